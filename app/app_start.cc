@@ -1,0 +1,23 @@
+#include "app_start.h"
+
+#include "core/service_container.h"
+#include "core/utils/bundle_paths.h"
+#include "core/utils/installed_version.h"
+#include "core/utils/preferences_store.h"
+#include "orvane_app.h"
+
+namespace orvane {
+
+Task<void> startApplication(engine::AppHost* host) {
+  ServiceContainer::Overrides overrides;
+  overrides.preferences = co_await PreferencesStore::open();
+  overrides.installedVersion = co_await readInstalledVersion(bundleDataDirectory() / "version");
+  overrides.platform.secureStorage = host->plugin<engine::SecureStorage>();
+  overrides.platform.urlLauncher = host->plugin<engine::UrlLauncher>();
+
+  auto services = std::make_unique<ServiceContainer>(std::move(overrides));
+  auto* root = Gtk::manage(new OrvaneApp(std::move(services)));
+  host->setContent(GTK_WIDGET(root->gobj()));
+}
+
+}  // namespace orvane

@@ -1,0 +1,19 @@
+#include "core/async/spawn.h"
+
+#include <typeinfo>
+
+#include "core/utils/diagnostics.h"
+
+namespace orvane::detail {
+
+void reportDetachedFailure(std::exception_ptr error) noexcept {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& exception) {
+    debugPrint("Orvane", std::string("attività in background fallita: ") + exception.what());
+  } catch (...) {
+    debugPrint("Orvane", "attività in background fallita con un errore sconosciuto");
+  }
+}
+
+}  // namespace orvane::detail

@@ -1,0 +1,75 @@
+// The shared service container: one instance of every service and shared state holder,
+// created on first use and kept for the whole run. A type T joins by having a
+// constructor T(ServiceContainer&); discard<T>() drops the instance so that the next
+// use builds (and loads) it afresh. Two entries come from main(): the preferences
+// store and the installed version.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/platform.h"
+
+namespace orvane {
+
+class PreferencesStore;
+
+// Raised when an entry that main() must give is used without a value.
+class NotImplementedError : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+// Services of the desktop, published by the launcher's plug-ins.
+struct PlatformServices {
+  std::shared_ptr<engine::SecureStorage> secureStorage;
+  std::shared_ptr<engine::UrlLauncher> urlLauncher;
+};
+
+class ServiceContainer {
+ public:
+  struct Overrides {
+    std::shared_ptr<PreferencesStore> preferences;
+    std::optional<std::string> installedVersion;
+    PlatformServices platform;
+  };
+
+  explicit ServiceContainer(Overrides overrides = {});
+  ~ServiceContainer();
+  ServiceContainer(const ServiceContainer&) = delete;
+  ServiceContainer& operator=(const ServiceContainer&) = delete;
+
+  PreferencesStore& preferences() const;
+  const std::string& installedVersion() const;
+  const PlatformServices& platform() const { return overrides_.platform; }
+
+  template <typename T>
+  T& get() {
+    auto found = instances_.find(typeid(T));
+    if (found != instances_.end()) return *static_cast<T*>(found->second.get());
+    auto instance = std::make_shared<T>(*this);
+    T& reference = *instance;
+    instances_.emplace(typeid(T), std::move(instance));
+    return reference;
+  }
+
+  template <typename T>
+  void discard() {
+    // Released outside the map: its destructor may itself use the container.
+    std::shared_ptr<void> released;
+    auto found = instances_.find(typeid(T));
+    if (found == instances_.end()) return;
+    released = std::move(found->second);
+    instances_.erase(found);
+  }
+
+ private:
+  Overrides overrides_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> instances_;
+};
+
+}  // namespace orvane

@@ -1,0 +1,118 @@
+#include "core/utils/diagnostics.h"
+
+#include <execinfo.h>
+#include <glib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+namespace orvane {
+namespace {
+
+// At most this many bytes leave per window; the rest waits for the next window.
+constexpr std::size_t kBytesPerWindow = 12 * 1024;
+constexpr auto kWindow = std::chrono::milliseconds(1000);
+
+class ThrottledPrinter {
+ public:
+  void enqueue(std::string text) {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(text));
+    drainLocked();
+  }
+
+  void flush() {
+    std::lock_guard lock(mutex_);
+    for (const auto& text : queue_) std::fwrite(text.data(), 1, text.size(), stdout);
+    queue_.clear();
+    std::fflush(stdout);
+  }
+
+ private:
+  void drainLocked() {
+    auto now = std::chrono::steady_clock::now();
+    if (now - windowStart_ >= kWindow) {
+      windowStart_ = now;
+      bytesInWindow_ = 0;
+    }
+    bool wrote = false;
+    while (!queue_.empty() && (bytesInWindow_ < kBytesPerWindow || bytesInWindow_ == 0)) {
+      const auto& text = queue_.front();
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      bytesInWindow_ += text.size();
+      queue_.pop_front();
+      wrote = true;
+    }
+    if (wrote) std::fflush(stdout);
+    if (!queue_.empty() && !drainScheduled_) {
+      drainScheduled_ = true;
+      auto wait = kWindow - (now - windowStart_);
+      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(wait).count();
+      g_timeout_add(static_cast<guint>(ms > 0 ? ms : 1), &ThrottledPrinter::onTimeout, this);
+    }
+  }
+
+  static gboolean onTimeout(gpointer self) {
+    auto* printer = static_cast<ThrottledPrinter*>(self);
+    std::lock_guard lock(printer->mutex_);
+    printer->drainScheduled_ = false;
+    printer->drainLocked();
+    return G_SOURCE_REMOVE;
+  }
+
+  std::mutex mutex_;
+  std::deque<std::string> queue_;
+  std::chrono::steady_clock::time_point windowStart_{};
+  std::size_t bytesInWindow_ = 0;
+  bool drainScheduled_ = false;
+};
+
+ThrottledPrinter& printer() {
+  // Never destroyed: lines may still be printed while static objects go away.
+  static auto* instance = new ThrottledPrinter();
+  return *instance;
+}
+
+std::string line(std::string_view component, std::string_view message) {
+  std::string text;
+  text.reserve(component.size() + message.size() + 3);
+  text.append(component).append(": ").append(message).push_back('\n');
+  return text;
+}
+
+}  // namespace
+
+void debugPrint(std::string_view component, std::string_view message) {
+  printer().enqueue(line(component, message));
+}
+
+void debugPrint(std::string_view component, std::string_view message, std::string_view trace) {
+  auto text = line(component, message);
+  text.append(trace);
+  if (!trace.empty() && trace.back() != '\n') text.push_back('\n');
+  printer().enqueue(std::move(text));
+}
+
+std::string currentStackTrace() {
+  void* frames[48];
+  int count = backtrace(frames, 48);
+  std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(frames, count),
+                                                       &std::free);
+  std::string trace;
+  if (!symbols) return trace;
+  // Frame 0 is this function.
+  for (int i = 1; i < count; ++i) {
+    trace.append("#").append(std::to_string(i - 1)).append(" ").append(symbols.get()[i]);
+    trace.push_back('\n');
+  }
+  return trace;
+}
+
+void flushDebugPrint() {
+  printer().flush();
+}
+
+}  // namespace orvane

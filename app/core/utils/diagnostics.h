@@ -1,0 +1,23 @@
+// Diagnostic lines for developers: single lines on standard output, each beginning with
+// the component's name and a colon. Output is throttled so that a burst of lines cannot
+// stall the main loop; lines are never lost, only delayed. Never pass a secret here.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+// Writes "<component>: <message>".
+void debugPrint(std::string_view component, std::string_view message);
+
+// Writes "<component>: <message>", a line break and the stack trace text.
+void debugPrint(std::string_view component, std::string_view message, std::string_view trace);
+
+// The calling thread's current stack, one frame per line.
+std::string currentStackTrace();
+
+// Writes every queued line now (used before the process exits and by tests).
+void flushDebugPrint();
+
+}  // namespace orvane

@@ -1,0 +1,59 @@
+// A small key-value store of the user's preferences: one JSON object in
+// "<XDG config dir>/orvane/preferences.json", read once when opened and rewritten
+// atomically (write to a temporary file, then rename) after each change. Writes never
+// block the main loop; changes made while a write runs are folded into the next one.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/async/shared_task.h"
+#include "core/async/task.h"
+
+namespace orvane {
+
+class PreferencesStore : public std::enable_shared_from_this<PreferencesStore> {
+ public:
+  // "<XDG config dir>/orvane/preferences.json".
+  static std::filesystem::path defaultPath();
+
+  // Reads the file; a missing or unreadable file gives an empty store (and a
+  // diagnostic line when it exists but cannot be read).
+  static Task<std::shared_ptr<PreferencesStore>> open(std::filesystem::path path = defaultPath());
+
+  std::optional<std::string> getString(const std::string& key) const;
+  std::optional<double> getDouble(const std::string& key) const;
+  std::optional<long long> getInt(const std::string& key) const;
+  std::optional<bool> getBool(const std::string& key) const;
+
+  // Each completes when the change is on disk; a failed write is reported as an
+  // exception (the value stays in memory).
+  Task<void> setString(const std::string& key, std::string value);
+  Task<void> setDouble(const std::string& key, double value);
+  Task<void> setInt(const std::string& key, long long value);
+  Task<void> setBool(const std::string& key, bool value);
+  Task<void> remove(const std::string& key);
+
+  const std::filesystem::path& path() const { return path_; }
+
+  // Use open().
+  PreferencesStore(std::filesystem::path path, nlohmann::json values);
+
+ private:
+  Task<void> set(const std::string& key, nlohmann::json value);
+  Task<void> persist();
+  Task<void> writeSnapshot(std::string contents, std::uint64_t revision);
+
+  std::filesystem::path path_;
+  nlohmann::json values_;
+  std::uint64_t revision_ = 0;         // of the values in memory
+  std::uint64_t writtenRevision_ = 0;  // of the values on disk
+  std::uint64_t writingRevision_ = 0;  // of the write in flight
+  std::optional<SharedTask<void>> write_;
+};
+
+}  // namespace orvane

@@ -1,0 +1,37 @@
+#include <gio/gio.h>
+
+#include <memory>
+
+#include "engine/platform.h"
+#include "engine/plugin.h"
+#include "url_launcher/url_launcher_plugin.h"
+
+namespace {
+
+class DesktopUrlLauncher final : public engine::UrlLauncher {
+ public:
+  void open(const std::string& url, Done done) override {
+    auto* pending = new Done(std::move(done));
+    g_app_info_launch_default_for_uri_async(url.c_str(), nullptr, nullptr,
+                                            &DesktopUrlLauncher::onLaunched, pending);
+  }
+
+ private:
+  static void onLaunched(GObject*, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<Done> done(static_cast<Done*>(data));
+    GError* error = nullptr;
+    bool launched = g_app_info_launch_default_for_uri_finish(result, &error);
+    std::string text;
+    if (error != nullptr) {
+      text = error->message != nullptr ? error->message : "errore sconosciuto";
+      g_error_free(error);
+    }
+    (*done)(launched, std::move(text));
+  }
+};
+
+}  // namespace
+
+void url_launcher_plugin_register_with_registrar(EnginePluginRegistrar* registrar) {
+  engine::publishPlugin(registrar, std::make_shared<DesktopUrlLauncher>());
+}
