@@ -13,7 +13,7 @@ namespace engine {
 // Strings kept in the desktop's credential store, by key.
 class SecureStorage {
  public:
-  static constexpr std::string_view kPluginName = "secure_storage";
+  static constexpr std::string_view kPluginName = "SecureStoragePlugin";
 
   // `error` is empty on success.
   using Done = std::function<void(std::string error)>;
@@ -28,7 +28,7 @@ class SecureStorage {
 // Opens an address with the desktop's default handler.
 class UrlLauncher {
  public:
-  static constexpr std::string_view kPluginName = "url_launcher";
+  static constexpr std::string_view kPluginName = "UrlLauncherPlugin";
 
   // `error` is empty when the handler was started.
   using Done = std::function<void(bool launched, std::string error)>;

@@ -1,0 +1,24 @@
+// A fresh temporary folder, removed with everything in it at the end of its scope.
+#pragma once
+
+#include <filesystem>
+
+namespace orvane::testing {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::filesystem::path& child) const {
+    return path_ / child;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace orvane::testing
