@@ -113,9 +113,9 @@ measure bare Bare "$bare" >/dev/null || failed=1
 for ((i = 1; i <= runs; i++)); do
   measure bundle Orvane "$bundle" || failed=1
   measure bare Bare "$bare" || failed=1
-  printf '\rrun %d/%d' "$i" "$runs" >&2
+  [[ -t 2 ]] && printf '\rrun %d/%d' "$i" "$runs" >&2
 done
-printf '\r%*s\r' 20 '' >&2
+[[ -t 2 ]] && printf '\r%*s\r' 20 '' >&2
 
 # stats NAME COLUMN: "median min max" of one column for one program.
 stats() {
