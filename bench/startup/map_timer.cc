@@ -37,7 +37,9 @@ double nowSeconds() {
 }
 
 // Windows can disappear between an event and our queries about them; such errors are expected.
-int ignoreXError(Display*, XErrorEvent*) { return 0; }
+int ignoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
 
 struct Atoms {
   Atom net_wm_name;
@@ -225,8 +227,8 @@ int main(int argc, char** argv) {
           mapped_at = nowSeconds();
           found = event.xmap.window;
         }
-      } else if (event.type == PropertyNotify &&
-                 (event.xproperty.atom == atoms.net_wm_name || event.xproperty.atom == XA_WM_NAME)) {
+      } else if (event.type == PropertyNotify && (event.xproperty.atom == atoms.net_wm_name ||
+                                                  event.xproperty.atom == XA_WM_NAME)) {
         if (isViewable(display, event.xproperty.window) &&
             hasTitle(display, event.xproperty.window, atoms, title)) {
           mapped_at = nowSeconds();

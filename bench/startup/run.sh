@@ -25,6 +25,10 @@ source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 if [[ $build_dir != /* && ! -d $build_dir ]]; then
   build_dir=$source_dir/$build_dir
 fi
+if [[ ! -d $build_dir ]]; then
+  echo "no build dir $build_dir: build first (cmake -S . -B build && cmake --build build)" >&2
+  exit 1
+fi
 build_dir=$(cd "$build_dir" && pwd)
 bundle=$build_dir/bundle/orvane
 bare=$build_dir/bench/bare_window
@@ -39,6 +43,7 @@ done
 if [[ ${ORVANE_BENCH_INNER:-} != 1 ]]; then
   scratch=$(mktemp -d "${TMPDIR:-/tmp}/orvane-bench.XXXXXX")
   xvfb_pid=
+  # shellcheck disable=SC2317  # run by the trap
   cleanup() {
     if [[ -n $xvfb_pid ]]; then
       kill "$xvfb_pid" 2>/dev/null || true
@@ -48,7 +53,10 @@ if [[ ${ORVANE_BENCH_INNER:-} != 1 ]]; then
   }
   trap cleanup EXIT
 
-  # Xvfb picks a free display itself and writes its number to the given descriptor.
+  # Xvfb picks a free display itself and writes its number to the given descriptor. -noreset
+  # keeps the root window's properties between runs, as a desktop session's server does: GTK
+  # caches its visual choice there (GDK_VISUALS) and, without it, every start would probe GLX
+  # and load the software GL driver, some 50 MiB more than on a desktop.
   Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset \
     3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
   xvfb_pid=$!
@@ -113,9 +121,9 @@ measure bare Bare "$bare" >/dev/null || failed=1
 for ((i = 1; i <= runs; i++)); do
   measure bundle Orvane "$bundle" || failed=1
   measure bare Bare "$bare" || failed=1
-  [[ -t 2 ]] && printf '\rrun %d/%d' "$i" "$runs" >&2
+  if [[ -t 2 ]]; then printf '\rrun %d/%d' "$i" "$runs" >&2; fi
 done
-[[ -t 2 ]] && printf '\r%*s\r' 20 '' >&2
+if [[ -t 2 ]]; then printf '\r%*s\r' 20 '' >&2; fi
 
 # stats NAME COLUMN: "median min max" of one column for one program.
 stats() {

@@ -91,7 +91,7 @@ gboolean startApplication(gpointer data) {
   view->start_source = 0;
   std::string library = engine::projectApplicationLibrary().string();
   // The library stays loaded for the life of the process.
-  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* handle = dlopen(library.c_str(), RTLD_LAZY | RTLD_LOCAL);
   auto entry = handle == nullptr
                    ? nullptr
                    : reinterpret_cast<EngineAppMain>(dlsym(handle, "engine_app_main"));

@@ -1,0 +1,86 @@
+// co_await-able forms of the secure-storage plug-in's calls. A failure of the store
+// (or a missing store) is raised as SecureStorageError with the store's description.
+#pragma once
+
+#include <coroutine>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "engine/platform.h"
+
+namespace orvane {
+
+class SecureStorageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+namespace detail {
+
+// Suspends until the store answers; its callback may also come before suspending.
+template <typename Value>
+struct StorageCall {
+  std::shared_ptr<engine::SecureStorage> storage;
+  std::function<void(StorageCall&)> start;
+  Value value{};
+  std::string error;
+  std::coroutine_handle<> handle;
+  bool done = false;
+  bool suspended = false;
+
+  bool await_ready() const noexcept { return false; }
+  bool await_suspend(std::coroutine_handle<> awaiting) {
+    handle = awaiting;
+    if (!storage) {
+      finish({}, "archivio sicuro non disponibile");
+    } else {
+      start(*this);
+    }
+    if (done) return false;
+    suspended = true;
+    return true;
+  }
+  Value await_resume() {
+    if (!error.empty()) throw SecureStorageError(error);
+    return std::move(value);
+  }
+  void finish(Value result, std::string failure) {
+    value = std::move(result);
+    error = std::move(failure);
+    done = true;
+    if (suspended) handle.resume();
+  }
+};
+
+struct Nothing {};
+
+}  // namespace detail
+
+inline detail::StorageCall<std::optional<std::string>> secureRead(
+    std::shared_ptr<engine::SecureStorage> storage, std::string key) {
+  return {std::move(storage), [key = std::move(key)](auto& call) {
+            call.storage->read(key, [&call](std::optional<std::string> value, std::string error) {
+              call.finish(std::move(value), std::move(error));
+            });
+          }};
+}
+
+inline detail::StorageCall<detail::Nothing> secureWrite(
+    std::shared_ptr<engine::SecureStorage> storage, std::string key, std::string value) {
+  return {std::move(storage), [key = std::move(key), value = std::move(value)](auto& call) {
+            call.storage->write(key, value,
+                                [&call](std::string error) { call.finish({}, std::move(error)); });
+          }};
+}
+
+inline detail::StorageCall<detail::Nothing> secureRemove(
+    std::shared_ptr<engine::SecureStorage> storage, std::string key) {
+  return {std::move(storage), [key = std::move(key)](auto& call) {
+            call.storage->remove(key,
+                                 [&call](std::string error) { call.finish({}, std::move(error)); });
+          }};
+}
+
+}  // namespace orvane

@@ -1,0 +1,89 @@
+#include "core/auth/token_storage.h"
+
+#include "core/auth/secure_storage_calls.h"
+#include "core/service_container.h"
+#include "core/utils/diagnostics.h"
+
+namespace orvane {
+
+TokenStorage::TokenStorage(ServiceContainer& services)
+    : TokenStorage(services.platform().secureStorage) {}
+
+TokenStorage::TokenStorage(std::shared_ptr<engine::SecureStorage> storage)
+    : state_(std::make_shared<State>()) {
+  state_->storage = std::move(storage);
+}
+
+Task<std::optional<std::string>> TokenStorage::accessToken() {
+  return read(state_, true);
+}
+
+Task<std::optional<std::string>> TokenStorage::refreshToken() {
+  return read(state_, false);
+}
+
+Task<bool> TokenStorage::hasRefreshToken() {
+  auto token = co_await refreshToken();
+  co_return token.has_value() && !token->empty();
+}
+
+Task<void> TokenStorage::save(std::string accessToken, std::string refreshToken) {
+  return save(state_, std::move(accessToken), std::move(refreshToken));
+}
+
+Task<void> TokenStorage::clear() {
+  return clear(state_);
+}
+
+Task<std::optional<std::string>> TokenStorage::read(std::shared_ptr<State> state, bool access) {
+  co_await _ensureLoaded(state);
+  co_return access ? state->accessToken : state->refreshToken;
+}
+
+Task<void> TokenStorage::save(std::shared_ptr<State> state, std::string access,
+                              std::string refresh) {
+  co_await _ensureLoaded(state);
+  state->accessToken = access;
+  state->refreshToken = refresh;
+  try {
+    co_await secureWrite(state->storage, kAccessTokenKey, std::move(access));
+    co_await secureWrite(state->storage, kRefreshTokenKey, std::move(refresh));
+  } catch (const SecureStorageError& error) {
+    debugPrint("TokenStorage", std::string("impossibile salvare la sessione nel portachiavi (") +
+                                   error.what() + "). Resta attiva solo fino alla chiusura.");
+  }
+}
+
+Task<void> TokenStorage::clear(std::shared_ptr<State> state) {
+  co_await _ensureLoaded(state);
+  state->accessToken.reset();
+  state->refreshToken.reset();
+  try {
+    co_await secureRemove(state->storage, kAccessTokenKey);
+    co_await secureRemove(state->storage, kRefreshTokenKey);
+  } catch (const SecureStorageError& error) {
+    debugPrint("TokenStorage", std::string("impossibile cancellare la sessione dal portachiavi (") +
+                                   error.what() + ").");
+  }
+}
+
+Task<void> TokenStorage::_ensureLoaded(std::shared_ptr<State> state) {
+  if (state->loaded) co_return;
+  if (!state->loading) state->loading.emplace(_readFromStorage(state));
+  SharedTask<void> loading = *state->loading;
+  co_await loading;
+}
+
+Task<void> TokenStorage::_readFromStorage(std::shared_ptr<State> state) {
+  try {
+    state->accessToken = co_await secureRead(state->storage, kAccessTokenKey);
+    state->refreshToken = co_await secureRead(state->storage, kRefreshTokenKey);
+  } catch (const SecureStorageError& error) {
+    debugPrint("TokenStorage", std::string("portachiavi di sistema non disponibile (") +
+                                   error.what() +
+                                   "). La sessione resterà attiva solo fino alla chiusura.");
+  }
+  state->loaded = true;
+}
+
+}  // namespace orvane

@@ -1,0 +1,54 @@
+#include "core/models/json_read.h"
+
+#include <cmath>
+
+namespace orvane {
+
+namespace {
+
+[[noreturn]] void wrongKind(const char* key, const char* expected) {
+  throw FormatError(std::string("valore non valido per \"") + key + "\": atteso " + expected);
+}
+
+}  // namespace
+
+const nlohmann::json& member(const nlohmann::json& object, const char* key) {
+  static const nlohmann::json null;
+  if (!object.is_object()) return null;
+  auto found = object.find(key);
+  return found == object.end() ? null : *found;
+}
+
+std::int64_t readInteger(const nlohmann::json& object, const char* key, std::int64_t fallback) {
+  const auto& value = member(object, key);
+  if (value.is_null()) return fallback;
+  if (value.is_number_integer()) return value.get<std::int64_t>();
+  if (value.is_number_float()) {
+    double number = std::trunc(value.get<double>());
+    if (!std::isfinite(number) || std::fabs(number) > 9.2e18) wrongKind(key, "un intero");
+    return static_cast<std::int64_t>(number);
+  }
+  wrongKind(key, "un numero");
+}
+
+std::int64_t requireInteger(const nlohmann::json& object, const char* key) {
+  if (member(object, key).is_null()) {
+    throw FormatError(std::string("manca \"") + key + "\"");
+  }
+  return readInteger(object, key, 0);
+}
+
+std::string readString(const nlohmann::json& object, const char* key, const std::string& fallback) {
+  const auto& value = member(object, key);
+  if (value.is_null()) return fallback;
+  if (!value.is_string()) wrongKind(key, "un testo");
+  return value.get<std::string>();
+}
+
+const nlohmann::json& requireObject(const nlohmann::json& object, const char* key) {
+  const auto& value = member(object, key);
+  if (!value.is_object()) throw FormatError(std::string("\"") + key + "\" non è un oggetto");
+  return value;
+}
+
+}  // namespace orvane

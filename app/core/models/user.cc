@@ -1,0 +1,87 @@
+#include "core/models/user.h"
+
+#include "core/models/json_read.h"
+
+namespace orvane {
+
+namespace {
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+bool isValidTimeOfDay(std::string_view text) {
+  if (text.size() != 5 || text[2] != ':') return false;
+  for (size_t i : {0, 1, 3, 4}) {
+    if (!isDigit(text[i])) return false;
+  }
+  int hour = (text[0] - '0') * 10 + (text[1] - '0');
+  int minute = (text[3] - '0') * 10 + (text[4] - '0');
+  return hour <= 23 && minute <= 59;
+}
+
+UserSettings UserSettings::fromJson(const nlohmann::json& json) {
+  UserSettings settings;
+  if (const auto& enabled = member(json, "briefing_enabled"); enabled.is_boolean()) {
+    settings.briefingEnabled = enabled.get<bool>();
+  }
+  if (const auto& time = member(json, "briefing_time");
+      time.is_string() && isValidTimeOfDay(time.get_ref<const std::string&>())) {
+    settings.briefingTime = time.get<std::string>();
+  }
+  if (const auto& zone = member(json, "timezone"); zone.is_string()) {
+    const auto& text = zone.get_ref<const std::string&>();
+    if (text.find_first_not_of(" \t\r\n\f\v") != std::string::npos) settings.timezone = text;
+  }
+  return settings;
+}
+
+nlohmann::json UserSettings::toJson() const {
+  return {{"briefing_enabled", briefingEnabled},
+          {"briefing_time", briefingTime},
+          {"timezone", timezone}};
+}
+
+std::string UserSettings::toString() const {
+  return std::string("UserSettings(enabled: ") + (briefingEnabled ? "true" : "false") +
+         ", time: " + briefingTime + ", timezone: " + timezone + ")";
+}
+
+User User::fromJson(const nlohmann::json& json) {
+  User user;
+  user.id = requireInteger(json, "id");
+  user.email = readString(json, "email");
+  user.displayName = readString(json, "display_name");
+  user.role = readString(json, "role", "member");
+  if (const auto& settings = member(json, "settings"); settings.is_object()) {
+    user.settings = UserSettings::fromJson(settings);
+  }
+  return user;
+}
+
+nlohmann::json User::toJson() const {
+  nlohmann::json json = {
+      {"id", id}, {"email", email}, {"display_name", displayName}, {"role", role}};
+  if (settings) json["settings"] = settings->toJson();
+  return json;
+}
+
+std::string User::toString() const {
+  return "User(id: " + std::to_string(id) + ", email: " + email + ", role: " + role + ")";
+}
+
+AuthSession AuthSession::fromJson(const nlohmann::json& json) {
+  AuthSession session;
+  session.user = User::fromJson(requireObject(json, "user"));
+  session.accessToken = readString(json, "access_token");
+  session.refreshToken = readString(json, "refresh_token");
+  return session;
+}
+
+nlohmann::json AuthSession::toJson() const {
+  return {{"user", user.toJson()}, {"access_token", accessToken}, {"refresh_token", refreshToken}};
+}
+
+}  // namespace orvane
