@@ -1,3 +1,7 @@
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+
 #include "engine/engine.h"
 #include "project_private.h"
 
@@ -20,6 +24,9 @@ static void engine_project_class_init(EngineProjectClass* klass) {
 
 static void engine_project_init(EngineProject* self) {
   self->arguments = new std::vector<std::string>();
+  // The application's first frame needs the font configuration; reading it on a helper
+  // thread overlaps that with building the window and loading the application.
+  std::thread([] { FcInit(); }).detach();
 }
 
 EngineProject* engine_project_new(void) {
