@@ -2,21 +2,15 @@
 
 namespace orvane {
 
-SplashScreen::SplashScreen() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16) {
+SplashScreen::SplashScreen() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16), icon_(64), progress_(28) {
   set_name("splash_screen");
   set_halign(Gtk::ALIGN_CENTER);
   set_valign(Gtk::ALIGN_CENTER);
 
-  icon_.set_from_icon_name("orvane-newspaper-symbolic", Gtk::ICON_SIZE_DIALOG);
-  icon_.set_pixel_size(64);
   icon_.get_style_context()->add_class("primary-icon");
 
   name_.set_markup("<b>Orvane</b>");
   name_.get_style_context()->add_class("splash-title");
-
-  progress_.set_size_request(28, 28);
-  progress_.set_halign(Gtk::ALIGN_CENTER);
-  progress_.start();
 
   pack_start(icon_, Gtk::PACK_SHRINK);
   pack_start(name_, Gtk::PACK_SHRINK);

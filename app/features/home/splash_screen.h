@@ -4,6 +4,9 @@
 
 #include <gtkmm.h>
 
+#include "core/ui/newspaper_mark.h"
+#include "core/ui/progress_ring.h"
+
 namespace orvane {
 
 class SplashScreen : public Gtk::Box {
@@ -11,9 +14,9 @@ class SplashScreen : public Gtk::Box {
   SplashScreen();
 
  private:
-  Gtk::Image icon_;
+  NewspaperMark icon_;
   Gtk::Label name_;
-  Gtk::Spinner progress_;
+  ProgressRing progress_;
 };
 
 }  // namespace orvane
