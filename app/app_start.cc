@@ -1,6 +1,7 @@
 #include "app_start.h"
 
 #include "core/service_container.h"
+#include "core/ui/icons.h"
 #include "core/utils/bundle_paths.h"
 #include "core/utils/installed_version.h"
 #include "core/utils/preferences_store.h"
@@ -15,8 +16,11 @@ Task<void> startApplication(engine::AppHost* host) {
   overrides.platform.secureStorage = host->plugin<engine::SecureStorage>();
   overrides.platform.urlLauncher = host->plugin<engine::UrlLauncher>();
 
+  installIconSearchPath(bundleDataDirectory() / "icons");
   auto services = std::make_unique<ServiceContainer>(std::move(overrides));
   auto* root = Gtk::manage(new OrvaneApp(std::move(services)));
+  // The first frame already has the desktop's light or dark look.
+  co_await root->applyInitialTheme(std::chrono::milliseconds(300));
   host->setContent(GTK_WIDGET(root->gobj()));
 }
 

@@ -5,13 +5,24 @@ namespace orvane {
 OrvaneApp::OrvaneApp(std::unique_ptr<ServiceContainer> services)
     : services_(std::move(services)), router_(*services_) {
   set_name("orvane_app");
+  get_style_context()->add_class("orvane-root");
   Glib::set_application_name("Orvane");
   add(router_);
   router_.show();
   signal_hierarchy_changed().connect(sigc::mem_fun(*this, &OrvaneApp::onHierarchyChanged));
+  colorScheme_.signalChanged().connect(sigc::mem_fun(theme_, &ThemeController::apply));
+}
+
+Task<void> OrvaneApp::applyInitialTheme(std::chrono::milliseconds limit) {
+  theme_.apply(co_await colorScheme_.initialPreference(limit));
 }
 
 OrvaneApp::~OrvaneApp() = default;
+
+bool OrvaneApp::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  get_style_context()->render_background(cr, 0, 0, get_allocated_width(), get_allocated_height());
+  return Gtk::Overlay::on_draw(cr);
+}
 
 void OrvaneApp::onHierarchyChanged(Gtk::Widget*) {
   if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) window->set_title("Orvane");

@@ -4,10 +4,14 @@
 
 #include <gtkmm.h>
 
+#include <chrono>
 #include <memory>
 
+#include "core/async/task.h"
 #include "core/router/router_host.h"
 #include "core/service_container.h"
+#include "core/ui/color_scheme_monitor.h"
+#include "core/ui/theme.h"
 
 namespace orvane {
 
@@ -18,11 +22,22 @@ class OrvaneApp : public Gtk::Overlay {
 
   ServiceContainer& services() { return *services_; }
   RouterHost& router() { return router_; }
+  const ThemeController& theme() const { return theme_; }
+
+  // Applies the desktop's light or dark preference, waiting at most `limit` for the
+  // desktop to answer; later changes of the preference follow live.
+  Task<void> applyInitialTheme(std::chrono::milliseconds limit);
+
+ protected:
+  // Paints the theme's background: the engine view beneath is plain black.
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
   void onHierarchyChanged(Gtk::Widget* previousToplevel);
 
   std::unique_ptr<ServiceContainer> services_;
+  ThemeController theme_;
+  ColorSchemeMonitor colorScheme_;
   RouterHost router_;
 };
 

@@ -13,11 +13,17 @@ LifetimeToken Lifetime::token() const {
 }
 
 void Lifetime::end() {
-  if (!state_->alive) return;
-  state_->alive = false;
-  auto callbacks = std::move(state_->onEnd);
-  state_->onEnd.clear();
-  for (auto& [id, callback] : callbacks) callback();
+  // A callback may destroy this object; the state stays until the loop is done.
+  auto state = state_;
+  if (!state->alive) return;
+  state->alive = false;
+  // One at a time, so that a callback withdrawing a later one takes effect.
+  while (!state->onEnd.empty()) {
+    auto first = state->onEnd.begin();
+    auto callback = std::move(first->second);
+    state->onEnd.erase(first);
+    callback();
+  }
 }
 
 std::uint64_t LifetimeToken::onEnd(std::function<void()> callback) const {

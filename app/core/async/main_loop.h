@@ -6,8 +6,17 @@
 
 #include <chrono>
 #include <coroutine>
+#include <type_traits>
 
 namespace orvane {
+
+// Callables handed to the awaitables of the async core have no destructor to run: they
+// capture pointers, references and numbers only. g++ 12 destroys twice a temporary with
+// a destructor that is built by braces or as a lambda inside a co_await expression (a
+// double free, at every optimisation level); values owning memory travel as arguments
+// of runOn, or are built in a local before the co_await.
+template <typename F>
+concept TriviallyDestructible = std::is_trivially_destructible_v<F>;
 
 // Schedules `handle` to resume on the default main context from any thread. An idle
 // source is attached rather than g_main_context_invoke, which may run the callback on
@@ -52,7 +61,7 @@ class AsyncResult {
 //   g_file_load_contents_async(file, cancellable, done, data);
 // });
 // resumes with the operation's GAsyncResult, to be passed to the matching _finish call.
-template <typename Start>
+template <TriviallyDestructible Start>
 struct GioCallAwaiter {
   Start start;
   GObject* source = nullptr;
@@ -80,7 +89,7 @@ struct GioCallAwaiter {
   }
 };
 
-template <typename Start>
+template <TriviallyDestructible Start>
 GioCallAwaiter<Start> gioCall(Start start) {
   return GioCallAwaiter<Start>{std::move(start)};
 }

@@ -90,7 +90,7 @@ class SingleFlight {
 
   // Joins the running work, or starts `start()` when none runs. The slot is cleared
   // before the waiters resume, so a waiter that calls run() again starts afresh.
-  template <typename Start>
+  template <TriviallyDestructible Start>
   Task<T> run(Start start) {
     if (!current_) {
       SharedTask<T> started(start());

@@ -1,6 +1,6 @@
 // WorkerThread: one thread running jobs one at a time, in the order they were posted.
-// co_await runOn(worker, fn) runs fn there and resumes the awaiting coroutine on the
-// main loop with fn's result, or rethrows what fn threw.
+// co_await runOn(worker, fn, args...) calls fn(args...) there and resumes the awaiting
+// coroutine on the main loop with fn's result, or rethrows what fn threw.
 #pragma once
 
 #include <condition_variable>
@@ -70,9 +70,15 @@ struct RunOnAwaiter {
   }
 };
 
-template <typename Function>
-RunOnAwaiter<Function> runOn(WorkerThread& worker, Function function) {
-  return RunOnAwaiter<Function>{worker, std::move(function), {}};
+// `function` (a function, member function or lambda capturing no owning values) is
+// called with `args` moved into it; the arguments are the way to hand owning values
+// (strings, paths, buffers) to the worker.
+template <TriviallyDestructible Function, typename... Args>
+auto runOn(WorkerThread& worker, Function function, Args... args) {
+  auto job = [function, ... args = std::move(args)]() mutable {
+    return std::invoke(function, std::move(args)...);
+  };
+  return RunOnAwaiter<decltype(job)>{worker, std::move(job), {}};
 }
 
 }  // namespace orvane

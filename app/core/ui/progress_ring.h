@@ -1,5 +1,6 @@
 // An indeterminate progress ring: an arc that turns and breathes, drawn with cairo in
-// the widget's CSS colour, so it is sharp at any scale and needs no icon theme.
+// the widget's CSS colour (class "progress-ring"), so it is sharp at any scale and needs
+// no icon theme.
 #pragma once
 
 #include <gtkmm.h>

@@ -76,10 +76,27 @@ ThrottledPrinter& printer() {
   return *instance;
 }
 
+// Appends `part` as one line: each run of line breaks becomes a space, trailing ones go.
+void appendOnOneLine(std::string& text, std::string_view part) {
+  bool broken = false;
+  for (char ch : part) {
+    if (ch == '\n' || ch == '\r') {
+      broken = true;
+      continue;
+    }
+    if (broken) text.push_back(' ');
+    broken = false;
+    text.push_back(ch);
+  }
+}
+
 std::string line(std::string_view component, std::string_view message) {
   std::string text;
   text.reserve(component.size() + message.size() + 3);
-  text.append(component).append(": ").append(message).push_back('\n');
+  appendOnOneLine(text, component);
+  text.append(": ");
+  appendOnOneLine(text, message);
+  text.push_back('\n');
   return text;
 }
 

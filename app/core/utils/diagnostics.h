@@ -8,7 +8,7 @@
 
 namespace orvane {
 
-// Writes "<component>: <message>".
+// Writes "<component>: <message>" on one line (line breaks in either become spaces).
 void debugPrint(std::string_view component, std::string_view message);
 
 // Writes "<component>: <message>", a line break and the stack trace text.

@@ -2,14 +2,16 @@
 
 #include <glib.h>
 
-#include "core/async/main_loop.h"
+#include <stdexcept>
+#include <system_error>
+
 #include "core/utils/diagnostics.h"
 
 namespace orvane {
 
 namespace {
 
-struct GioFailure : std::runtime_error {
+struct StoreFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
@@ -17,6 +19,35 @@ std::string takeMessage(GError* error) {
   std::string message = error->message != nullptr ? error->message : "errore sconosciuto";
   g_error_free(error);
   return message;
+}
+
+// Runs on the store's file thread: the file's contents, or nothing when there is no file.
+std::optional<std::string> readContents(std::filesystem::path path) {
+  gchar* contents = nullptr;
+  gsize length = 0;
+  GError* error = nullptr;
+  if (!g_file_get_contents(path.c_str(), &contents, &length, &error)) {
+    if (g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT)) {
+      g_error_free(error);
+      return std::nullopt;
+    }
+    throw StoreFailure("preferenze non leggibili: " + takeMessage(error));
+  }
+  std::string text(contents, length);
+  g_free(contents);
+  return text;
+}
+
+// Runs on the store's file thread. The new contents go to a private temporary file that is
+// then renamed over `path`, so the file holds the old or the new contents, never a mix.
+void writeAtomically(std::filesystem::path path, std::string contents) {
+  std::error_code ignored;
+  std::filesystem::create_directories(path.parent_path(), ignored);
+  GError* error = nullptr;
+  if (!g_file_set_contents_full(path.c_str(), contents.data(), static_cast<gssize>(contents.size()),
+                                G_FILE_SET_CONTENTS_CONSISTENT, 0600, &error)) {
+    throw StoreFailure("preferenze non salvate: " + takeMessage(error));
+  }
 }
 
 }  // namespace
@@ -29,30 +60,22 @@ PreferencesStore::PreferencesStore(std::filesystem::path path, nlohmann::json va
     : path_(std::move(path)), values_(std::move(values)) {}
 
 Task<std::shared_ptr<PreferencesStore>> PreferencesStore::open(std::filesystem::path path) {
-  GFile* file = g_file_new_for_path(path.c_str());
-  AsyncResult loaded = co_await gioCall([file](GAsyncReadyCallback done, gpointer data) {
-    g_file_load_contents_async(file, nullptr, done, data);
-  });
-  char* contents = nullptr;
-  gsize length = 0;
-  GError* error = nullptr;
-  bool ok = g_file_load_contents_finish(file, loaded.get(), &contents, &length, nullptr, &error);
-  g_object_unref(file);
-
-  nlohmann::json values = nlohmann::json::object();
-  if (ok) {
-    values = nlohmann::json::parse(contents, contents + length, nullptr, false);
-    g_free(contents);
-    if (!values.is_object()) {
-      debugPrint("Orvane", "preferenze illeggibili, si riparte da zero: " + path.string());
-      values = nlohmann::json::object();
-    }
-  } else {
-    bool missing = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_FOUND);
-    std::string message = takeMessage(error);
-    if (!missing) debugPrint("Orvane", "preferenze non leggibili: " + message);
+  auto store = std::make_shared<PreferencesStore>(std::move(path), nlohmann::json::object());
+  std::optional<std::string> contents;
+  try {
+    contents = co_await runOn(store->files_, &readContents, store->path_);
+  } catch (const std::exception& error) {
+    debugPrint("Orvane", error.what());
   }
-  co_return std::make_shared<PreferencesStore>(std::move(path), std::move(values));
+  if (contents) {
+    auto values = nlohmann::json::parse(*contents, nullptr, false);
+    if (values.is_object()) {
+      store->values_ = std::move(values);
+    } else {
+      debugPrint("Orvane", "preferenze illeggibili, si riparte da zero: " + store->path_.string());
+    }
+  }
+  co_return store;
 }
 
 std::optional<std::string> PreferencesStore::getString(const std::string& key) const {
@@ -79,43 +102,43 @@ std::optional<bool> PreferencesStore::getBool(const std::string& key) const {
   return found->get<bool>();
 }
 
+// Not coroutines: the key is used before they return, and the change is in memory at
+// once, however late the returned task is awaited.
 Task<void> PreferencesStore::setString(const std::string& key, std::string value) {
-  return set(key, std::move(value));
+  return change(key, std::move(value));
 }
 Task<void> PreferencesStore::setDouble(const std::string& key, double value) {
-  return set(key, value);
+  return change(key, value);
 }
 Task<void> PreferencesStore::setInt(const std::string& key, long long value) {
-  return set(key, value);
+  return change(key, value);
 }
 Task<void> PreferencesStore::setBool(const std::string& key, bool value) {
-  return set(key, value);
+  return change(key, value);
 }
 
 Task<void> PreferencesStore::remove(const std::string& key) {
-  auto keepAlive = shared_from_this();
-  if (values_.erase(key) == 0) co_return;
-  ++revision_;
-  co_await persist();
+  // Without such a key nothing needs writing: revision 0 is always on disk.
+  if (values_.erase(key) == 0) return persist(shared_from_this(), 0);
+  return persist(shared_from_this(), ++revision_);
 }
 
-Task<void> PreferencesStore::set(const std::string& key, nlohmann::json value) {
-  auto keepAlive = shared_from_this();
+Task<void> PreferencesStore::change(const std::string& key, nlohmann::json value) {
   values_[key] = std::move(value);
-  ++revision_;
-  co_await persist();
+  return persist(shared_from_this(), ++revision_);
 }
 
-// Waits until the values of the current revision are on disk. One write runs at a time;
+// Waits until the values of revision `wanted` are on disk. One write runs at a time;
 // whoever finds the disk behind once the running write settles starts the next one,
 // with everything changed meanwhile.
-Task<void> PreferencesStore::persist() {
-  const std::uint64_t wanted = revision_;
+Task<void> PreferencesStore::persist(std::shared_ptr<PreferencesStore> keepAlive,
+                                     std::uint64_t wanted) {
   while (writtenRevision_ < wanted) {
     if (!write_ || write_->settled()) {
       writingRevision_ = revision_;
       write_.emplace(writeSnapshot(
-          values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace), revision_));
+          keepAlive, values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace),
+          revision_));
     }
     SharedTask<void> running = *write_;
     const std::uint64_t covers = writingRevision_;
@@ -127,23 +150,15 @@ Task<void> PreferencesStore::persist() {
   }
 }
 
-Task<void> PreferencesStore::writeSnapshot(std::string contents, std::uint64_t revision) {
-  auto keepAlive = shared_from_this();
-  std::error_code ignored;
-  // Synchronous, but only ever creates one or two folders once per user.
-  std::filesystem::create_directories(path_.parent_path(), ignored);
-  GFile* file = g_file_new_for_path(path_.c_str());
-  AsyncResult replaced = co_await gioCall([&](GAsyncReadyCallback done, gpointer data) {
-    g_file_replace_contents_async(file, contents.data(), contents.size(), nullptr, FALSE,
-                                  G_FILE_CREATE_PRIVATE, nullptr, done, data);
-  });
-  GError* error = nullptr;
-  bool ok = g_file_replace_contents_finish(file, replaced.get(), nullptr, &error);
-  g_object_unref(file);
-  if (!ok) {
-    std::string message = takeMessage(error);
-    debugPrint("Orvane", "preferenze non salvate: " + message);
-    throw GioFailure("preferenze non salvate: " + message);
+// `keepAlive` holds the store until the write is done, whoever still waits for it.
+Task<void> PreferencesStore::writeSnapshot(
+    [[maybe_unused]] std::shared_ptr<PreferencesStore> keepAlive, std::string contents,
+    std::uint64_t revision) {
+  try {
+    co_await runOn(files_, &writeAtomically, path_, std::move(contents));
+  } catch (const std::exception& error) {
+    debugPrint("Orvane", error.what());
+    throw;
   }
   if (revision > writtenRevision_) writtenRevision_ = revision;
 }

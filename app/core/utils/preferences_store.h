@@ -1,7 +1,8 @@
 // A small key-value store of the user's preferences: one JSON object in
 // "<XDG config dir>/orvane/preferences.json", read once when opened and rewritten
-// atomically (write to a temporary file, then rename) after each change. Writes never
-// block the main loop; changes made while a write runs are folded into the next one.
+// atomically (a private temporary file renamed over the old one) after each change.
+// Reading and writing run on the store's own thread, never blocking the main loop;
+// changes made while a write runs are folded into the next one.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 
 #include "core/async/shared_task.h"
 #include "core/async/task.h"
+#include "core/async/worker.h"
 
 namespace orvane {
 
@@ -30,8 +32,8 @@ class PreferencesStore : public std::enable_shared_from_this<PreferencesStore> {
   std::optional<long long> getInt(const std::string& key) const;
   std::optional<bool> getBool(const std::string& key) const;
 
-  // Each completes when the change is on disk; a failed write is reported as an
-  // exception (the value stays in memory).
+  // Each changes the value in memory at once; the task completes when the change is on
+  // disk, or fails with an exception when it could not be written (the value stays).
   Task<void> setString(const std::string& key, std::string value);
   Task<void> setDouble(const std::string& key, double value);
   Task<void> setInt(const std::string& key, long long value);
@@ -44,9 +46,10 @@ class PreferencesStore : public std::enable_shared_from_this<PreferencesStore> {
   PreferencesStore(std::filesystem::path path, nlohmann::json values);
 
  private:
-  Task<void> set(const std::string& key, nlohmann::json value);
-  Task<void> persist();
-  Task<void> writeSnapshot(std::string contents, std::uint64_t revision);
+  Task<void> change(const std::string& key, nlohmann::json value);
+  Task<void> persist(std::shared_ptr<PreferencesStore> keepAlive, std::uint64_t wanted);
+  Task<void> writeSnapshot(std::shared_ptr<PreferencesStore> keepAlive, std::string contents,
+                           std::uint64_t revision);
 
   std::filesystem::path path_;
   nlohmann::json values_;
@@ -54,6 +57,7 @@ class PreferencesStore : public std::enable_shared_from_this<PreferencesStore> {
   std::uint64_t writtenRevision_ = 0;  // of the values on disk
   std::uint64_t writingRevision_ = 0;  // of the write in flight
   std::optional<SharedTask<void>> write_;
+  WorkerThread files_{"orvane-prefs"};  // every read and write of the file, in order
 };
 
 }  // namespace orvane

@@ -1,0 +1,54 @@
+// The application's own symbolic icons: SVGs on a 16×16 grid under
+// "<bundle>/data/icons/hicolor/scalable/actions", drawn in one colour so that GTK
+// recolours them with the widget's CSS colour, and scalable, so they stay sharp at any
+// size and window scale.
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string_view>
+
+namespace orvane {
+
+namespace icons {
+
+inline constexpr const char* kNewspaper = "orvane-newspaper-symbolic";
+inline constexpr const char* kTopics = "orvane-topics-symbolic";
+inline constexpr const char* kBookmark = "orvane-bookmark-symbolic";
+inline constexpr const char* kBookmarkFilled = "orvane-bookmark-filled-symbolic";
+inline constexpr const char* kSources = "orvane-sources-symbolic";
+inline constexpr const char* kSettings = "orvane-settings-symbolic";
+inline constexpr const char* kSearch = "orvane-search-symbolic";
+inline constexpr const char* kAccount = "orvane-account-symbolic";
+inline constexpr const char* kLogout = "orvane-logout-symbolic";
+inline constexpr const char* kBack = "orvane-back-symbolic";
+inline constexpr const char* kVisibility = "orvane-visibility-symbolic";
+inline constexpr const char* kVisibilityOff = "orvane-visibility-off-symbolic";
+inline constexpr const char* kMail = "orvane-mail-symbolic";
+inline constexpr const char* kLock = "orvane-lock-symbolic";
+inline constexpr const char* kKey = "orvane-key-symbolic";
+inline constexpr const char* kRefresh = "orvane-refresh-symbolic";
+inline constexpr const char* kOpenExternal = "orvane-open-external-symbolic";
+inline constexpr const char* kShare = "orvane-share-symbolic";
+inline constexpr const char* kTranslate = "orvane-translate-symbolic";
+inline constexpr const char* kSummary = "orvane-summary-symbolic";
+inline constexpr const char* kError = "orvane-error-symbolic";
+inline constexpr const char* kOffline = "orvane-offline-symbolic";
+inline constexpr const char* kUpdate = "orvane-update-symbolic";
+inline constexpr const char* kCheck = "orvane-check-symbolic";
+inline constexpr const char* kClose = "orvane-close-symbolic";
+inline constexpr const char* kAdd = "orvane-add-symbolic";
+inline constexpr const char* kEdit = "orvane-edit-symbolic";
+inline constexpr const char* kDelete = "orvane-delete-symbolic";
+inline constexpr const char* kMore = "orvane-more-symbolic";
+
+}  // namespace icons
+
+// Every icon name above.
+std::span<const char* const> allIconNames();
+
+// Adds `iconsDir` ("<bundle>/data/icons", see bundleDataDirectory()) to the search path
+// of the default icon theme; adding the same folder twice does nothing.
+void installIconSearchPath(const std::filesystem::path& iconsDir);
+
+}  // namespace orvane

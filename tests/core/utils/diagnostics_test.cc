@@ -1,0 +1,53 @@
+#include "core/utils/diagnostics.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace orvane {
+namespace {
+
+template <typename Print>
+std::string printed(Print print) {
+  flushDebugPrint();
+  ::testing::internal::CaptureStdout();
+  print();
+  flushDebugPrint();
+  return ::testing::internal::GetCapturedStdout();
+}
+
+TEST(DiagnosticsTest, LinesNameTheirComponentAndCarryTheTraceBelow) {
+  struct Case {
+    const char* name;
+    void (*print)();
+    const char* output;
+  };
+  const Case cases[] = {
+      {"plain", [] { debugPrint("Feed", "pagina 2 caricata"); }, "Feed: pagina 2 caricata\n"},
+      {"line breaks in the message", [] { debugPrint("Feed", "riga uno\nriga due\r\n"); },
+       "Feed: riga uno riga due\n"},
+      {"trace", [] { debugPrint("Auth", "rinnovo fallito", "#0 a\n#1 b"); },
+       "Auth: rinnovo fallito\n#0 a\n#1 b\n"},
+      {"trace ending in a line break", [] { debugPrint("Auth", "x", "#0 a\n"); },
+       "Auth: x\n#0 a\n"},
+      {"empty trace", [] { debugPrint("Auth", "x", ""); }, "Auth: x\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(printed(c.print), c.output);
+  }
+}
+
+TEST(DiagnosticsTest, ABurstOfLinesIsNeitherLostNorReordered) {
+  // Far more than one throttling window lets out at once.
+  std::string expected;
+  for (int i = 0; i < 3000; ++i) expected += "Burst: riga " + std::to_string(i) + "\n";
+  EXPECT_EQ(printed([] {
+              for (int i = 0; i < 3000; ++i) debugPrint("Burst", "riga " + std::to_string(i));
+            }),
+            expected);
+}
+
+}  // namespace
+}  // namespace orvane
