@@ -107,6 +107,10 @@ class SecretStorage final : public engine::SecureStorage {
 
 }  // namespace
 
+std::shared_ptr<engine::SecureStorage> makeKeyringStorage() {
+  return std::make_shared<SecretStorage>();
+}
+
 void secure_storage_plugin_register_with_registrar(EnginePluginRegistrar* registrar) {
-  engine::publishPlugin(registrar, std::make_shared<SecretStorage>());
+  engine::publishPlugin(registrar, makeKeyringStorage());
 }
