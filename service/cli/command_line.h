@@ -1,0 +1,38 @@
+// The command line of orvane-service:
+//   orvane-service serve --db PATH [--host 127.0.0.1] [--port 0]
+//                        [--access-token-ttl SECONDS] [--refresh-token-ttl SECONDS]
+//                        [--test-faults]
+//   orvane-service seed --db PATH
+//   orvane-service invite --db PATH
+// Options take their value as the next argument or after "=".
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "store/session_store.h"
+
+namespace orvane::service {
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct CommandLine {
+  std::string command;  // "serve", "seed", "invite" or "help"
+  std::filesystem::path database;
+  std::string host = "127.0.0.1";
+  int port = 0;
+  TokenLifetimes lifetimes;
+  bool testFaults = false;
+};
+
+// Throws UsageError with a one-line reason.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+const char* usageText();
+
+}  // namespace orvane::service

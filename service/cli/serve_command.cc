@@ -1,0 +1,58 @@
+#include "cli/serve_command.h"
+
+#include <glib-unix.h>
+
+#include <csignal>
+#include <cstdio>
+
+#include "accounts/account_services.h"
+#include "accounts/auth_endpoints.h"
+#include "accounts/bearer_authenticator.h"
+#include "accounts/me_endpoints.h"
+#include "faults/test_switch.h"
+#include "http/http_server.h"
+
+namespace orvane::service {
+
+namespace {
+
+gboolean quit(gpointer loop) {
+  g_main_loop_quit(static_cast<GMainLoop*>(loop));
+  return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+int runServe(const CommandLine& line) {
+  Database db(line.database);
+  AccountServices accounts(db, line.lifetimes);
+  accounts.sessions.purgeStale();
+
+  Router router;
+  addAuthEndpoints(router, accounts);
+  addMeEndpoints(router, accounts);
+  FaultBoard faults;
+  if (line.testFaults) addTestSwitchEndpoints(router, faults, accounts.sessions);
+
+  Dispatcher dispatcher(router, [&accounts](const Request& request) {
+    return authenticateBearer(accounts.sessions, request);
+  });
+  HttpServer server(dispatcher, line.testFaults ? testSwitchInterceptor(faults) : Interceptor{});
+  std::string baseUrl = server.listen(line.host, line.port);
+  if (line.testFaults) {
+    std::fprintf(stderr, "orvane-service: test fault switch on (/__test/); for tests only\n");
+  }
+  std::printf("orvane-service: listening on %s\n", baseUrl.c_str());
+  std::fflush(stdout);
+
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  guint onTerm = g_unix_signal_add(SIGTERM, quit, loop);
+  guint onInt = g_unix_signal_add(SIGINT, quit, loop);
+  g_main_loop_run(loop);
+  g_source_remove(onTerm);
+  g_source_remove(onInt);
+  g_main_loop_unref(loop);
+  return 0;
+}
+
+}  // namespace orvane::service

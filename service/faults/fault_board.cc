@@ -1,0 +1,25 @@
+#include "faults/fault_board.h"
+
+namespace orvane::service {
+
+std::optional<Fault> FaultBoard::take(const std::string& method, const std::string& path) {
+  for (auto it = faults_.begin(); it != faults_.end(); ++it) {
+    if (!faultMatches(*it, method, path)) continue;
+    Fault fault = *it;
+    if (it->times > 0 && --it->times == 0) faults_.erase(it);
+    return fault;
+  }
+  return std::nullopt;
+}
+
+void FaultBoard::count(const std::string& method, const std::string& path) {
+  ++counts_[method + " " + path];
+}
+
+nlohmann::json FaultBoard::counts() const {
+  nlohmann::json result = nlohmann::json::object();
+  for (const auto& [key, value] : counts_) result[key] = value;
+  return result;
+}
+
+}  // namespace orvane::service

@@ -1,0 +1,32 @@
+// Runs a request through the route table: 404 and 405 for unknown paths and methods,
+// the token check on routes that need one, the handler, and the error envelope for
+// every refusal.
+#pragma once
+
+#include <functional>
+
+#include "http/request.h"
+#include "http/response.h"
+#include "http/router.h"
+
+namespace orvane::service {
+
+// Resolves the caller from the "Authorization" header; throws ApiError 401.
+using Authenticate = std::function<SessionOwner(const Request&)>;
+
+class Dispatcher {
+ public:
+  Dispatcher(const Router& router, Authenticate authenticate)
+      : router_(router), authenticate_(std::move(authenticate)) {}
+
+  Response dispatch(Request& request) const;
+
+ private:
+  const Router& router_;
+  Authenticate authenticate_;
+};
+
+// The envelope answer for a path outside the API or without a route.
+Response notFoundResponse();
+
+}  // namespace orvane::service

@@ -1,0 +1,52 @@
+// The HTTP side of the service on libsoup's SoupServer: every path under "/api/v1"
+// becomes a Request for the dispatcher; others get the 404 envelope. Runs on the
+// thread-default GLib main context.
+#pragma once
+
+#include <libsoup/soup.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "http/dispatcher.h"
+#include "http/interception.h"
+
+namespace orvane::service {
+
+inline constexpr std::string_view kApiBasePath = "/api/v1";
+
+class HttpServer {
+ public:
+  HttpServer(const Dispatcher& dispatcher, Interceptor interceptor);
+  ~HttpServer();
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+
+  // Listens on an IP address ("127.0.0.1", "::1", "0.0.0.0") and port (0 picks a free
+  // one); returns the API base address, for example "http://127.0.0.1:41234/api/v1".
+  // Throws std::runtime_error when the address cannot be used.
+  std::string listen(const std::string& host, int port);
+
+ private:
+  struct Delayed;
+
+  static void onRequest(SoupServer* server, SoupServerMessage* message, const char* path,
+                        GHashTable* query, gpointer self);
+  static gboolean onDelayElapsed(gpointer delayed);
+  static void onDisconnected(SoupServerMessage* message, gpointer delayed);
+
+  void handle(SoupServerMessage* message, const char* path, GHashTable* query);
+  // Carries out the interception (or the normal handling) now.
+  void complete(SoupServerMessage* message, Request& request, const Interception& plan);
+  void send(SoupServerMessage* message, const Request& request, const Response& response);
+  void drop(SoupServerMessage* message, const Request& request);
+  void finishDelayed(Delayed* delayed);
+
+  const Dispatcher& dispatcher_;
+  Interceptor interceptor_;
+  SoupServer* server_;
+  std::set<Delayed*> delayed_;
+};
+
+}  // namespace orvane::service

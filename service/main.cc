@@ -1,0 +1,31 @@
+// orvane-service: the local news service. See README.md.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "cli/seed_command.h"
+#include "cli/serve_command.h"
+#include "security/secrets.h"
+
+int main(int argc, char** argv) {
+  using namespace orvane::service;
+  try {
+    CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    initialiseSodium();
+    if (line.command == "help") {
+      std::fputs(usageText(), stdout);
+      return 0;
+    }
+    if (line.command == "serve") return runServe(line);
+    if (line.command == "seed") return runSeed(line);
+    return runInvite(line);
+  } catch (const UsageError& error) {
+    std::fprintf(stderr, "orvane-service: %s\n%s", error.what(), usageText());
+    return 2;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "orvane-service: %s\n", error.what());
+    return 1;
+  }
+}

@@ -1,0 +1,180 @@
+// The test fault switch: injected failures, request counts, and its absence without
+// --test-faults.
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "support/local_service.h"
+#include "support/wait.h"
+
+namespace orvane::testing {
+namespace {
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+class TestSwitchTest : public ::testing::Test {
+ protected:
+  void SetUp() override { token = service.signInDemo()["access_token"]; }
+
+  HttpReply me() { return service.call("GET", "/me", nullptr, token); }
+
+  LocalService service;
+  std::string token;
+};
+
+TEST_F(TestSwitchTest, EachFaultKindReplacesOneAnswer) {
+  struct Case {
+    const char* name;
+    json fault;
+    int status;
+    const char* contentType;
+    const char* body;  // exact body, or the envelope's code when it starts with '#'
+  };
+  const Case cases[] = {
+      {"status with envelope", {{"status", 503}}, 503, "application/json", "#test_fault"},
+      {"own code and message",
+       {{"status", 401}, {"code", "token_expired"}, {"message", "Sessione scaduta."}},
+       401,
+       "application/json",
+       "#token_expired"},
+      {"status without envelope", {{"status", 500}, {"envelope", false}}, 500, "", ""},
+      {"HTML page",
+       {{"status", 502},
+        {"envelope", false},
+        {"body", "<html><body>Bad gateway</body></html>"},
+        {"content_type", "text/html"}},
+       502,
+       "text/html",
+       "<html><body>Bad gateway</body></html>"},
+      {"dropped connection", {{"drop", true}}, 0, "", ""},
+      {"delay, then dropped", {{"drop", true}, {"delay_ms", 200}}, 0, "", ""},
+      {"delay, then an error",
+       {{"status", 429}, {"delay_ms", 200}},
+       429,
+       "application/json",
+       "#test_fault"},
+      {"delay only", {{"delay_ms", 200}}, 200, "application/json", "#"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    json fault = c.fault;
+    fault["path"] = "/me";
+    fault["method"] = "GET";
+    service.addFault(fault);
+
+    HttpReply reply = me();
+
+    EXPECT_EQ(reply.status, c.status) << reply.printable();
+    EXPECT_TRUE(reply.header("content-type").starts_with(c.contentType))
+        << reply.header("content-type");
+    std::string expected = c.body;
+    if (expected == "#") {
+      EXPECT_EQ(reply.json()["user"]["email"], service.demoEmail());
+    } else if (expected.starts_with("#")) {
+      EXPECT_EQ(reply.json()["error"]["code"], expected.substr(1));
+      EXPECT_TRUE(reply.json()["error"]["message"].is_string());
+    } else {
+      EXPECT_EQ(reply.body, expected);
+    }
+    // The fault was for one request only.
+    EXPECT_EQ(me().status, 200);
+  }
+}
+
+TEST_F(TestSwitchTest, AFaultCarriesFieldsForValidationErrors) {
+  service.addFault({{"path", "/me/settings"},
+                    {"status", 422},
+                    {"code", "invalid_source"},
+                    {"fields", {{"url", {"Indirizzo non raggiungibile"}}}}});
+
+  HttpReply reply = service.call("PATCH", "/me/settings", json::object(), token);
+
+  EXPECT_EQ(reply.status, 422);
+  EXPECT_EQ(reply.json()["error"]["fields"], json({{"url", {"Indirizzo non raggiungibile"}}}));
+}
+
+TEST_F(TestSwitchTest, FaultsLastTheirTimesMatchTheirRequestAndCanBeCleared) {
+  service.addFault({{"path", "/me"}, {"status", 503}, {"times", 2}});
+  service.addFault({{"path", "/auth/login"}, {"method", "POST"}, {"status", 500}, {"times", 0}});
+
+  EXPECT_EQ(me().status, 503);
+  EXPECT_EQ(service.call("PATCH", "/me/settings", json::object(), token).status, 200);
+  EXPECT_EQ(me().status, 503);
+  EXPECT_EQ(me().status, 200);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(service.call("POST", "/auth/login", json::object()).status, 500);
+  }
+
+  service.clearFaults();
+  EXPECT_EQ(service.call("POST", "/auth/login", json::object()).status, 422);
+}
+
+TEST_F(TestSwitchTest, ADelayedAnswerDoesNotHoldBackOthers) {
+  service.addFault({{"path", "/me"}, {"delay_ms", 60000}});
+  auto delayed = std::async(std::launch::async, [this] { return me(); });
+  ASSERT_TRUE(waitUntil([&] { return service.requestCount("GET", "/me") == 1; }, 10s));
+
+  EXPECT_EQ(service.call("PATCH", "/me/settings", json::object(), token).status, 200);
+  EXPECT_EQ(delayed.wait_for(0s), std::future_status::timeout);
+
+  // Stopping the service ends the waiting request without an answer.
+  EXPECT_EQ(service.stop(), 0);
+  EXPECT_EQ(delayed.get().status, 0);
+}
+
+TEST_F(TestSwitchTest, InvalidFaultDescriptionsAreRefused) {
+  const json descriptions[] = {
+      json::object(),
+      {{"path", "me"}},
+      {{"path", "/me"}, {"status", 42}},
+      {{"path", "/me"}, {"delay_ms", -1}},
+      {{"path", "/me"}, {"drop", "yes"}},
+  };
+  for (const json& description : descriptions) {
+    SCOPED_TRACE(description.dump());
+    HttpReply reply = service.call("POST", "/__test/faults", description);
+    EXPECT_EQ(reply.status, 422);
+    EXPECT_TRUE(reply.json()["error"]["fields"].is_object());
+  }
+}
+
+TEST_F(TestSwitchTest, RequestsAreCountedByMethodAndPath) {
+  service.resetRequestCounts();
+  json session = service.signInDemo();
+  service.call("POST", "/auth/refresh", {{"refresh_token", session["refresh_token"]}});
+  me();
+  me();
+  service.addFault({{"path", "/me"}, {"drop", true}});
+  me();
+
+  EXPECT_EQ(service.requestCount("POST", "/auth/login"), 1);
+  EXPECT_EQ(service.requestCount("POST", "/auth/refresh"), 1);
+  EXPECT_EQ(service.requestCount("GET", "/me"), 3);
+  EXPECT_EQ(service.requestCount("POST", "/__test/faults"), 0);
+
+  service.resetRequestCounts();
+  EXPECT_EQ(service.requestCount("GET", "/me"), 0);
+}
+
+TEST(TestSwitchAbsenceTest, WithoutTheFlagTheControlsDoNotExist) {
+  LocalService service({.testFaults = false});
+  struct Case {
+    const char* method;
+    const char* path;
+  };
+  const Case cases[] = {{"POST", "/__test/faults"},
+                        {"DELETE", "/__test/faults"},
+                        {"GET", "/__test/requests"},
+                        {"POST", "/__test/expire-access-tokens"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    HttpReply reply = service.call(c.method, c.path, {{"path", "/me"}, {"status", 500}});
+    EXPECT_EQ(reply.status, 404);
+    EXPECT_EQ(reply.json()["error"]["code"], "not_found");
+  }
+  EXPECT_EQ(service.call("GET", "/me", nullptr, service.signInDemo()["access_token"]).status, 200);
+}
+
+}  // namespace
+}  // namespace orvane::testing
