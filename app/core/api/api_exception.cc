@@ -1,0 +1,78 @@
+#include "core/api/api_exception.h"
+
+#include <nlohmann/json.hpp>
+
+#include <utility>
+
+namespace orvane {
+
+namespace {
+
+constexpr const char* kNetworkError = "network_error";
+constexpr const char* kUnreachableMessage =
+    "Impossibile contattare il server. Controlla la connessione.";
+
+// The member `name` of `object` when it is a string; `fallback` when it is absent, null
+// or of any other kind.
+std::string textOr(const nlohmann::json& object, const char* name, const char* fallback) {
+  auto found = object.find(name);
+  if (found == object.end() || !found->is_string()) return fallback;
+  return found->get<std::string>();
+}
+
+// Keeps the string entries: a message, or the strings of a list of messages.
+ApiException::Fields readFields(const nlohmann::json& fields) {
+  ApiException::Fields result;
+  for (const auto& [name, value] : fields.items()) {
+    if (value.is_string()) {
+      result[name].push_back(value.get<std::string>());
+    } else if (value.is_array()) {
+      auto& messages = result[name];
+      for (const auto& message : value) {
+        if (message.is_string()) messages.push_back(message.get<std::string>());
+      }
+    }
+  }
+  return result;
+}
+
+bool isUnreachable(HttpFailureKind kind) {
+  return kind == HttpFailureKind::connectTimeout || kind == HttpFailureKind::sendTimeout ||
+         kind == HttpFailureKind::receiveTimeout || kind == HttpFailureKind::connection;
+}
+
+}  // namespace
+
+const ApiException ApiException::invalidResponse(0, "invalid_response",
+                                                 "Risposta del server non valida.");
+
+ApiException::ApiException(int statusCode, std::string code, std::string message,
+                           std::optional<Fields> fields)
+    : statusCode_(statusCode),
+      code_(std::move(code)),
+      message_(std::move(message)),
+      fields_(std::move(fields)),
+      text_(toString()) {}
+
+std::string ApiException::toString() const {
+  return "ApiException(" + code_ + ", " + std::to_string(statusCode_) + "): " + message_;
+}
+
+ApiException ApiException::fromHttpFailure(const HttpFailure& failure) {
+  const auto& response = failure.response();
+  if (response && response->data.is_object()) {
+    auto envelope = response->data.find("error");
+    if (envelope != response->data.end() && envelope->is_object()) {
+      std::optional<Fields> fields;
+      auto found = envelope->find("fields");
+      if (found != envelope->end() && found->is_object()) fields = readFields(*found);
+      return ApiException(response->statusCode, textOr(*envelope, "code", "unknown_error"),
+                          textOr(*envelope, "message", "Errore imprevisto."), std::move(fields));
+    }
+  }
+  if (isUnreachable(failure.kind())) return ApiException(0, kNetworkError, kUnreachableMessage);
+  return ApiException(response ? response->statusCode : 0, kNetworkError,
+                      failure.description().empty() ? "Errore di rete." : failure.description());
+}
+
+}  // namespace orvane

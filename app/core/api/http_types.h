@@ -1,0 +1,92 @@
+// The values that travel through HttpClient: the request a caller describes, the answer
+// it gets back, and the failure raised when there is no successful answer.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/async/lifetime.h"
+
+namespace orvane {
+
+// Orders header names without regard to ASCII case, as HTTP compares them.
+struct HeaderNameLess {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const;
+};
+
+using HttpHeaders = std::map<std::string, std::string, HeaderNameLess>;
+
+// Query parameters, sent in this order, each name and value percent-encoded.
+using HttpQuery = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpRequest {
+  std::string method = "GET";
+  // Appended to the client's base address as given ("/feed", "/articles/12").
+  std::string path;
+  HttpQuery query;
+  // Sent as "application/json" when present.
+  std::optional<nlohmann::json> body;
+  HttpHeaders headers;
+  // Per-request options for the client's steps (such as "orvane.retried"); never sent.
+  std::map<std::string, nlohmann::json> options;
+  // Replaces the client's receive time-out for this request.
+  std::optional<std::chrono::milliseconds> receiveTimeout;
+  // The owner's lifetime: when it ends, the request is cancelled.
+  std::optional<LifetimeToken> lifetime;
+
+  // True when the option `name` holds the JSON literal true.
+  bool flag(const std::string& name) const;
+};
+
+struct HttpResponse {
+  int statusCode = 0;
+  // Repeated headers are joined with ", ".
+  HttpHeaders headers;
+  // The decoded body: the JSON value when the answer declares a JSON content type and
+  // parses (null when empty), otherwise a JSON string holding the body as text.
+  nlohmann::json data;
+  bool isJson = false;
+  // The address that gave this answer, after any redirects.
+  std::string url;
+};
+
+enum class HttpFailureKind {
+  connectTimeout,
+  sendTimeout,
+  receiveTimeout,
+  connection,  // the connection could not be made or broke off
+  badStatus,   // an answer outside 200-299; its body was read and decoded
+  cancelled,   // the owner went away or the client was closed
+  tls,         // certificate or handshake failure
+  other,       // refused or too many redirects, a body over the cap, a bad address, ...
+};
+
+const char* toString(HttpFailureKind kind);
+
+class HttpFailure : public std::runtime_error {
+ public:
+  HttpFailure(HttpFailureKind kind, std::string description,
+              std::optional<HttpResponse> response = std::nullopt);
+
+  HttpFailureKind kind() const { return kind_; }
+  // What went wrong, in words (empty when there are none).
+  const std::string& description() const { return description_; }
+  // The answer, when the failure is an error status.
+  const std::optional<HttpResponse>& response() const { return response_; }
+
+ private:
+  HttpFailureKind kind_;
+  std::string description_;
+  std::optional<HttpResponse> response_;
+};
+
+}  // namespace orvane

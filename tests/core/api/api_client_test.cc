@@ -1,0 +1,282 @@
+#include "core/api/api_client.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/api/api_exception.h"
+#include "core/async/test_loop.h"
+#include "core/auth/token_storage.h"
+#include "core/service_container.h"
+#include "core/utils/diagnostics.h"
+#include "support/local_service.h"
+
+namespace orvane {
+namespace {
+
+using nlohmann::json;
+
+// The client against the local news service, one instance for the suite; faults and
+// request counts are reset before every test.
+class ApiClientTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { service_ = std::make_unique<testing::LocalService>(); }
+  static void TearDownTestSuite() { service_.reset(); }
+
+  void SetUp() override {
+    service().clearFaults();
+    service().resetRequestCounts();
+  }
+
+  static testing::LocalService& service() { return *service_; }
+
+  // Signs the demo account in on the service and keeps its tokens; they are of no
+  // use to the client until expired (expireAccess) or replaced.
+  void signIn() {
+    json session = service().signInDemo();
+    testing::runTask(tokens.save(session.at("access_token").get<std::string>(),
+                                 session.at("refresh_token").get<std::string>()));
+  }
+  void expireAccess() { service().expireAccessTokens(); }
+
+  std::optional<std::string> storedAccess() { return testing::runTask(tokens.accessToken()); }
+  std::optional<std::string> storedRefresh() { return testing::runTask(tokens.refreshToken()); }
+  int refreshes() { return service().requestCount("POST", "/auth/refresh"); }
+  int meCalls() { return service().requestCount("GET", "/me"); }
+
+  static ApiException failureOf(Task<HttpResponse> task) {
+    try {
+      testing::runTask(std::move(task));
+    } catch (const HttpFailure& failure) {
+      return ApiException::fromHttpFailure(failure);
+    }
+    throw std::runtime_error("the request did not fail");
+  }
+
+  // No keyring: the tokens live in memory.
+  TokenStorage tokens{std::shared_ptr<engine::SecureStorage>()};
+  ApiClient client{ApiClient::serviceConfig(service().baseUrl()), tokens};
+
+ private:
+  static std::unique_ptr<testing::LocalService> service_;
+};
+
+std::unique_ptr<testing::LocalService> ApiClientTest::service_;
+
+TEST_F(ApiClientTest, A401RenewsTheTokensAndRepeatsTheRequestOnce) {
+  signIn();
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    auto accessBefore = storedAccess();
+    auto refreshBefore = storedRefresh();
+    expireAccess();
+    auto response = testing::runTask(client.httpClient.get("/me"));
+    EXPECT_TRUE(response.data.is_object());
+    EXPECT_EQ(meCalls(), 2 * round);
+    // The second round renews with the refresh token that the first one stored.
+    EXPECT_EQ(refreshes(), round);
+    // Compared without printing: these are live tokens of the service.
+    EXPECT_TRUE(storedAccess() != accessBefore);
+    EXPECT_TRUE(storedRefresh() != refreshBefore);
+  }
+}
+
+TEST_F(ApiClientTest, ConcurrentRequestsThatGet401ShareOneRefresh) {
+  signIn();
+  expireAccess();
+  // The refresh stays under way while the other two 401s come back.
+  service().addFault({{"path", "/auth/refresh"}, {"delay_ms", 500}});
+  std::vector<std::shared_ptr<testing::Outcome<HttpResponse>>> outcomes;
+  for (int i = 0; i < 3; ++i) outcomes.push_back(testing::start(client.httpClient.get("/me")));
+  ASSERT_TRUE(testing::iterateUntil([&] { return testing::allDone(outcomes); }));
+
+  for (const auto& outcome : outcomes) EXPECT_FALSE(outcome->error);
+  EXPECT_EQ(refreshes(), 1);
+  EXPECT_EQ(meCalls(), 6);
+}
+
+TEST_F(ApiClientTest, A401OnTheRepeatedRequestIsPassedOnWithoutAnotherRefresh) {
+  signIn();
+  service().addFault({{"path", "/me"},
+                      {"status", 401},
+                      {"code", "token_expired"},
+                      {"message", "Sessione scaduta."},
+                      {"times", 2}});
+  auto error = failureOf(client.httpClient.get("/me"));
+  EXPECT_EQ(error.statusCode(), 401);
+  EXPECT_EQ(error.code(), "token_expired");
+  EXPECT_EQ(meCalls(), 2);
+  EXPECT_EQ(refreshes(), 1);
+}
+
+TEST_F(ApiClientTest, WithoutARefreshTokenA401ClearsTheTokensAndSendsNoRefresh) {
+  struct Case {
+    const char* name;
+    bool storeEmptyRefreshToken;
+  };
+  const Case cases[] = {{"none stored", false}, {"empty", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.storeEmptyRefreshToken) {
+      signIn();
+      testing::runTask(tokens.save(storedAccess().value_or(""), ""));
+      expireAccess();
+    }
+    auto error = failureOf(client.httpClient.get("/me"));
+    EXPECT_EQ(error.statusCode(), 401);
+    EXPECT_EQ(refreshes(), 0);
+    EXPECT_FALSE(storedAccess().has_value());
+    EXPECT_FALSE(storedRefresh().has_value());
+  }
+}
+
+TEST_F(ApiClientTest, AFailedRefreshClearsTheTokensAndPassesTheFirst401On) {
+  struct Case {
+    const char* name;
+    json fault;
+  };
+  const Case cases[] = {
+      {"answer without refresh_token",
+       {{"status", 200},
+        {"envelope", false},
+        {"content_type", "application/json"},
+        {"body", R"({"access_token":"nuovo"})"}}},
+      {"refused", {{"status", 401}}},
+      {"answer that is not an object",
+       {{"status", 200}, {"envelope", false}, {"content_type", "text/plain"}, {"body", "ok"}}},
+      {"connection dropped", {{"drop", true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    service().resetRequestCounts();
+    signIn();
+    expireAccess();
+    json fault = c.fault;
+    fault["path"] = "/auth/refresh";
+    service().addFault(fault);
+
+    auto error = failureOf(client.httpClient.get("/me"));
+    EXPECT_EQ(error.statusCode(), 401);
+    EXPECT_NE(error.code(), "network_error");
+    EXPECT_EQ(refreshes(), 1);
+    EXPECT_EQ(meCalls(), 1);
+    EXPECT_FALSE(storedAccess().has_value());
+    EXPECT_FALSE(storedRefresh().has_value());
+  }
+}
+
+TEST_F(ApiClientTest, A401OnAPublicPathIsTheServicesOwnError) {
+  signIn();
+  auto refreshBefore = storedRefresh();
+  json credentials = {{"email", service().demoEmail()}, {"password", "non-questa"}};
+  auto error = failureOf(client.httpClient.post("/auth/login", credentials));
+  EXPECT_EQ(error.statusCode(), 401);
+  EXPECT_NE(error.code(), "network_error");
+  EXPECT_FALSE(error.message().empty());
+  EXPECT_EQ(refreshes(), 0);
+  EXPECT_TRUE(storedRefresh() == refreshBefore);
+}
+
+TEST_F(ApiClientTest, FailedCallsBecomeApiExceptions) {
+  struct Case {
+    const char* name;
+    json fault;
+    int status;
+    const char* code;
+    const char* message;
+    std::optional<ApiException::Fields> fields;
+  };
+  const Case cases[] = {
+      {"envelope with fields",
+       {{"status", 422},
+        {"code", "invalid_source"},
+        {"message", "Fonte non valida."},
+        {"fields", {{"url", {"Indirizzo non raggiungibile.", "Formato non supportato."}}}}},
+       422,
+       "invalid_source",
+       "Fonte non valida.",
+       ApiException::Fields{{"url", {"Indirizzo non raggiungibile.", "Formato non supportato."}}}},
+      {"html error page",
+       {{"status", 502},
+        {"envelope", false},
+        {"content_type", "text/html"},
+        {"body", "<html><body>Bad Gateway</body></html>"}},
+       502,
+       "network_error",
+       "Il server ha risposto con lo stato 502.",
+       std::nullopt},
+      // Kept until cleared: libsoup sends a GET once more on a fresh connection when a
+      // kept-alive one closes without an answer.
+      {"connection dropped",
+       {{"drop", true}, {"times", 0}},
+       0,
+       "network_error",
+       "Impossibile contattare il server. Controlla la connessione.",
+       std::nullopt},
+  };
+  signIn();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    json fault = c.fault;
+    fault["path"] = "/me";
+    service().addFault(fault);
+    auto error = failureOf(client.httpClient.get("/me"));
+    EXPECT_EQ(error.statusCode(), c.status);
+    EXPECT_EQ(error.code(), c.code);
+    EXPECT_EQ(error.message(), c.message);
+    EXPECT_EQ(error.fields(), c.fields);
+  }
+}
+
+TEST_F(ApiClientTest, TheContainersClientTakesTheOverriddenBaseAndTheContainersTokens) {
+  json session = service().signInDemo();
+  ::setenv("ORVANE_API_BASE_URL", service().baseUrl().c_str(), 1);
+  ServiceContainer services;
+  auto& api = services.get<ApiClient>();
+  ::unsetenv("ORVANE_API_BASE_URL");
+  EXPECT_EQ(api.httpClient.config().baseUrl, service().baseUrl());
+  testing::runTask(
+      services.get<TokenStorage>().save(session.at("access_token").get<std::string>(),
+                                        session.at("refresh_token").get<std::string>()));
+  EXPECT_EQ(testing::runTask(api.httpClient.get("/me")).statusCode, 200);
+  EXPECT_EQ(refreshes(), 0);
+}
+
+TEST(ApiClientBaseUrlTest, TheOverrideIsHttpsOrHttpOnALoopbackHost) {
+  const std::string builtIn = "https://api.orvane.it/api/v1";
+  struct Case {
+    const char* override;
+    std::string used;
+    bool refused;
+  };
+  const Case cases[] = {
+      {nullptr, builtIn, false},
+      {"", builtIn, false},
+      {"https://staging.orvane.it/api/v1/", "https://staging.orvane.it/api/v1", false},
+      {"http://127.0.0.1:8080/api/v1", "http://127.0.0.1:8080/api/v1", false},
+      {"http://[::1]:8080/api/v1", "http://[::1]:8080/api/v1", false},
+      {"http://LocalHost:8080/api/v1", "http://LocalHost:8080/api/v1", false},
+      {"http://example.com/api/v1", builtIn, true},
+      {"http://127.0.0.2/api/v1", builtIn, true},
+      {"ftp://127.0.0.1/api/v1", builtIn, true},
+      {"non un indirizzo", builtIn, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.override ? c.override : "(unset)");
+    flushDebugPrint();
+    ::testing::internal::CaptureStdout();
+    auto used = ApiClient::resolveBaseUrl(c.override, builtIn);
+    flushDebugPrint();
+    auto printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(used, c.used);
+    EXPECT_EQ(printed.starts_with("ApiClient: ORVANE_API_BASE_URL ignorato"), c.refused) << printed;
+  }
+}
+
+}  // namespace
+}  // namespace orvane
