@@ -1,0 +1,49 @@
+// Holds the authentication state that decides which screens can be reached. Created on
+// first use in the state unknown, it restores the previous session at once; sign-in,
+// registration and sign-out move it between signed out and signed in.
+#pragma once
+
+#include <sigc++/sigc++.h>
+
+#include <string>
+
+#include "core/async/lifetime.h"
+#include "core/async/task.h"
+#include "core/models/auth_state.h"
+
+namespace orvane {
+
+class AuthRepository;
+class ServiceContainer;
+class WidgetSync;
+
+class AuthController {
+ public:
+  explicit AuthController(ServiceContainer& services);
+  AuthController(AuthRepository& repository, WidgetSync& widgetSync);
+
+  const AuthState& state() const { return state_; }
+  // Emitted after every change of state().
+  sigc::signal<void()>& signalChanged() { return changed_; }
+
+  // Failures (ApiException, or another error for a malformed answer) reach the caller;
+  // the state then stays as it was.
+  Task<void> login(std::string email, std::string password);
+  Task<void> registerAccount(std::string displayName, std::string email, std::string inviteCode,
+                             std::string password);
+  Task<void> logout();
+
+ private:
+  Task<void> _restoreSession(LifetimeToken alive);
+  Task<void> signIn(Task<AuthSession> call, LifetimeToken alive);
+  Task<void> announce(LifetimeToken alive);
+  void setState(AuthState state);
+
+  AuthRepository& repository_;
+  WidgetSync& widgetSync_;
+  AuthState state_;
+  sigc::signal<void()> changed_;
+  Lifetime lifetime_;
+};
+
+}  // namespace orvane
