@@ -1,9 +1,11 @@
 #include "orvane_app.h"
 
+#include "app_screens.h"
+
 namespace orvane {
 
 OrvaneApp::OrvaneApp(std::unique_ptr<ServiceContainer> services)
-    : services_(std::move(services)), router_(*services_) {
+    : services_(std::move(services)), router_(*services_, appScreens()) {
   set_name("orvane_app");
   get_style_context()->add_class("orvane-root");
   Glib::set_application_name("Orvane");

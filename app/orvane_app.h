@@ -21,7 +21,7 @@ class OrvaneApp : public Gtk::Overlay {
   ~OrvaneApp() override;
 
   ServiceContainer& services() { return *services_; }
-  RouterHost& router() { return router_; }
+  RouterHost& routerHost() { return router_; }
   const ThemeController& theme() const { return theme_; }
 
   // Applies the desktop's light or dark preference, waiting at most `limit` for the

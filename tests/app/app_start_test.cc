@@ -7,6 +7,7 @@
 
 #include "app_start.h"
 #include "core/async/spawn.h"
+#include "core/router/router.h"
 #include "core/service_container.h"
 #include "core/utils/diagnostics.h"
 #include "core/utils/installed_version.h"
@@ -110,7 +111,9 @@ TEST(AppStartTest, StartsWithAnEmptyVersionWhenTheVersionIsUnreadable) {
   ASSERT_TRUE(testing::waitUntil([&] { return host.content != nullptr; }, 5s));
   EXPECT_EQ(host.content->services().installedVersion(), "");
   EXPECT_NO_THROW(host.content->services().preferences());
-  EXPECT_EQ(host.content->router().currentPath(), "/splash");
+  // No stored session: the guard moves from the splash screen to the sign-in screen.
+  auto& router = host.content->services().get<Router>();
+  EXPECT_TRUE(testing::waitUntil([&] { return router.current().location == "/login"; }, 5s));
 }
 
 }  // namespace

@@ -1,22 +1,55 @@
 #include "core/router/router_host.h"
 
-#include "features/home/splash_screen.h"
+#include <algorithm>
+
+#include "core/router/router.h"
+#include "core/service_container.h"
 
 namespace orvane {
 
-RouterHost::RouterHost(ServiceContainer& services) : services_(services) {
+RouterHost::RouterHost(ServiceContainer& services, ScreenRegistry screens)
+    : services_(services), router_(services.get<Router>()), screens_(std::move(screens)) {
   set_name("router_host");
-  showPath("/splash");
+  set_transition_type(Gtk::STACK_TRANSITION_TYPE_CROSSFADE);
+  set_transition_duration(150);
+  // A widget is trackable: the connection ends with it.
+  router_.signalChanged().connect(sigc::mem_fun(*this, &RouterHost::sync));
+  sync();
 }
 
-void RouterHost::showPath(const std::string& path) {
-  path_ = path;
-  auto screen = std::make_unique<SplashScreen>();
-  add(*screen, path);
-  screen->show();
-  set_visible_child(*screen);
-  if (screen_) remove(*screen_);
-  screen_ = std::move(screen);
+Gtk::Widget* RouterHost::currentScreen() const {
+  return screensShown_.empty() ? nullptr : screensShown_.back().second.get();
+}
+
+void RouterHost::sync() {
+  const auto& stack = router_.stack();
+  // Screens of entries that left the stack go.
+  std::erase_if(screensShown_, [&](auto& shown) {
+    bool kept = std::any_of(stack.begin(), stack.end(),
+                            [&](const Router::Entry& entry) { return entry.id == shown.first; });
+    if (!kept) remove(*shown.second);
+    return !kept;
+  });
+  // New entries get their screens, in stack order.
+  for (size_t i = 0; i < stack.size(); ++i) {
+    if (i < screensShown_.size() && screensShown_[i].first == stack[i].id) continue;
+    auto screen = screens_.build(services_, matchRoute(stack[i].location));
+    add(*screen);
+    screen->show();
+    screensShown_.insert(screensShown_.begin() + static_cast<std::ptrdiff_t>(i),
+                         {stack[i].id, std::move(screen)});
+  }
+  if (auto* top = currentScreen()) set_visible_child(*top);
+}
+
+bool RouterHost::on_key_press_event(GdkEventKey* event) {
+  if (Gtk::Stack::on_key_press_event(event)) return true;
+  auto modifiers = event->state & gtk_accelerator_get_default_mod_mask();
+  bool back = (event->keyval == GDK_KEY_Left && modifiers == GDK_MOD1_MASK) ||
+              (event->keyval == GDK_KEY_Escape && modifiers == 0);
+  if (!back || !router_.canGoBack()) return false;
+  router_.back();
+  return true;
 }
 
 }  // namespace orvane

@@ -1,27 +1,39 @@
-// Shows the screen that the current path selects. The start path is "/splash".
+// Shows the router's stack: one widget per entry, kept while the entry stays on the
+// stack (so a screen below keeps its state while another is pushed), the top one
+// visible. Alt+Left and Escape go back from a pushed screen.
 #pragma once
 
 #include <gtkmm.h>
 
+#include <cstdint>
 #include <memory>
-#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/router/screen_registry.h"
 
 namespace orvane {
 
+class Router;
 class ServiceContainer;
 
 class RouterHost : public Gtk::Stack {
  public:
-  explicit RouterHost(ServiceContainer& services);
+  RouterHost(ServiceContainer& services, ScreenRegistry screens);
 
-  const std::string& currentPath() const { return path_; }
+  // The widget of the top entry.
+  Gtk::Widget* currentScreen() const;
+
+ protected:
+  bool on_key_press_event(GdkEventKey* event) override;
 
  private:
-  void showPath(const std::string& path);
+  void sync();
 
   ServiceContainer& services_;
-  std::string path_;
-  std::unique_ptr<Gtk::Widget> screen_;
+  Router& router_;
+  ScreenRegistry screens_;
+  std::vector<std::pair<std::uint64_t, std::unique_ptr<Gtk::Widget>>> screensShown_;
 };
 
 }  // namespace orvane

@@ -1,0 +1,20 @@
+// Shown for a location that leads to no screen, with a way back to the home screen.
+#pragma once
+
+#include <gtkmm.h>
+
+namespace orvane {
+
+class ServiceContainer;
+
+class NotFoundScreen : public Gtk::Box {
+ public:
+  explicit NotFoundScreen(ServiceContainer& services);
+
+ private:
+  Gtk::Label title_;
+  Gtk::Label detail_;
+  Gtk::Button home_;
+};
+
+}  // namespace orvane

@@ -1,0 +1,53 @@
+// Driving real GTK widgets in tests: find a control by its identity key (its widget
+// name), click it, type into it and press keys through the window as the keyboard would,
+// run the main loop until a condition holds, and keep screenshots.
+#pragma once
+
+#include <gtkmm.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orvane::testing {
+
+// The first widget named `key` below `root` (itself included), internal children too;
+// null when there is none. With `visibleOnly`, hidden widgets and their children are
+// skipped.
+Gtk::Widget* findByKey(Gtk::Widget& root, const std::string& key, bool visibleOnly = true);
+
+// Every widget below `root` whose name is `key`.
+std::vector<Gtk::Widget*> findAllByKey(Gtk::Widget& root, const std::string& key);
+
+// Like findByKey, but fails the current test (and returns null) when there is none.
+template <typename WidgetType = Gtk::Widget>
+WidgetType* control(Gtk::Widget& root, const std::string& key) {
+  return dynamic_cast<WidgetType*>(findByKey(root, key));
+}
+
+// Activates a button (or any activatable widget) as a click does.
+void click(Gtk::Widget& widget);
+
+// Sends a key press and release to `window`, which routes it like a real key: accelerators
+// and mnemonics first, then the focused widget and its parents.
+void pressKey(Gtk::Window& window, guint keyval, GdkModifierType modifiers = GdkModifierType(0));
+
+// Gives `widget` the keyboard focus and types `text` into it, one key per character.
+void typeText(Gtk::Window& window, Gtk::Widget& widget, const std::string& text);
+
+// Runs the main loop until `condition` holds or `limit` passes; returns the condition.
+bool runUntil(const std::function<bool()>& condition,
+              std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+// Lets the main loop handle what is pending (layout, drawing, idle work).
+void settle();
+
+// Saves `window` as a PNG under "<build>/screenshots/<name>.png" and returns the path.
+std::filesystem::path saveScreenshot(Gtk::Window& window, const std::string& name);
+
+// Installs a listener that saves a screenshot of every visible window when a test fails.
+void saveScreenshotsOnFailure();
+
+}  // namespace orvane::testing
