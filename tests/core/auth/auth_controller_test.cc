@@ -1,0 +1,176 @@
+// The authentication state holder against the real local news service.
+#include "core/auth/auth_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "core/api/api_client.h"
+#include "core/api/api_exception.h"
+#include "core/async/test_loop.h"
+#include "core/auth/auth_repository.h"
+#include "core/auth/token_storage.h"
+#include "core/auth/widget_sync.h"
+#include "core/service_container.h"
+#include "support/local_service.h"
+
+namespace orvane {
+namespace {
+
+using testing::iterateUntil;
+using testing::runTask;
+
+// A client and holder as the program builds them, with the tokens in memory only.
+struct Session {
+  explicit Session(const std::string& baseUrl)
+      : api(ApiClient::serviceConfig(baseUrl), tokens), repository(api, tokens) {}
+
+  std::unique_ptr<AuthController> start() {
+    return std::make_unique<AuthController>(repository, widgetSync);
+  }
+
+  // Waits until the holder has left the state unknown.
+  static AuthStatus settled(AuthController& controller) {
+    iterateUntil([&] { return controller.state().status != AuthStatus::unknown; });
+    return controller.state().status;
+  }
+
+  TokenStorage tokens{nullptr};
+  ApiClient api;
+  AuthRepository repository;
+  ServiceContainer services;
+  WidgetSync widgetSync{services};
+};
+
+class AuthControllerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { running = std::make_unique<testing::LocalService>(); }
+  static void TearDownTestSuite() { running.reset(); }
+  void SetUp() override { service.resetRequestCounts(); }
+  void TearDown() override { service.clearFaults(); }
+
+  void storeDemoTokens(Session& session) {
+    auto signedIn = service.signInDemo();
+    runTask(session.tokens.save(signedIn.at("access_token").get<std::string>(),
+                                signedIn.at("refresh_token").get<std::string>()));
+  }
+
+  static inline std::unique_ptr<testing::LocalService> running;
+  testing::LocalService& service = *running;
+};
+
+TEST_F(AuthControllerTest, WithoutAStoredSessionNoRequestIsSentAndTheUserIsSignedOut) {
+  Session session(service.baseUrl());
+  auto controller = session.start();
+  EXPECT_EQ(Session::settled(*controller), AuthStatus::unauthenticated);
+  EXPECT_EQ(service.requestCount("GET", "/me"), 0);
+}
+
+TEST_F(AuthControllerTest, AStoredSessionIsRestored) {
+  Session session(service.baseUrl());
+  storeDemoTokens(session);
+  auto controller = session.start();
+  EXPECT_EQ(controller->state().status, AuthStatus::unknown);
+  ASSERT_EQ(Session::settled(*controller), AuthStatus::authenticated);
+  EXPECT_EQ(controller->state().user->email, service.demoEmail());
+}
+
+TEST_F(AuthControllerTest, RestoreOutcomesKeepOrRemoveTheTokens) {
+  struct Case {
+    const char* name;
+    nlohmann::json fault;  // null: none
+    bool expireAccess;
+    bool spoilRefresh;
+    bool tokensKept;
+  };
+  const Case cases[] = {
+      // The service cannot be reached: the next start with a connection restores.
+      {"offline", {{"path", "/me"}, {"drop", true}, {"times", 0}}, false, false, true},
+      // The access token expired and the refresh fails: the session is over.
+      {"refresh refused", nullptr, true, true, false},
+      // An answer without the user.
+      {"no user",
+       {{"path", "/me"},
+        {"status", 200},
+        {"envelope", false},
+        {"body", "{}"},
+        {"content_type", "application/json"}},
+       false,
+       false,
+       false},
+      {"server error", {{"path", "/me"}, {"status", 503}}, false, false, true},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    Session session(service.baseUrl());
+    storeDemoTokens(session);
+    if (testCase.spoilRefresh) {
+      runTask(session.tokens.save(runTask(session.tokens.accessToken()).value(), "sbagliato"));
+    }
+    if (testCase.expireAccess) service.expireAccessTokens();
+    if (!testCase.fault.is_null()) service.addFault(testCase.fault);
+    auto controller = session.start();
+    EXPECT_EQ(Session::settled(*controller), AuthStatus::unauthenticated);
+    EXPECT_EQ(runTask(session.tokens.hasRefreshToken()), testCase.tokensKept);
+    service.clearFaults();
+  }
+}
+
+TEST_F(AuthControllerTest, SignInSucceedsOrLeavesTheStateAsItWas) {
+  Session session(service.baseUrl());
+  auto controller = session.start();
+  ASSERT_EQ(Session::settled(*controller), AuthStatus::unauthenticated);
+  int changes = 0;
+  controller->signalChanged().connect([&] { ++changes; });
+
+  try {
+    runTask(controller->login(service.demoEmail(), "password sbagliata"));
+    FAIL() << "a wrong password must fail";
+  } catch (const ApiException& error) {
+    EXPECT_EQ(error.statusCode(), 401);
+    EXPECT_EQ(error.message(), "Email o password non corretti.");
+  }
+  EXPECT_EQ(controller->state().status, AuthStatus::unauthenticated);
+  EXPECT_EQ(changes, 0);
+
+  runTask(controller->login(service.demoEmail(), service.demoPassword()));
+  EXPECT_EQ(controller->state().status, AuthStatus::authenticated);
+  EXPECT_EQ(controller->state().user->email, service.demoEmail());
+  EXPECT_TRUE(runTask(session.tokens.hasRefreshToken()));
+
+  runTask(controller->logout());
+  EXPECT_EQ(controller->state().status, AuthStatus::unauthenticated);
+  EXPECT_FALSE(runTask(session.tokens.hasRefreshToken()));
+  EXPECT_EQ(service.requestCount("POST", "/auth/logout"), 1);
+}
+
+TEST_F(AuthControllerTest, RegistrationSignsTheNewUserIn) {
+  Session session(service.baseUrl());
+  auto controller = session.start();
+  Session::settled(*controller);
+  runTask(controller->registerAccount("Nuova Lettrice", "lettrice@example.it",
+                                      service.newInviteCode(), "una password lunga"));
+  ASSERT_EQ(controller->state().status, AuthStatus::authenticated);
+  EXPECT_EQ(controller->state().user->displayName, "Nuova Lettrice");
+}
+
+TEST_F(AuthControllerTest, SignOutWithoutAStoredSessionSendsNothing) {
+  Session session(service.baseUrl());
+  auto controller = session.start();
+  Session::settled(*controller);
+  runTask(controller->logout());
+  EXPECT_EQ(controller->state().status, AuthStatus::unauthenticated);
+  EXPECT_EQ(service.requestCount("POST", "/auth/logout"), 0);
+}
+
+TEST_F(AuthControllerTest, AResultArrivingAfterTheHolderWentIsDropped) {
+  Session session(service.baseUrl());
+  storeDemoTokens(session);
+  service.addFault({{"path", "/me"}, {"delay_ms", 300}});
+  auto controller = session.start();
+  controller.reset();
+  EXPECT_TRUE(iterateUntil([&] { return service.requestCount("GET", "/me") == 1; }));
+  // Give the late answer time to arrive; nothing may touch the destroyed holder.
+  iterateUntil([] { return false; }, std::chrono::milliseconds(600));
+}
+
+}  // namespace
+}  // namespace orvane
