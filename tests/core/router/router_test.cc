@@ -1,0 +1,149 @@
+// The route table, the guard and the router's stack.
+#include "core/router/router.h"
+
+#include <gtest/gtest.h>
+
+#include "core/api/api_client.h"
+#include "core/async/test_loop.h"
+#include "core/auth/auth_controller.h"
+#include "core/auth/auth_repository.h"
+#include "core/auth/token_storage.h"
+#include "core/auth/widget_sync.h"
+#include "core/router/route_table.h"
+#include "core/router/routes.h"
+#include "core/service_container.h"
+#include "support/local_service.h"
+
+namespace orvane {
+namespace {
+
+using testing::iterateUntil;
+using testing::runTask;
+
+TEST(GuardTest, KeepsEachStatusToItsScreens) {
+  struct Case {
+    AuthStatus status;
+    const char* path;
+    std::optional<std::string> redirect;
+  };
+  const Case cases[] = {
+      {AuthStatus::unknown, "/splash", std::nullopt},
+      {AuthStatus::unknown, "/login", "/splash"},
+      {AuthStatus::unknown, "/search", "/splash"},
+      {AuthStatus::unauthenticated, "/login", std::nullopt},
+      {AuthStatus::unauthenticated, "/register", std::nullopt},
+      {AuthStatus::unauthenticated, "/splash", "/login"},
+      {AuthStatus::unauthenticated, "/home", "/login"},
+      {AuthStatus::unauthenticated, "/nowhere", "/login"},
+      {AuthStatus::authenticated, "/login", "/home"},
+      {AuthStatus::authenticated, "/register", "/home"},
+      {AuthStatus::authenticated, "/splash", "/home"},
+      {AuthStatus::authenticated, "/article/3", std::nullopt},
+      {AuthStatus::authenticated, "/nowhere", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(guardRedirect(c.status, c.path), c.redirect) << toString(c.status) << " " << c.path;
+  }
+}
+
+TEST(RouteTableTest, MatchesInTableOrderWithParameters) {
+  struct Case {
+    const char* location;
+    const char* pattern;  // null: no route
+    std::int64_t id;
+  };
+  const Case cases[] = {
+      {"/article/42", "/article/:id", 42},
+      {"/article/abc", "/article/:id", 0},
+      {"/article/12x", "/article/:id", 0},
+      {"/briefing/today", "/briefing/today", 0},
+      {"/briefing/today?generate=1", "/briefing/today", 0},
+      {"/briefing/archive", "/briefing/archive", 0},
+      {"/briefing/7", "/briefing/:id", 7},
+      {"/sources/5/edit", "/sources/:id/edit", 5},
+      {"/clusters/9", "/clusters/:id", 9},
+      {"/home", "/home", 0},
+      {"/home/extra", nullptr, 0},
+      {"/nowhere", nullptr, 0},
+      {"", nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    auto match = matchRoute(c.location);
+    if (c.pattern == nullptr) {
+      EXPECT_FALSE(match.has_value()) << c.location;
+      continue;
+    }
+    ASSERT_TRUE(match.has_value()) << c.location;
+    EXPECT_EQ(match->pattern, c.pattern) << c.location;
+    EXPECT_EQ(match->integer("id"), c.id) << c.location;
+  }
+  EXPECT_EQ(matchRoute("/briefing/today?generate=1")->queryValue("generate"), "1");
+  EXPECT_EQ(matchRoute("/briefing/today")->queryValue("generate"), std::nullopt);
+}
+
+TEST(RoutesTest, BuildsPathsWithEncodedParameters) {
+  EXPECT_EQ(Routes::article(12), "/article/12");
+  EXPECT_EQ(Routes::cluster(3), "/clusters/3");
+  EXPECT_EQ(Routes::sourceEdit(8), "/sources/8/edit");
+  EXPECT_EQ(Routes::briefing(7), "/briefing/7");
+  EXPECT_EQ(Routes::topicFeed("ai", ""), "/topics/ai");
+  EXPECT_EQ(Routes::topicFeed("ai", "Intelligenza artificiale"),
+            "/topics/ai?label=Intelligenza%20artificiale");
+  // Built paths lead back to their parameters.
+  auto match = matchRoute(Routes::topicFeed("città/è", "A & B"));
+  ASSERT_TRUE(match.has_value());
+  EXPECT_EQ(match->text("slug"), "città/è");
+  EXPECT_EQ(match->queryValue("label"), "A & B");
+  EXPECT_EQ(matchRoute("/topics/")->text("slug"), "");
+}
+
+class RouterTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { running = std::make_unique<testing::LocalService>(); }
+  static void TearDownTestSuite() { running.reset(); }
+  void TearDown() override { service.clearFaults(); }
+
+  testing::LocalService& service = *running;
+  TokenStorage tokens{nullptr};
+  ApiClient api{ApiClient::serviceConfig(running->baseUrl()), tokens};
+  AuthRepository repository{api, tokens};
+  ServiceContainer services;
+  WidgetSync widgetSync{services};
+
+  static inline std::unique_ptr<testing::LocalService> running;
+};
+
+TEST_F(RouterTest, FollowsTheAuthenticationStateFromTheSplashScreen) {
+  auto signedIn = service.signInDemo();
+  runTask(tokens.save(signedIn.at("access_token").get<std::string>(),
+                      signedIn.at("refresh_token").get<std::string>()));
+  service.addFault({{"path", "/me"}, {"delay_ms", 300}});
+  AuthController auth(repository, widgetSync);
+  Router router(auth);
+  EXPECT_EQ(router.current().location, "/splash");
+
+  router.push("/search");  // still unknown
+  EXPECT_EQ(router.current().location, "/splash");
+  EXPECT_FALSE(router.canGoBack());
+
+  ASSERT_TRUE(iterateUntil([&] { return router.current().location == "/home"; }));
+  EXPECT_EQ(router.refreshCount(), 1);
+
+  router.go("/login");
+  EXPECT_EQ(router.current().location, "/home");
+
+  router.push("/article/4");
+  router.push("/search");
+  EXPECT_EQ(router.stack().size(), 3u);
+  router.back();
+  EXPECT_EQ(router.current().location, "/article/4");
+
+  runTask(auth.logout());
+  EXPECT_EQ(router.current().location, "/login");
+  EXPECT_EQ(router.stack().size(), 1u);
+  router.go("/register");
+  EXPECT_EQ(router.current().location, "/register");
+}
+
+}  // namespace
+}  // namespace orvane
