@@ -648,6 +648,92 @@ button.card:active {
 .banner.error .error-text {
   color: @orvane_on_error_container;
 }
+
+/* --- Shared notices (core/ui/banners, core/ui/transient_messages) ------------------- */
+
+.banner.offline {
+  background-color: @orvane_secondary_container;
+  color: @orvane_on_secondary_container;
+  border-radius: 0;
+  padding: 8px 16px;
+}
+
+.banner.offline label, .banner.offline image {
+  color: @orvane_on_secondary_container;
+}
+
+.banner.error-banner {
+  border-radius: 12px;
+  padding: 12px;
+}
+
+.banner.error-banner label {
+  color: @orvane_on_error_container;
+}
+
+.transient-message {
+  background-color: @orvane_inverse_surface;
+  color: @orvane_inverse_on_surface;
+  border-radius: 8px;
+  padding: 14px 16px;
+  margin: 0 16px 24px 16px;
+  box-shadow: 0 2px 6px alpha(black, 0.3);
+}
+
+.transient-message label {
+  color: @orvane_inverse_on_surface;
+}
+
+/* --- End of the shared notices ------------------------------------------------------ */
+
+/* --- Forms (features/auth) -------------------------------------------------------------
+   .form-card              the card holding a form
+   .field-label            the label above a text field
+   entry.password-entry    leaves room for the show/hide button laid over its end
+   button.password-toggle  that button
+   button.form-submit      the form's main button (with .suggested-action)
+   button.form-link        a text link to another screen (with .link) */
+
+.form-card {
+  padding: 32px 28px;
+}
+
+.field-label {
+  font-weight: 600;
+}
+
+entry.password-entry {
+  padding-right: 42px;
+}
+
+button.password-toggle {
+  padding: 4px;
+  min-width: 24px;
+  min-height: 24px;
+  margin-right: 5px;
+  border-radius: 16px;
+}
+
+button.form-submit {
+  min-height: 28px;
+}
+
+button.link.form-link {
+  padding: 6px 12px;
+  min-height: 20px;
+  border-radius: 16px;
+}
+
+button.link.form-link:hover {
+  background-color: alpha(@orvane_primary, 0.08);
+}
+
+button.link.form-link:disabled {
+  background-color: transparent;
+  color: alpha(@orvane_on_surface, 0.38);
+}
+
+/* --- End of the forms ---------------------------------------------------------------- */
 )css";
 
 }  // namespace
@@ -751,7 +837,10 @@ void ThemeController::apply(bool dark) {
     bool desktop = settings->property_gtk_application_prefer_dark_theme().get_value();
     g_object_set_data(object, kDesktopPreferDarkKey, GINT_TO_POINTER(desktop ? 2 : 1));
   }
-  settings->property_gtk_application_prefer_dark_theme() = dark;
+  // Setting the property reloads GTK's own theme (some 20 ms), even to the same value.
+  if (settings->property_gtk_application_prefer_dark_theme().get_value() != dark) {
+    settings->property_gtk_application_prefer_dark_theme() = dark;
+  }
 }
 
 }  // namespace orvane
