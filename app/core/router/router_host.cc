@@ -14,7 +14,16 @@ RouterHost::RouterHost(ServiceContainer& services, ScreenRegistry screens)
   set_transition_duration(150);
   // A widget is trackable: the connection ends with it.
   router_.signalChanged().connect(sigc::mem_fun(*this, &RouterHost::sync));
+  signal_hierarchy_changed().connect(sigc::mem_fun(*this, &RouterHost::onHierarchyChanged));
   sync();
+}
+
+void RouterHost::onHierarchyChanged(Gtk::Widget*) {
+  windowKeys_.disconnect();
+  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
+    windowKeys_ = window->signal_key_press_event().connect(
+        sigc::mem_fun(*this, &RouterHost::onWindowKeyPress), true);
+  }
 }
 
 Gtk::Widget* RouterHost::currentScreen() const {
@@ -42,8 +51,7 @@ void RouterHost::sync() {
   if (auto* top = currentScreen()) set_visible_child(*top);
 }
 
-bool RouterHost::on_key_press_event(GdkEventKey* event) {
-  if (Gtk::Stack::on_key_press_event(event)) return true;
+bool RouterHost::onWindowKeyPress(GdkEventKey* event) {
   auto modifiers = event->state & gtk_accelerator_get_default_mod_mask();
   bool back = (event->keyval == GDK_KEY_Left && modifiers == GDK_MOD1_MASK) ||
               (event->keyval == GDK_KEY_Escape && modifiers == 0);

@@ -24,16 +24,17 @@ class RouterHost : public Gtk::Stack {
   // The widget of the top entry.
   Gtk::Widget* currentScreen() const;
 
- protected:
-  bool on_key_press_event(GdkEventKey* event) override;
-
  private:
   void sync();
+  void onHierarchyChanged(Gtk::Widget* previousToplevel);
+  // Runs after the window has offered the key to the focused widget.
+  bool onWindowKeyPress(GdkEventKey* event);
 
   ServiceContainer& services_;
   Router& router_;
   ScreenRegistry screens_;
   std::vector<std::pair<std::uint64_t, std::unique_ptr<Gtk::Widget>>> screensShown_;
+  sigc::connection windowKeys_;
 };
 
 }  // namespace orvane
