@@ -4,6 +4,8 @@
 
 #include <glib/gunicode.h>
 
+#include "support/wait.h"
+
 namespace orvane::testing {
 
 namespace {
@@ -96,12 +98,7 @@ void typeText(Gtk::Window& window, Gtk::Widget& widget, const std::string& text)
 }
 
 bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-  auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(2000);
-  }
-  return true;
+  return waitUntil(condition, limit);
 }
 
 void settle() {

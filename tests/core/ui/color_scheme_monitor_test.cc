@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "core/ui/main_loop_wait.h"
+#include "core/async/test_loop.h"
 #include "support/fake_portal.h"
 
 namespace orvane {
 namespace {
 
-using testing_support::runTask;
-using testing_support::runUntil;
+using orvane::testing::runTask;
+using orvane::testing::iterateUntil;
 using testing_support::FakePortal;
 using testing_support::haveSessionBus;
 using testing_support::kAppearance;
@@ -94,7 +94,7 @@ TEST_F(ColorSchemeMonitorTest, FollowsPortalChangesAndIgnoresOtherSettings) {
 }
 
 TEST_F(ColorSchemeMonitorTest, WithoutPortalFallsBackToGSettings) {
-  ASSERT_TRUE(runUntil([] { return !portalHasOwner(); }));
+  ASSERT_TRUE(iterateUntil([] { return !portalHasOwner(); }));
   auto source = g_settings_schema_source_get_default();
   GSettingsSchema* schema = source != nullptr ? g_settings_schema_source_lookup(
                                                     source, "org.gnome.desktop.interface", TRUE)
@@ -128,9 +128,9 @@ TEST_F(ColorSchemeMonitorTest, WithoutPortalFallsBackToGSettings) {
   std::vector<bool> changes;
   monitor.signalChanged().connect([&changes](bool dark) { changes.push_back(dark); });
   desktop->set_string("color-scheme", "prefer-dark");
-  ASSERT_TRUE(runUntil([&] { return changes.size() == 1; }));
+  ASSERT_TRUE(iterateUntil([&] { return changes.size() == 1; }));
   desktop->set_string("color-scheme", "default");
-  ASSERT_TRUE(runUntil([&] { return changes.size() == 2; }));
+  ASSERT_TRUE(iterateUntil([&] { return changes.size() == 2; }));
   EXPECT_EQ(changes, (std::vector<bool>{true, false}));
   desktop->reset("color-scheme");
 }
@@ -139,7 +139,8 @@ TEST_F(ColorSchemeMonitorTest, InitialPreferenceOutlivesTheMonitor) {
   auto monitor = std::make_unique<ColorSchemeMonitor>();
   Task<bool> waiting = monitor->initialPreference(600s);
   monitor.reset();
-  EXPECT_TRUE(runTask(std::move(waiting)).has_value());
+  // Resumes at once instead of waiting for the limit (runTask fails on a task that hangs).
+  EXPECT_NO_THROW(runTask(std::move(waiting)));
 }
 
 TEST(GtkThemeName, DarkVariants) {

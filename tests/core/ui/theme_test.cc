@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "core/ui/main_loop_wait.h"
+#include "core/async/test_loop.h"
 
 namespace orvane {
 namespace {
 
-using testing_support::runUntil;
+using orvane::testing::iterateUntil;
 
 bool haveDisplay() {
   return std::getenv("DISPLAY") != nullptr;
@@ -175,7 +175,7 @@ TEST(ThemeController, ApplyChangesComputedBackgroundsAndGtkPreference) {
     ColorScheme expected = colorSchemeFromSeed(kSeedColor, dark);
     for (const Probe& probe : probes) {
       // Colour changes are animated: wait for the end of the transition.
-      EXPECT_TRUE(runUntil([&] { return backgroundOf(*probe.widget) == expected.*probe.role; }))
+      EXPECT_TRUE(iterateUntil([&] { return backgroundOf(*probe.widget) == expected.*probe.role; }))
           << probe.name << (dark ? " dark: " : " light: ") << cssColor(backgroundOf(*probe.widget))
           << " instead of " << cssColor(expected.*probe.role);
     }
