@@ -1,6 +1,7 @@
 #include "core/models/json_read.h"
 
 #include <cmath>
+#include <limits>
 
 namespace orvane {
 
@@ -22,6 +23,10 @@ const nlohmann::json& member(const nlohmann::json& object, const char* key) {
 std::int64_t readInteger(const nlohmann::json& object, const char* key, std::int64_t fallback) {
   const auto& value = member(object, key);
   if (value.is_null()) return fallback;
+  if (value.is_number_unsigned() &&
+      value.get<std::uint64_t>() > std::uint64_t{std::numeric_limits<std::int64_t>::max()}) {
+    wrongKind(key, "un intero a 64 bit");
+  }
   if (value.is_number_integer()) return value.get<std::int64_t>();
   if (value.is_number_float()) {
     double number = std::trunc(value.get<double>());
@@ -43,6 +48,26 @@ std::string readString(const nlohmann::json& object, const char* key, const std:
   if (value.is_null()) return fallback;
   if (!value.is_string()) wrongKind(key, "un testo");
   return value.get<std::string>();
+}
+
+std::optional<std::string> readOptionalString(const nlohmann::json& object, const char* key) {
+  const auto& value = member(object, key);
+  if (value.is_null()) return std::nullopt;
+  if (!value.is_string()) wrongKind(key, "un testo");
+  const auto& text = value.get_ref<const std::string&>();
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
+bool readFlag(const nlohmann::json& object, const char* key) {
+  const auto& value = member(object, key);
+  return value.is_boolean() && value.get<bool>();
+}
+
+std::optional<DateTime> readDate(const nlohmann::json& object, const char* key) {
+  const auto& value = member(object, key);
+  if (!value.is_string()) return std::nullopt;
+  return parseIsoDateTime(value.get_ref<const std::string&>());
 }
 
 const nlohmann::json& requireObject(const nlohmann::json& object, const char* key) {

@@ -5,8 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "core/models/iso_time.h"
 
 namespace orvane {
 
@@ -19,7 +23,8 @@ class FormatError : public std::runtime_error {
 // The member `key`, or null when `object` lacks it.
 const nlohmann::json& member(const nlohmann::json& object, const char* key);
 
-// An integer from any JSON number; a non-integral number is truncated.
+// An integer from any JSON number; a non-integral number is truncated toward zero. A number
+// beyond the 64-bit range fails like a value of the wrong kind.
 std::int64_t readInteger(const nlohmann::json& object, const char* key, std::int64_t fallback);
 
 // Like readInteger, but the member must be there.
@@ -28,7 +33,39 @@ std::int64_t requireInteger(const nlohmann::json& object, const char* key);
 std::string readString(const nlohmann::json& object, const char* key,
                        const std::string& fallback = "");
 
+// Optional text: a string, where null, a missing key and the empty string all give none.
+std::optional<std::string> readOptionalString(const nlohmann::json& object, const char* key);
+
+// A flag: true only for the JSON literal true; any other value gives false, never a failure.
+bool readFlag(const nlohmann::json& object, const char* key);
+
+// A date-time: a string parsed by parseIsoDateTime; any other value, an empty or unparsable
+// string gives none, never a failure.
+std::optional<DateTime> readDate(const nlohmann::json& object, const char* key);
+
 // The member, which must be a JSON object.
 const nlohmann::json& requireObject(const nlohmann::json& object, const char* key);
+
+// A nested record, read with T::fromJson only when the member is a JSON object.
+template <typename T>
+std::optional<T> readNested(const nlohmann::json& object, const char* key) {
+  const auto& value = member(object, key);
+  if (!value.is_object()) return std::nullopt;
+  return T::fromJson(value);
+}
+
+// A list of records: when the member is an array, each element that is an object is read
+// with T::fromJson in order and the others are skipped; any other value gives an empty list.
+template <typename T>
+std::vector<T> readObjectList(const nlohmann::json& object, const char* key) {
+  std::vector<T> list;
+  const auto& value = member(object, key);
+  if (!value.is_array()) return list;
+  list.reserve(value.size());
+  for (const auto& element : value) {
+    if (element.is_object()) list.push_back(T::fromJson(element));
+  }
+  return list;
+}
 
 }  // namespace orvane

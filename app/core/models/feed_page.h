@@ -1,0 +1,33 @@
+// Pages of articles: a page of a paged list with the cursor of the next page, and the
+// articles of one story cluster.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/models/article.h"
+
+namespace orvane {
+
+struct FeedPage {
+  std::vector<Article> items;             // in the service's order
+  std::optional<std::string> nextCursor;  // none on the last page
+
+  // "items": the objects of an array read as articles, other elements skipped; any other
+  // value gives no articles. "next_cursor": a non-empty string, anything else ends paging.
+  static FeedPage fromJson(const nlohmann::json& json);
+};
+
+struct ClusterPage {
+  std::string title;
+  std::vector<Article> items;
+
+  // "id" must be a number or null (read and not kept); "title" text with default ""; "items"
+  // as FeedPage reads them.
+  static ClusterPage fromJson(const nlohmann::json& json);
+};
+
+}  // namespace orvane
