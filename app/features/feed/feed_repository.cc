@@ -1,0 +1,181 @@
+#include "features/feed/feed_repository.h"
+
+#include <glib.h>
+
+#include "core/api/api_client.h"
+#include "core/api/api_exception.h"
+#include "core/service_container.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr int kPageSize = 20;
+constexpr int kSavedPageSize = 50;
+
+bool given(const std::optional<std::string>& value) {
+  return value && !value->empty();
+}
+
+// A topic slug as one path segment: everything outside the unreserved set escaped.
+std::string slugSegment(const std::string& slug) {
+  gchar* escaped = g_uri_escape_string(slug.c_str(), nullptr, FALSE);
+  std::string segment = escaped;
+  g_free(escaped);
+  return segment;
+}
+
+std::string articlePath(std::int64_t id) {
+  return "/articles/" + std::to_string(id);
+}
+
+HttpRequest request(std::string method, std::string path, HttpQuery query = {}) {
+  HttpRequest built;
+  built.method = std::move(method);
+  built.path = std::move(path);
+  built.query = std::move(query);
+  return built;
+}
+
+}  // namespace
+
+HttpQuery buildFeedQuery(const std::optional<std::string>& cursor, int limit,
+                         const std::optional<std::string>& category,
+                         const std::optional<std::string>& topic) {
+  HttpQuery query{{"limit", std::to_string(limit)}};
+  if (given(cursor)) query.emplace_back("cursor", *cursor);
+  if (given(category)) query.emplace_back("category", *category);
+  if (given(topic)) query.emplace_back("topic", *topic);
+  return query;
+}
+
+FeedRepository::FeedRepository(ServiceContainer& services)
+    : FeedRepository(services.get<ApiClient>()) {}
+
+FeedRepository::FeedRepository(ApiClient& api, std::chrono::milliseconds aiReceiveTimeout)
+    : api_(api), aiReceiveTimeout_(aiReceiveTimeout) {}
+
+Task<HttpResponse> FeedRepository::_send(HttpRequest request) {
+  HttpResponse response;
+  try {
+    response = co_await api_.httpClient.send(std::move(request));
+  } catch (const HttpFailure& failure) {
+    throw ApiException::fromHttpFailure(failure);
+  }
+  co_return response;
+}
+
+Task<nlohmann::json> FeedRepository::_fetchObject(HttpRequest request) {
+  HttpResponse response = co_await _send(std::move(request));
+  if (response.isJson && response.data.is_null()) co_return nlohmann::json::object();
+  if (!response.data.is_object()) {
+    // Reported like any other failure of the transport.
+    HttpFailure failure(HttpFailureKind::other, "Il server ha risposto con un contenuto inatteso.",
+                        std::move(response));
+    throw ApiException::fromHttpFailure(failure);
+  }
+  co_return std::move(response.data);
+}
+
+Task<FeedPage> FeedRepository::_fetchPage(std::string path, HttpQuery query) {
+  co_return FeedPage::fromJson(
+      co_await _fetchObject(request("GET", std::move(path), std::move(query))));
+}
+
+Task<FeedPage> FeedRepository::fetchFeed(FeedQuery query) {
+  return _fetchPage("/feed", buildFeedQuery(query.cursor, kPageSize, query.category, query.topic));
+}
+
+Task<FeedPage> FeedRepository::fetchSaved() {
+  return _fetchPage("/saved", buildFeedQuery(std::nullopt, kSavedPageSize));
+}
+
+Task<FeedPage> FeedRepository::search(std::string query, std::optional<std::string> cursor) {
+  HttpQuery parameters{{"q", std::move(query)}, {"limit", std::to_string(kPageSize)}};
+  if (given(cursor)) parameters.emplace_back("cursor", *cursor);
+  return _fetchPage("/search", std::move(parameters));
+}
+
+Task<Article> FeedRepository::fetchArticle(std::int64_t id) {
+  HttpResponse response = co_await _send(request("GET", articlePath(id)));
+  if (!response.data.is_object()) throw ApiException::invalidResponse;
+  auto item = response.data.find("item");
+  if (item != response.data.end() && item->is_object()) co_return Article::fromJson(*item);
+  co_return Article::fromJson(response.data);
+}
+
+Task<void> FeedRepository::markRead(std::int64_t id) {
+  return _postNoContent(articlePath(id) + "/read");
+}
+
+Task<void> FeedRepository::save(std::int64_t id) {
+  return _postNoContent(articlePath(id) + "/save");
+}
+
+Task<void> FeedRepository::unsave(std::int64_t id) {
+  return _deleteNoContent(articlePath(id) + "/save");
+}
+
+Task<ClusterPage> FeedRepository::fetchCluster(std::int64_t id) {
+  co_return ClusterPage::fromJson(
+      co_await _fetchObject(request("GET", "/clusters/" + std::to_string(id))));
+}
+
+Task<TopicsOverview> FeedRepository::fetchTopics() {
+  co_return TopicsOverview::fromJson(co_await _fetchObject(request("GET", "/topics")));
+}
+
+Task<void> FeedRepository::followTopic(std::string slug) {
+  return _putNoContent("/topics/" + slugSegment(slug) + "/follow");
+}
+
+Task<void> FeedRepository::unfollowTopic(std::string slug) {
+  return _deleteNoContent("/topics/" + slugSegment(slug) + "/follow");
+}
+
+Task<TranslationPage> FeedRepository::fetchTranslation(std::int64_t id) {
+  HttpResponse response = co_await _send(request("GET", articlePath(id) + "/translation"));
+  if (!response.data.is_object()) throw ApiException::invalidResponse;
+  co_return TranslationPage::fromJson(response.data);
+}
+
+Task<std::string> FeedRepository::translateChunk(std::int64_t id, int index) {
+  HttpRequest chunk = request("POST", articlePath(id) + "/translation/" + std::to_string(index));
+  chunk.receiveTimeout = aiReceiveTimeout_;
+  HttpResponse response = co_await _send(std::move(chunk));
+  if (response.data.is_object()) {
+    auto html = response.data.find("html");
+    if (html != response.data.end() && html->is_string() &&
+        !html->get_ref<const std::string&>().empty()) {
+      co_return html->get<std::string>();
+    }
+  }
+  throw ApiException::invalidResponse;
+}
+
+Task<DeepDive> FeedRepository::requestDeepDive(std::int64_t id) {
+  HttpRequest deepDive = request("POST", articlePath(id) + "/deep-dive");
+  deepDive.receiveTimeout = aiReceiveTimeout_;
+  HttpResponse response = co_await _send(std::move(deepDive));
+  if (response.data.is_object()) {
+    auto member = response.data.find("deep_dive");
+    if (member != response.data.end() && member->is_object()) {
+      co_return DeepDive::fromJson(*member);
+    }
+  }
+  throw ApiException::invalidResponse;
+}
+
+Task<void> FeedRepository::_postNoContent(std::string path) {
+  co_await _send(request("POST", std::move(path)));
+}
+
+Task<void> FeedRepository::_putNoContent(std::string path) {
+  co_await _send(request("PUT", std::move(path)));
+}
+
+Task<void> FeedRepository::_deleteNoContent(std::string path) {
+  co_await _send(request("DELETE", std::move(path)));
+}
+
+}  // namespace orvane
