@@ -1,0 +1,165 @@
+// The content repository's requests and answer rules, against an HTTP server in the test.
+#include "features/feed/feed_repository.h"
+
+#include <gtest/gtest.h>
+
+#include "core/api/api_client.h"
+#include "core/api/api_exception.h"
+#include "core/api/http_test_server.h"
+#include "core/async/test_loop.h"
+#include "core/auth/token_storage.h"
+
+namespace orvane {
+namespace {
+
+using nlohmann::json;
+using testing::HttpTestServer;
+using testing::runTask;
+using namespace std::chrono_literals;
+
+const json kArticle = {{"id", 7}, {"title", "Titolo"}};
+
+class FeedRepositoryTest : public ::testing::Test {
+ protected:
+  // Answers every request to `path` with `status`, `contentType` and `body`.
+  void answer(const std::string& path, int status, const std::string& contentType,
+              const std::string& body) {
+    server.on(path, [=](SoupServerMessage* message, const HttpTestServer::Request&) {
+      HttpTestServer::reply(message, status, contentType, body);
+    });
+  }
+
+  // The message of the ApiException that `task` fails with.
+  template <typename T>
+  std::string failure(Task<T> task) {
+    try {
+      runTask(std::move(task));
+    } catch (const ApiException& error) {
+      return error.message();
+    }
+    return "(no failure)";
+  }
+
+  HttpTestServer server;
+  TokenStorage tokens{nullptr};
+  ApiClient api{ApiClient::serviceConfig(server.url("/api/v1")), tokens};
+  FeedRepository repository{api, 600ms};
+};
+
+TEST_F(FeedRepositoryTest, SendsQueryParametersInTheirOrder) {
+  answer("/api/v1/feed", 200, "application/json", "{}");
+  answer("/api/v1/saved", 200, "application/json", "{}");
+  answer("/api/v1/search", 200, "application/json", "{}");
+  struct Case {
+    std::function<Task<FeedPage>()> call;
+    const char* path;
+    const char* query;
+  };
+  const Case cases[] = {
+      {[&] { return repository.fetchFeed(); }, "/api/v1/feed", "limit=20"},
+      {[&] {
+         return repository.fetchFeed({"", "", ""});
+       },
+       "/api/v1/feed", "limit=20"},
+      {[&] {
+         return repository.fetchFeed({"c1", "tech", std::nullopt});
+       },
+       "/api/v1/feed", "limit=20&cursor=c1&category=tech"},
+      {[&] {
+         return repository.fetchFeed({"c2", std::nullopt, "ai"});
+       },
+       "/api/v1/feed", "limit=20&cursor=c2&topic=ai"},
+      {[&] { return repository.fetchSaved(); }, "/api/v1/saved", "limit=50"},
+      {[&] { return repository.search(""); }, "/api/v1/search", "q=&limit=20"},
+      {[&] { return repository.search("città e mare", "x"); }, "/api/v1/search",
+       "q=citt%C3%A0%20e%20mare&limit=20&cursor=x"},
+  };
+  for (const auto& testCase : cases) {
+    runTask(testCase.call());
+    ASSERT_FALSE(server.requests().empty());
+    EXPECT_EQ(server.requests().back().path, testCase.path);
+    EXPECT_EQ(server.requests().back().query, testCase.query);
+  }
+}
+
+// Records each request as the repository hands it to the client.
+Task<void> record(std::vector<std::string>* sent, HttpRequest& request) {
+  sent->push_back(request.method + " " + request.path + (request.body ? " +body" : ""));
+  co_return;
+}
+
+TEST_F(FeedRepositoryTest, OperationsUseTheirMethodsAndPaths) {
+  // The test server hands its handlers decoded paths.
+  for (const char* path :
+       {"/api/v1/articles/3/read", "/api/v1/articles/3/save", "/api/v1/topics/a/b c/follow"}) {
+    answer(path, 204, "text/plain", "");
+  }
+  std::vector<std::string> sent;
+  api.httpClient.setRequestStep([&sent](HttpRequest& request) { return record(&sent, request); });
+  runTask(repository.markRead(3));
+  runTask(repository.save(3));
+  runTask(repository.unsave(3));
+  runTask(repository.followTopic("a/b c"));
+  runTask(repository.unfollowTopic("a/b c"));
+  EXPECT_EQ(sent, (std::vector<std::string>{
+                      "POST /articles/3/read", "POST /articles/3/save", "DELETE /articles/3/save",
+                      "PUT /topics/a%2Fb%20c/follow", "DELETE /topics/a%2Fb%20c/follow"}));
+  EXPECT_EQ(server.count("/api/v1/topics/a/b c/follow"), 2);
+}
+
+TEST_F(FeedRepositoryTest, ReadsAnswersByTheirRules) {
+  answer("/api/v1/feed", 200, "application/json", "");
+  FeedPage empty = runTask(repository.fetchFeed());
+  EXPECT_TRUE(empty.items.empty());
+  EXPECT_FALSE(empty.nextCursor.has_value());
+
+  answer("/api/v1/articles/7", 200, "application/json", kArticle.dump());
+  EXPECT_EQ(runTask(repository.fetchArticle(7)).id, 7);
+  answer("/api/v1/articles/7", 200, "application/json", json{{"item", kArticle}}.dump());
+  EXPECT_EQ(runTask(repository.fetchArticle(7)).title, "Titolo");
+
+  const std::string invalid = "Risposta del server non valida.";
+  answer("/api/v1/articles/8", 200, "application/json", "[]");
+  EXPECT_EQ(failure(repository.fetchArticle(8)), invalid);
+  answer("/api/v1/articles/7/translation/0", 200, "application/json", R"({"html": ""})");
+  EXPECT_EQ(failure(repository.translateChunk(7, 0)), invalid);
+  answer("/api/v1/articles/7/translation/1", 200, "application/json", R"({"html": "<p>Ciao</p>"})");
+  EXPECT_EQ(runTask(repository.translateChunk(7, 1)), "<p>Ciao</p>");
+  answer("/api/v1/articles/7/deep-dive", 200, "application/json", R"({"deep_dive": []})");
+  EXPECT_EQ(failure(repository.requestDeepDive(7)), invalid);
+
+  // A page that is not an object fails like a transport failure.
+  answer("/api/v1/saved", 200, "application/json", "[]");
+  try {
+    runTask(repository.fetchSaved());
+    FAIL();
+  } catch (const ApiException& error) {
+    EXPECT_EQ(error.code(), "network_error");
+  }
+}
+
+TEST_F(FeedRepositoryTest, AiCallsWaitLongerThanOthers) {
+  // The repository waits 600 ms here (60 s in the program); the client's usual limit is
+  // far longer, so only the AI time-out can fire.
+  int delayMs = 0;
+  server.on("/api/v1/articles/7/deep-dive",
+            [&](SoupServerMessage* message, const HttpTestServer::Request&) {
+              HttpTestServer::replyJson(message, 200, {{"deep_dive", {{"what", "Perché"}}}});
+              server.hold(message);
+              g_timeout_add(
+                  static_cast<guint>(delayMs),
+                  [](gpointer data) -> gboolean {
+                    static_cast<HttpTestServer*>(data)->releaseHeld();
+                    return G_SOURCE_REMOVE;
+                  },
+                  &server);
+            });
+  delayMs = 450;
+  EXPECT_EQ(runTask(repository.requestDeepDive(7)).what, "Perché");
+  delayMs = 1500;
+  EXPECT_EQ(failure(repository.requestDeepDive(7)),
+            "Impossibile contattare il server. Controlla la connessione.");
+}
+
+}  // namespace
+}  // namespace orvane
