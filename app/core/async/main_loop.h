@@ -57,6 +57,29 @@ class AsyncResult {
   GAsyncResult* result_ = nullptr;
 };
 
+// What every awaitable over a callback shares: the callback may come before the awaiting
+// coroutine has suspended (then it simply goes on) or after (then it is resumed).
+class CallbackLatch {
+ public:
+  // Before starting the call.
+  void arm(std::coroutine_handle<> awaiting) { handle_ = awaiting; }
+  // After starting it: whether the coroutine stays suspended.
+  bool keepSuspended() {
+    suspended_ = !done_;
+    return suspended_;
+  }
+  // From the callback.
+  void release() {
+    done_ = true;
+    if (suspended_) handle_.resume();
+  }
+
+ private:
+  std::coroutine_handle<> handle_;
+  bool done_ = false;
+  bool suspended_ = false;
+};
+
 // co_await gioCall([&](GAsyncReadyCallback done, gpointer data) {
 //   g_file_load_contents_async(file, cancellable, done, data);
 // });
@@ -66,17 +89,13 @@ struct GioCallAwaiter {
   Start start;
   GObject* source = nullptr;
   AsyncResult result;
-  std::coroutine_handle<> handle;
-  bool done = false;
-  bool suspended = false;
+  CallbackLatch latch;
 
   bool await_ready() const noexcept { return false; }
   bool await_suspend(std::coroutine_handle<> awaiting) {
-    handle = awaiting;
+    latch.arm(awaiting);
     start(&GioCallAwaiter::onReady, this);
-    if (done) return false;
-    suspended = true;
-    return true;
+    return latch.keepSuspended();
   }
   AsyncResult await_resume() { return std::move(result); }
 
@@ -84,8 +103,7 @@ struct GioCallAwaiter {
     auto* self = static_cast<GioCallAwaiter*>(data);
     self->source = sourceObject;
     self->result = AsyncResult(G_ASYNC_RESULT(g_object_ref(asyncResult)));
-    self->done = true;
-    if (self->suspended) self->handle.resume();
+    self->latch.release();
   }
 };
 

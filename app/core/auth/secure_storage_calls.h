@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/async/main_loop.h"
 #include "engine/platform.h"
 
 namespace orvane {
@@ -19,28 +20,24 @@ class SecureStorageError : public std::runtime_error {
 
 namespace detail {
 
-// Suspends until the store answers; its callback may also come before suspending.
+// Suspends until the store answers.
 template <typename Value>
 struct StorageCall {
   std::shared_ptr<engine::SecureStorage> storage;
   std::function<void(StorageCall&)> start;
   Value value{};
   std::string error;
-  std::coroutine_handle<> handle;
-  bool done = false;
-  bool suspended = false;
+  CallbackLatch latch;
 
   bool await_ready() const noexcept { return false; }
   bool await_suspend(std::coroutine_handle<> awaiting) {
-    handle = awaiting;
+    latch.arm(awaiting);
     if (!storage) {
       finish({}, "archivio sicuro non disponibile");
     } else {
       start(*this);
     }
-    if (done) return false;
-    suspended = true;
-    return true;
+    return latch.keepSuspended();
   }
   Value await_resume() {
     if (!error.empty()) throw SecureStorageError(error);
@@ -49,8 +46,7 @@ struct StorageCall {
   void finish(Value result, std::string failure) {
     value = std::move(result);
     error = std::move(failure);
-    done = true;
-    if (suspended) handle.resume();
+    latch.release();
   }
 };
 
