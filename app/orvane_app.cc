@@ -5,12 +5,17 @@
 namespace orvane {
 
 OrvaneApp::OrvaneApp(std::unique_ptr<ServiceContainer> services)
-    : services_(std::move(services)), router_(*services_, appScreens()) {
+    : services_(std::move(services)),
+      router_(*services_, appScreens()),
+      messages_(services_->get<TransientMessages>()) {
   set_name("orvane_app");
   get_style_context()->add_class("orvane-root");
   Glib::set_application_name("Orvane");
   add(router_);
   router_.show();
+  add_overlay(messages_);
+  set_overlay_pass_through(messages_, true);
+  messages_.show();
   signal_hierarchy_changed().connect(sigc::mem_fun(*this, &OrvaneApp::onHierarchyChanged));
   colorScheme_.signalChanged().connect(sigc::mem_fun(theme_, &ThemeController::apply));
 }

@@ -12,6 +12,7 @@
 #include "core/service_container.h"
 #include "core/ui/color_scheme_monitor.h"
 #include "core/ui/theme.h"
+#include "core/ui/transient_messages.h"
 
 namespace orvane {
 
@@ -39,6 +40,7 @@ class OrvaneApp : public Gtk::Overlay {
   ThemeController theme_;
   ColorSchemeMonitor colorScheme_;
   RouterHost router_;
+  TransientMessageBar messages_;
 };
 
 }  // namespace orvane

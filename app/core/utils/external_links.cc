@@ -1,0 +1,140 @@
+#include "core/utils/external_links.h"
+
+#include <glib.h>
+
+#include <coroutine>
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include "core/service_container.h"
+#include "core/utils/diagnostics.h"
+#include "engine/platform.h"
+
+namespace orvane {
+namespace {
+
+constexpr const char* kComponent = "ExternalLinks";
+
+enum class Verdict { invalid, refused, allowed };
+
+struct Checked {
+  Verdict verdict = Verdict::invalid;
+  std::string shown;  // the address as diagnostic lines show it
+};
+
+bool hasControlCharacter(const std::string& text) {
+  for (unsigned char ch : text) {
+    if (ch < 0x20 || ch == 0x7F) return true;
+  }
+  return false;
+}
+
+// Parses `url` as an absolute URI, keeping its escapes as written (a malformed escape
+// still fails), and decides whether the desktop may open it.
+Checked check(const std::string& url) {
+  Checked result{Verdict::invalid, url};
+  if (url.empty() || hasControlCharacter(url)) return result;
+  GError* error = nullptr;
+  GUri* uri = g_uri_parse(
+      url.c_str(), static_cast<GUriFlags>(G_URI_FLAGS_HAS_PASSWORD | G_URI_FLAGS_ENCODED), &error);
+  if (uri == nullptr) {
+    g_clear_error(&error);
+    return result;
+  }
+  if (g_uri_get_password(uri) != nullptr) {
+    char* hidden = g_uri_to_string_partial(uri, G_URI_HIDE_PASSWORD);
+    result.shown = hidden;
+    g_free(hidden);
+  }
+  const char* scheme = g_uri_get_scheme(uri);
+  const char* host = g_uri_get_host(uri);
+  bool web = g_ascii_strcasecmp(scheme, "http") == 0 || g_ascii_strcasecmp(scheme, "https") == 0;
+  bool mail = g_ascii_strcasecmp(scheme, "mailto") == 0;
+  result.verdict =
+      (web && host != nullptr && *host != '\0') || mail ? Verdict::allowed : Verdict::refused;
+  g_uri_unref(uri);
+  return result;
+}
+
+struct LaunchOutcome {
+  bool launched = false;
+  std::string error;
+};
+
+// The launcher's answer, shared with its callback: the callback may run during open()
+// or later from the main loop, and after the awaiting frame is gone (then it is dropped).
+struct PendingLaunch {
+  std::coroutine_handle<> waiting;
+  bool answered = false;
+  LaunchOutcome outcome;
+};
+
+class LaunchAwaiter {
+ public:
+  LaunchAwaiter(std::shared_ptr<engine::UrlLauncher> launcher, std::string url)
+      : launcher_(std::move(launcher)),
+        url_(std::move(url)),
+        pending_(std::make_shared<PendingLaunch>()) {}
+  ~LaunchAwaiter() { pending_->waiting = {}; }
+  LaunchAwaiter(const LaunchAwaiter&) = delete;
+  LaunchAwaiter& operator=(const LaunchAwaiter&) = delete;
+
+  bool await_ready() const noexcept { return false; }
+
+  bool await_suspend(std::coroutine_handle<> awaiting) {
+    launcher_->open(url_, [pending = pending_](bool launched, std::string error) {
+      if (pending->answered) return;
+      pending->answered = true;
+      pending->outcome = {launched, std::move(error)};
+      if (auto waiting = std::exchange(pending->waiting, {})) waiting.resume();
+    });
+    if (pending_->answered) return false;
+    pending_->waiting = awaiting;
+    return true;
+  }
+
+  LaunchOutcome await_resume() { return std::move(pending_->outcome); }
+
+ private:
+  std::shared_ptr<engine::UrlLauncher> launcher_;
+  std::string url_;
+  std::shared_ptr<PendingLaunch> pending_;
+};
+
+}  // namespace
+
+Task<void> openExternalUrl(ServiceContainer& services, std::string url) {
+  Checked checked = check(url);
+  if (checked.verdict == Verdict::invalid) {
+    debugPrint(kComponent, "URL non valido: " + url);
+    co_return;
+  }
+  std::shared_ptr<engine::UrlLauncher> launcher = services.platform().urlLauncher;
+  if (checked.verdict == Verdict::refused || !launcher) {
+    debugPrint(kComponent, "impossibile aprire " + checked.shown);
+    co_return;
+  }
+
+  LaunchOutcome outcome;
+  std::string trace;
+  LaunchAwaiter launch(std::move(launcher), url);
+  try {
+    outcome = co_await launch;
+  } catch (const std::exception& error) {
+    outcome.error = error.what();
+    trace = currentStackTrace();
+  } catch (...) {
+    outcome.error = "errore sconosciuto";
+    trace = currentStackTrace();
+  }
+  if (outcome.launched) co_return;
+  if (!outcome.error.empty()) {
+    if (trace.empty()) trace = currentStackTrace();
+    debugPrint(kComponent, "apertura di " + checked.shown + " fallita: " + outcome.error, trace);
+  } else {
+    debugPrint(kComponent, "impossibile aprire " + checked.shown);
+  }
+}
+
+}  // namespace orvane

@@ -1,0 +1,143 @@
+#include "core/utils/external_links.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/async/test_loop.h"
+#include "core/service_container.h"
+#include "core/utils/diagnostics.h"
+#include "engine/platform.h"
+
+namespace orvane {
+namespace {
+
+// Stands in for the desktop's URL opener, which would start a browser: records what it
+// is asked to open and answers as told, later from the main loop as the plug-in does, or
+// at once.
+class RecordingLauncher : public engine::UrlLauncher {
+ public:
+  enum class Answer { launched, launchedAtOnce, cannotOpen, error, throws };
+
+  Answer answer = Answer::launched;
+  std::vector<std::string> opened;
+
+  void open(const std::string& url, Done done) override {
+    opened.push_back(url);
+    switch (answer) {
+      case Answer::launchedAtOnce:
+        done(true, "");
+        return;
+      case Answer::throws:
+        throw std::runtime_error("errore del plug-in");
+      case Answer::launched:
+        later([done] { done(true, ""); });
+        return;
+      case Answer::cannotOpen:
+        later([done] { done(false, ""); });
+        return;
+      case Answer::error:
+        later([done] { done(false, "Nessuna applicazione per questo indirizzo"); });
+        return;
+    }
+  }
+
+ private:
+  static void later(std::function<void()> reply) {
+    g_idle_add(
+        [](gpointer data) -> gboolean {
+          std::unique_ptr<std::function<void()>> pending(static_cast<std::function<void()>*>(data));
+          (*pending)();
+          return G_SOURCE_REMOVE;
+        },
+        new std::function<void()>(std::move(reply)));
+  }
+};
+
+// What opening `url` printed.
+std::string printedWhileOpening(ServiceContainer& services, const std::string& url) {
+  flushDebugPrint();
+  ::testing::internal::CaptureStdout();
+  testing::runTask(openExternalUrl(services, url));
+  flushDebugPrint();
+  return ::testing::internal::GetCapturedStdout();
+}
+
+TEST(OpenExternalUrl, OnlyWebAndMailAddressesReachTheDesktopAndProblemsEndAsOneLine) {
+  using Answer = RecordingLauncher::Answer;
+  struct Case {
+    const char* url;
+    Answer answer;
+    bool reachesDesktop;
+    std::string printed;  // a trace follows when it ends in "fallita: …"
+  };
+  const Case cases[] = {
+      {"https://example.com/articolo?id=1#testo", Answer::launched, true, ""},
+      {"HTTP://Example.com/a%20b", Answer::launched, true, ""},
+      {"mailto:redazione@example.com?subject=Ciao", Answer::launchedAtOnce, true, ""},
+      {"MailTo:redazione@example.com", Answer::launched, true, ""},
+      {"https://[::1]:8080/locale", Answer::launched, true, ""},
+
+      {"https://example.com/pagina", Answer::cannotOpen, true,
+       "ExternalLinks: impossibile aprire https://example.com/pagina\n"},
+      {"https://utente:segreta@example.com/", Answer::cannotOpen, true,
+       "ExternalLinks: impossibile aprire https://utente@example.com/\n"},
+      {"https://example.com/x", Answer::error, true,
+       "ExternalLinks: apertura di https://example.com/x fallita: Nessuna applicazione per "
+       "questo indirizzo\n"},
+      {"https://example.com/y", Answer::throws, true,
+       "ExternalLinks: apertura di https://example.com/y fallita: errore del plug-in\n"},
+
+      {"file:///etc/passwd", Answer::launched, false,
+       "ExternalLinks: impossibile aprire file:///etc/passwd\n"},
+      {"javascript:alert(1)", Answer::launched, false,
+       "ExternalLinks: impossibile aprire javascript:alert(1)\n"},
+      {"data:text/html,<b>x</b>", Answer::launched, false,
+       "ExternalLinks: impossibile aprire data:text/html,<b>x</b>\n"},
+      {"steam://run/440", Answer::launched, false,
+       "ExternalLinks: impossibile aprire steam://run/440\n"},
+      {"ftp://example.com/file", Answer::launched, false,
+       "ExternalLinks: impossibile aprire ftp://example.com/file\n"},
+      {"https:///senza-host", Answer::launched, false,
+       "ExternalLinks: impossibile aprire https:///senza-host\n"},
+
+      {"https://example.com/%zz", Answer::launched, false,
+       "ExternalLinks: URL non valido: https://example.com/%zz\n"},
+      {"example.com/pagina", Answer::launched, false,
+       "ExternalLinks: URL non valido: example.com/pagina\n"},
+      {" https://example.com/", Answer::launched, false,
+       "ExternalLinks: URL non valido:  https://example.com/\n"},
+      {"https://example.com/\nriga", Answer::launched, false,
+       "ExternalLinks: URL non valido: https://example.com/ riga\n"},
+      {"", Answer::launched, false, "ExternalLinks: URL non valido: \n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    auto launcher = std::make_shared<RecordingLauncher>();
+    launcher->answer = c.answer;
+    ServiceContainer services({.platform = {.urlLauncher = launcher}});
+    std::string printed = printedWhileOpening(services, c.url);
+    if (c.printed.find(" fallita: ") != std::string::npos) {
+      EXPECT_EQ(printed.substr(0, c.printed.size()), c.printed);
+      EXPECT_GT(printed.size(), c.printed.size()) << "no trace";
+    } else {
+      EXPECT_EQ(printed, c.printed);
+    }
+    EXPECT_EQ(launcher->opened,
+              c.reachesDesktop ? std::vector<std::string>{c.url} : std::vector<std::string>{});
+  }
+}
+
+TEST(OpenExternalUrl, WithoutAnOpenerTheAddressCannotBeOpened) {
+  ServiceContainer services;
+  EXPECT_EQ(printedWhileOpening(services, "https://example.com/"),
+            "ExternalLinks: impossibile aprire https://example.com/\n");
+}
+
+}  // namespace
+}  // namespace orvane
