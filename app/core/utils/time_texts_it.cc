@@ -30,7 +30,7 @@ struct LocalFields {
 
 // The calendar fields of `moment` in the local time zone. g_time_zone_new_local() looks
 // at TZ on every call and builds the zone again when it changed.
-std::optional<LocalFields> localFields(TimeMoment moment) {
+std::optional<LocalFields> localFields(DateTime moment) {
   auto seconds = std::chrono::floor<std::chrono::seconds>(moment).time_since_epoch().count();
   GDateTime* utc = g_date_time_new_from_unix_utc(seconds);
   if (utc == nullptr) return std::nullopt;
@@ -50,7 +50,7 @@ std::optional<LocalFields> localFields(TimeMoment moment) {
 
 }  // namespace
 
-std::string relativeTimeIt(TimeMoment moment, TimeMoment now) {
+std::string relativeTimeIt(DateTime moment, DateTime now) {
   auto elapsed = now - moment;
   if (elapsed < elapsed.zero()) return "adesso";
   auto minutes = std::chrono::duration_cast<std::chrono::minutes>(elapsed).count();
@@ -64,26 +64,26 @@ std::string relativeTimeIt(TimeMoment moment, TimeMoment now) {
   return std::to_string(days) + " g fa";
 }
 
-std::string relativeTimeIt(TimeMoment moment) {
+std::string relativeTimeIt(DateTime moment) {
   return relativeTimeIt(
       moment, std::chrono::floor<std::chrono::microseconds>(std::chrono::system_clock::now()));
 }
 
-std::string formatDateIt(TimeMoment moment) {
+std::string formatDateIt(DateTime moment) {
   auto fields = localFields(moment);
   if (!fields) return {};
   return std::to_string(fields->day) + " " + kMonthAbbreviations[fields->month - 1] + " " +
          std::to_string(fields->year);
 }
 
-std::string formatLongDateIt(TimeMoment moment) {
+std::string formatLongDateIt(DateTime moment) {
   auto fields = localFields(moment);
   if (!fields) return {};
   return std::string(kWeekdays[fields->weekday - 1]) + " " + std::to_string(fields->day) + " " +
          kMonthNames[fields->month - 1] + " " + std::to_string(fields->year);
 }
 
-std::string formatTimeIt(TimeMoment moment) {
+std::string formatTimeIt(DateTime moment) {
   auto fields = localFields(moment);
   if (!fields) return {};
   std::string minute = std::to_string(fields->minute);

@@ -6,11 +6,9 @@
 #include <chrono>
 #include <string>
 
-namespace orvane {
+#include "core/models/iso_time.h"
 
-// Microsecond instants, so that both the records' date-times and millisecond instants
-// (std::chrono::sys_time<std::chrono::milliseconds>) convert to it implicitly.
-using TimeMoment = std::chrono::sys_time<std::chrono::microseconds>;
+namespace orvane {
 
 // The age of `moment` at `now`, from the elapsed time truncated to whole units:
 //   in the future or under a minute  "adesso"
@@ -19,18 +17,18 @@ using TimeMoment = std::chrono::sys_time<std::chrono::microseconds>;
 //   24 to 48 hours                   "ieri"
 //   2 to 6 days                      "<days> g fa"
 //   7 days or more                   formatDateIt(moment)
-std::string relativeTimeIt(TimeMoment moment, TimeMoment now);
+std::string relativeTimeIt(DateTime moment, DateTime now);
 // The same, at the current time.
-std::string relativeTimeIt(TimeMoment moment);
+std::string relativeTimeIt(DateTime moment);
 
 // "5 mar 2024": day without leading zero, abbreviated month, year.
-std::string formatDateIt(TimeMoment moment);
+std::string formatDateIt(DateTime moment);
 
 // "lunedì 5 marzo 2024": weekday, day without leading zero, month, year.
-std::string formatLongDateIt(TimeMoment moment);
+std::string formatLongDateIt(DateTime moment);
 
 // "7:05", "18:30": the hour on the 24-hour clock without leading zero, two-digit minutes.
-std::string formatTimeIt(TimeMoment moment);
+std::string formatTimeIt(DateTime moment);
 
 // Moments outside the years 1–9999 of the local calendar give an empty date or time.
 

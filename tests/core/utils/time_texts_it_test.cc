@@ -13,9 +13,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TimeMoment utc(int y, unsigned m, unsigned d, int hour = 0, int minute = 0, int second = 0) {
-  return TimeMoment(std::chrono::sys_days(std::chrono::year(y) / m / d)) +
-         std::chrono::hours(hour) + std::chrono::minutes(minute) + std::chrono::seconds(second);
+DateTime utc(int y, unsigned m, unsigned d, int hour = 0, int minute = 0, int second = 0) {
+  return DateTime(std::chrono::sys_days(std::chrono::year(y) / m / d)) + std::chrono::hours(hour) +
+         std::chrono::minutes(minute) + std::chrono::seconds(second);
 }
 
 // Sets TZ for its scope and puts the previous value back.
@@ -50,11 +50,11 @@ PerZone all(const char* text) {
 }
 
 // Sunday noon UTC, eleven hours after Rome moved its clocks forward (CET to CEST).
-const TimeMoment kNow = utc(2024, 3, 31, 12);
+const DateTime kNow = utc(2024, 3, 31, 12);
 
 enum class Text { relative, date, longDate, time };
 
-std::string textOf(Text text, TimeMoment moment) {
+std::string textOf(Text text, DateTime moment) {
   switch (text) {
     case Text::relative:
       return relativeTimeIt(moment, kNow);
@@ -72,7 +72,7 @@ TEST(TimeTextsIt, BoundariesAndLocalTimeInEveryZone) {
   struct Case {
     const char* what;
     Text text;
-    TimeMoment moment;
+    DateTime moment;
     PerZone expected;  // in the order of kZones
   };
   const Case cases[] = {
@@ -137,7 +137,7 @@ TEST(TimeTextsIt, BoundariesAndLocalTimeInEveryZone) {
 
   // Noon UTC falls on the same date in every zone above.
   struct Day {
-    TimeMoment noon;
+    DateTime noon;
     const char* date;
     const char* longDate;
   };
