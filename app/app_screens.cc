@@ -1,5 +1,6 @@
 #include "app_screens.h"
 
+#include "features/home/home_shell.h"
 #include "features/home/splash_screen.h"
 
 namespace orvane {
@@ -8,6 +9,9 @@ ScreenRegistry appScreens() {
   ScreenRegistry screens;
   screens.add("/splash", [](ServiceContainer&, const RouteMatch&) {
     return std::make_unique<SplashScreen>();
+  });
+  screens.add("/home", [](ServiceContainer& services, const RouteMatch&) {
+    return std::make_unique<HomeShell>(services);
   });
   return screens;
 }

@@ -710,8 +710,8 @@ button.password-toggle {
   padding: 4px;
   min-width: 24px;
   min-height: 24px;
-  margin-right: 5px;
-  border-radius: 16px;
+  margin-right: 4px;
+  border-radius: 17px;
 }
 
 button.form-submit {
@@ -734,6 +734,17 @@ button.link.form-link:disabled {
 }
 
 /* --- End of the forms ---------------------------------------------------------------- */
+
+/* --- Home shell (features/home) --------------------------------------------------------
+   .home-account-menu      the account menu's pop-over */
+
+.home-account-menu modelbutton {
+  padding: 8px 12px;
+  min-height: 24px;
+  border-radius: 8px;
+}
+
+/* --- End of the home shell ----------------------------------------------------------- */
 )css";
 
 }  // namespace

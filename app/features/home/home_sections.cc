@@ -1,0 +1,43 @@
+#include "features/home/home_sections.h"
+
+#include "features/home/section_placeholder.h"
+
+namespace orvane {
+
+namespace {
+
+HomeSectionView placeholder(int index, const char* key) {
+  const HomeSectionInfo& info = kHomeSections[index];
+  auto screen = std::make_unique<SectionPlaceholder>(key, info.label, info.icon);
+  SectionPlaceholder* shown = screen.get();
+  return {std::move(screen), [shown] { shown->scrollToTop(); }};
+}
+
+}  // namespace
+
+HomeSectionView makeFeedSection(ServiceContainer&) {
+  return placeholder(0, "home_section_feed");
+}
+
+HomeSectionView makeTopicsSection(ServiceContainer&) {
+  return placeholder(1, "home_section_topics");
+}
+
+HomeSectionView makeSavedSection(ServiceContainer&) {
+  return placeholder(2, "home_section_saved");
+}
+
+HomeSectionView makeSourcesSection(ServiceContainer&) {
+  return placeholder(3, "home_section_sources");
+}
+
+HomeSectionView makeSettingsSection(ServiceContainer&) {
+  return placeholder(4, "home_section_settings");
+}
+
+HomeSectionFactories homeSectionFactories() {
+  return {makeFeedSection, makeTopicsSection, makeSavedSection, makeSourcesSection,
+          makeSettingsSection};
+}
+
+}  // namespace orvane

@@ -1,0 +1,188 @@
+#include "features/home/home_shell.h"
+
+#include "core/async/spawn.h"
+#include "core/auth/auth_controller.h"
+#include "core/router/router.h"
+#include "core/service_container.h"
+#include "core/ui/icons.h"
+#include "features/home/foreground_checks.h"
+#include "features/home/per_user_state.h"
+
+namespace orvane {
+
+namespace {
+
+void makeIconButton(Gtk::Button& button, Gtk::Image& icon, const char* iconName, const char* key,
+                    const char* tooltip) {
+  icon.set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
+  icon.set_pixel_size(20);
+  button.set_name(key);
+  button.set_tooltip_text(tooltip);
+  button.set_relief(Gtk::RELIEF_NONE);
+  button.set_valign(Gtk::ALIGN_CENTER);
+  auto style = button.get_style_context();
+  style->add_class("flat");
+  style->add_class("image-button");
+}
+
+}  // namespace
+
+HomeShell::HomeShell(ServiceContainer& services, const HomeSectionFactories& sections)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), services_(services) {
+  set_name("home_shell");
+  get_style_context()->add_class("home-shell");
+
+  // Nothing of a previous user may reach the sections built below.
+  services_.get<PerUserState>().discardAll();
+  services_.get<ForegroundChecks>().run();
+
+  topBar_.set_name("home_top_bar");
+  topBar_.get_style_context()->add_class("top-bar");
+  title_.set_name("home_title");
+  title_.get_style_context()->add_class("top-bar-title");
+  title_.set_xalign(0);
+  title_.set_hexpand(true);
+  title_.set_ellipsize(Pango::ELLIPSIZE_END);
+  title_.set_margin_start(8);
+
+  makeIconButton(searchButton_, searchIcon_, icons::kSearch, "home_search_button", "Cerca");
+  searchButton_.add(searchIcon_);
+  searchButton_.signal_clicked().connect(sigc::mem_fun(*this, &HomeShell::openSearch));
+
+  makeIconButton(accountButton_, accountIcon_, icons::kMore, "home_account_button", "Account");
+  accountButton_.remove();  // the default arrow
+  accountButton_.add(accountIcon_);
+  logoutEntry_.set_name("home_logout");
+  logoutEntry_.property_text() = "Esci";
+  logoutEntry_.signal_clicked().connect(sigc::mem_fun(*this, &HomeShell::signOut));
+  accountEntries_.set_size_request(160, -1);
+  accountEntries_.set_margin_top(4);
+  accountEntries_.set_margin_bottom(4);
+  accountEntries_.set_margin_start(4);
+  accountEntries_.set_margin_end(4);
+  accountEntries_.pack_start(logoutEntry_, Gtk::PACK_SHRINK);
+  accountEntries_.show_all();
+  accountMenu_.get_style_context()->add_class("home-account-menu");
+  accountMenu_.add(accountEntries_);
+  accountMenu_.set_position(Gtk::POS_BOTTOM);
+  accountButton_.set_popover(accountMenu_);
+
+  topBar_.pack_start(title_, Gtk::PACK_EXPAND_WIDGET);
+  topBar_.pack_start(searchButton_, Gtk::PACK_SHRINK);
+  topBar_.pack_start(accountButton_, Gtk::PACK_SHRINK);
+
+  stack_.set_name("home_sections");
+  stack_.set_hexpand(true);
+  stack_.set_vexpand(true);
+  stack_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_CROSSFADE);
+  stack_.set_transition_duration(120);
+  for (int index = 0; index < kHomeSectionCount; ++index) {
+    sections_[index] = sections[index](services_);
+    stack_.add(*sections_[index].widget);
+    sections_[index].widget->show();
+  }
+
+  body_.pack_start(rail_, Gtk::PACK_SHRINK);
+  body_.pack_start(stack_, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(topBar_, Gtk::PACK_SHRINK);
+  pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(bottomBar_, Gtk::PACK_SHRINK);
+
+  rail_.signalChosen().connect(sigc::mem_fun(*this, &HomeShell::select));
+  bottomBar_.signalChosen().connect(sigc::mem_fun(*this, &HomeShell::select));
+
+  // Their visibility follows the width and the section, also after a show_all().
+  rail_.set_no_show_all(true);
+  bottomBar_.set_no_show_all(true);
+  searchButton_.set_no_show_all(true);
+  searchIcon_.show();
+  show_all_children();
+  useRail(false);  // until the first allocation tells the width
+  showSelected();
+}
+
+HomeShell::~HomeShell() {
+  keyPress_.disconnect();
+  activeChanged_.disconnect();
+}
+
+void HomeShell::select(int index) {
+  if (index < 0 || index >= kHomeSectionCount) return;
+  if (index != selected_) {
+    selected_ = index;
+    showSelected();
+    return;
+  }
+  if (index == kFeedSection && sections_[index].scrollToTop) sections_[index].scrollToTop();
+}
+
+void HomeShell::showSelected() {
+  stack_.set_visible_child(*sections_[selected_].widget);
+  title_.set_text(kHomeSections[selected_].label);
+  searchButton_.set_visible(selected_ == kFeedSection);
+  rail_.setSelected(selected_);
+  bottomBar_.setSelected(selected_);
+}
+
+void HomeShell::on_size_allocate(Gtk::Allocation& allocation) {
+  // Decided here, on the width the shell really gets, so the layout follows every resize;
+  // the children are laid out with the new choice right below.
+  useRail(allocation.get_width() >= kRailMinWidth);
+  Gtk::Box::on_size_allocate(allocation);
+}
+
+void HomeShell::useRail(bool rail) {
+  usesRail_ = rail;
+  rail_.set_visible(rail);
+  bottomBar_.set_visible(!rail);
+}
+
+void HomeShell::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
+  Gtk::Box::on_hierarchy_changed(previousToplevel);
+  keyPress_.disconnect();
+  activeChanged_.disconnect();
+  Gtk::Widget* toplevel = get_toplevel();
+  window_ = toplevel->get_is_toplevel() ? dynamic_cast<Gtk::Window*>(toplevel) : nullptr;
+  if (window_ == nullptr) return;
+  // Before the window's own handling, so the shortcuts work wherever the focus is.
+  keyPress_ = window_->signal_key_press_event().connect(
+      sigc::mem_fun(*this, &HomeShell::onWindowKeyPress), false);
+  activeChanged_ = window_->property_is_active().signal_changed().connect(
+      sigc::mem_fun(*this, &HomeShell::onWindowActiveChanged));
+}
+
+bool HomeShell::onWindowKeyPress(GdkEventKey* event) {
+  // Hidden below a pushed screen, the shell leaves the keys to that screen.
+  if (!get_mapped()) return false;
+  if ((event->state & gtk_accelerator_get_default_mod_mask()) != GDK_CONTROL_MASK) return false;
+  guint key = gdk_keyval_to_lower(event->keyval);
+  if (key >= GDK_KEY_1 && key < GDK_KEY_1 + kHomeSectionCount) {
+    select(static_cast<int>(key - GDK_KEY_1));
+    return true;
+  }
+  if (key == GDK_KEY_f) {
+    openSearch();
+    return true;
+  }
+  return false;
+}
+
+void HomeShell::onWindowActiveChanged() {
+  // The application came back to the foreground.
+  if (window_ != nullptr && window_->is_active()) services_.get<ForegroundChecks>().run();
+}
+
+void HomeShell::openSearch() {
+  services_.get<Router>().push("/search");
+}
+
+void HomeShell::signOut() {
+  accountMenu_.popdown();
+  if (signingOut_) return;
+  signingOut_ = true;
+  // The guard leaves for "/login" once the state holder is signed out; this shell is
+  // gone by then, so nothing here waits for the result.
+  spawn(services_.get<AuthController>().logout());
+}
+
+}  // namespace orvane

@@ -1,0 +1,78 @@
+// The screen at "/home" that a signed-in user sees: the five sections (all alive, only
+// the selected one shown), a navigation rail at window widths of 840 and more or a bottom
+// bar below that, and a top bar with the section's title, the search button (feed only)
+// and the account menu with "Esci".
+//
+// On creation it discards the per-user state holders (PerUserState), then starts the
+// foreground checks (ForegroundChecks), then listens for the window becoming active
+// again, which starts the checks once more. Ctrl+1 … Ctrl+5 choose a section and
+// Ctrl+F opens the search while the shell is shown.
+#pragma once
+
+#include <gtkmm.h>
+
+#include <array>
+
+#include "features/home/home_sections.h"
+#include "features/home/navigation_bar.h"
+
+namespace orvane {
+
+class ServiceContainer;
+
+class HomeShell : public Gtk::Box {
+ public:
+  // Window widths from this one up get the rail.
+  static constexpr int kRailMinWidth = 840;
+
+  explicit HomeShell(ServiceContainer& services,
+                     const HomeSectionFactories& sections = homeSectionFactories());
+  ~HomeShell() override;
+
+  int selected() const { return selected_; }
+  bool usesRail() const { return usesRail_; }
+
+  // Shows section `index`; choosing the feed while it is shown brings it to its top,
+  // choosing another section that is shown does nothing.
+  void select(int index);
+
+ protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+  void on_hierarchy_changed(Gtk::Widget* previousToplevel) override;
+
+ private:
+  void showSelected();
+  void useRail(bool rail);
+  bool onWindowKeyPress(GdkEventKey* event);
+  void onWindowActiveChanged();
+  void openSearch();
+  void signOut();
+
+  ServiceContainer& services_;
+  int selected_ = kFeedSection;
+  bool usesRail_ = false;
+  bool signingOut_ = false;
+
+  Gtk::Box topBar_{Gtk::ORIENTATION_HORIZONTAL, 4};
+  Gtk::Label title_;
+  Gtk::Button searchButton_;
+  Gtk::Image searchIcon_;
+  Gtk::MenuButton accountButton_;
+  Gtk::Image accountIcon_;
+  Gtk::Popover accountMenu_;
+  Gtk::Box accountEntries_{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::ModelButton logoutEntry_;
+
+  Gtk::Box body_{Gtk::ORIENTATION_HORIZONTAL, 0};
+  NavigationBar rail_{NavigationBar::Kind::rail};
+  Gtk::Stack stack_;
+  NavigationBar bottomBar_{NavigationBar::Kind::bottomBar};
+  std::array<HomeSectionView, kHomeSectionCount> sections_;
+
+  Gtk::Window* window_ = nullptr;
+  bool windowWasActive_ = false;
+  sigc::connection keyPress_;
+  sigc::connection activeChanged_;
+};
+
+}  // namespace orvane

@@ -1,0 +1,20 @@
+#include "features/home/per_user_state.h"
+
+namespace orvane {
+
+PerUserState::PerUserState(ServiceContainer& services) : services_(services) {
+  // The holders of the feed, the saved articles, the sources, the search and the topics
+  // are listed here, one add<…>() each.
+}
+
+void PerUserState::add(Discard discard) {
+  discards_.push_back(std::move(discard));
+}
+
+void PerUserState::discardAll() {
+  // A discarded holder's destructor may add to the list: walk a copy.
+  auto discards = discards_;
+  for (const auto& discard : discards) discard(services_);
+}
+
+}  // namespace orvane
