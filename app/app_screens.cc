@@ -1,5 +1,6 @@
 #include "app_screens.h"
 
+#include "features/auth/auth_routes.h"
 #include "features/home/home_shell.h"
 #include "features/home/splash_screen.h"
 
@@ -10,6 +11,7 @@ ScreenRegistry appScreens() {
   screens.add("/splash", [](ServiceContainer&, const RouteMatch&) {
     return std::make_unique<SplashScreen>();
   });
+  addAuthScreens(screens);
   screens.add("/home", [](ServiceContainer& services, const RouteMatch&) {
     return std::make_unique<HomeShell>(services);
   });

@@ -1,0 +1,10 @@
+// The routes of the two signed-out screens: "/login" and "/register".
+#pragma once
+
+#include "core/router/screen_registry.h"
+
+namespace orvane {
+
+void addAuthScreens(ScreenRegistry& screens);
+
+}  // namespace orvane

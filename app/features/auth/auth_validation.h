@@ -1,0 +1,31 @@
+// The rules of the sign-in and registration fields. Each check gives the Italian
+// message shown under the field, or none when the text is accepted. Lengths are counted
+// in UTF-16 code units.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+// `text` without leading and trailing white space (Unicode White_Space and U+FEFF).
+std::string trimmed(std::string_view text);
+
+// The length of UTF-8 `text` in UTF-16 code units.
+std::size_t utf16Length(std::string_view text);
+
+inline constexpr std::size_t kMaxDisplayNameLength = 60;
+inline constexpr std::size_t kMinNewPasswordLength = 10;
+
+// On the trimmed text: empty, or without both "@" and ".".
+std::optional<std::string> emailError(std::string_view text);
+// Not trimmed: a single blank is a password.
+std::optional<std::string> passwordError(std::string_view text);
+std::optional<std::string> inviteCodeError(std::string_view text);
+std::optional<std::string> displayNameError(std::string_view text);
+// On the text as typed.
+std::optional<std::string> newPasswordError(std::string_view text);
+
+}  // namespace orvane
