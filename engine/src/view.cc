@@ -83,6 +83,9 @@ void ViewHost::setContent(GtkWidget* root) {
   if (old != nullptr) gtk_container_remove(GTK_CONTAINER(view_), old);
   gtk_container_add(GTK_CONTAINER(view_), root);
   gtk_widget_show(root);
+  // The view takes the keyboard focus only until there is content: then the focus
+  // belongs to the application's own widgets, and Tab must not stop on the view.
+  gtk_widget_set_can_focus(GTK_WIDGET(view_), FALSE);
   scheduleFirstFrame(view_);
 }
 
