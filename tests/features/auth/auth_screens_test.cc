@@ -521,8 +521,10 @@ TEST_F(AuthScreensTest, TabFollowsTheFormFromTopToBottom) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.location);
     app.go(c.location);
-    for (std::size_t i = 0; i < c.order.size(); ++i) {
-      if (i > 0) pressKey(app.window, GDK_KEY_Tab);
+    // The first field takes the focus once the screen is shown.
+    EXPECT_TRUE(runUntil([&] { return app.focused(c.order[0]); })) << c.order[0];
+    for (std::size_t i = 1; i < c.order.size(); ++i) {
+      pressKey(app.window, GDK_KEY_Tab);
       EXPECT_TRUE(app.focused(c.order[i])) << c.order[i];
     }
     for (std::size_t i = c.order.size() - 1; i > 0; --i) {
