@@ -1,0 +1,472 @@
+#include "core/db/app_database.h"
+
+#include <glib.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <numeric>
+#include <unordered_map>
+#include <utility>
+
+#include "core/db/issued_call.h"
+#include "core/models/json_read.h"
+
+namespace orvane {
+
+namespace {
+
+using db::CachedArticle;
+using db::Query;
+
+constexpr char kFileName[] = "orvane.sqlite";
+
+// Joins string literals at compile time, so that every statement is one constant text.
+template <std::size_t... N>
+constexpr auto joined(const char (&... parts)[N]) {
+  std::array<char, (N + ...) - sizeof...(N) + 1> text{};
+  std::size_t at = 0;
+  ((std::copy_n(parts, N - 1, text.begin() + at), at += N - 1), ...);
+  return text;
+}
+
+// The columns of "cached_articles" in table order, as readRow() and bindRow() take them.
+constexpr char kColumns[] =
+    "id, source_id, source_title, source_icon_url, source_type, title, url, discussion_url, "
+    "author, excerpt, content, image_url, published_at, is_read, is_saved, has_content, "
+    "deep_dive_json, translation_json, cached_at";
+
+constexpr auto kSelectById = joined("SELECT ", kColumns, " FROM cached_articles WHERE id = ?1");
+constexpr char kSelectDirectory[] = "SELECT id, published_at, is_saved FROM cached_articles";
+// The saved list walks its own small table and reads each row by key (CROSS JOIN keeps
+// that order of the loops); sorting happens afterwards, in memory, so that SQLite never sorts
+// rows with their full texts.
+constexpr auto kSelectSaved =
+    joined("SELECT ", kColumns,
+           ", saved_at FROM saved_articles CROSS JOIN cached_articles ON id = article_id");
+constexpr auto kWriteRow =
+    joined("INSERT OR REPLACE INTO cached_articles (", kColumns,
+           ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, "
+           "?17, ?18, ?19)");
+// A saved row stays, whatever the directory says.
+constexpr char kDeleteUnsaved[] = "DELETE FROM cached_articles WHERE id = ?1 AND is_saved = 0";
+constexpr char kMarkRead[] = "UPDATE cached_articles SET is_read = 1 WHERE id = ?1";
+constexpr char kSetTranslation[] = "UPDATE cached_articles SET translation_json = ?2 WHERE id = ?1";
+constexpr char kSetDeepDive[] = "UPDATE cached_articles SET deep_dive_json = ?2 WHERE id = ?1";
+constexpr char kClearSaved[] = "UPDATE cached_articles SET is_saved = 0 WHERE id = ?1";
+constexpr char kSaveRow[] =
+    "INSERT INTO saved_articles (article_id, saved_at) VALUES (?1, ?2) "
+    "ON CONFLICT (article_id) DO UPDATE SET saved_at = excluded.saved_at";
+constexpr char kUnsaveRow[] = "DELETE FROM saved_articles WHERE article_id = ?1";
+
+// Date-times are kept as whole seconds since 1970 UTC.
+std::int64_t toSeconds(DateTime time) {
+  return std::chrono::floor<std::chrono::seconds>(time).time_since_epoch().count();
+}
+
+DateTime fromSeconds(std::int64_t seconds) {
+  return DateTime(std::chrono::seconds(seconds));
+}
+
+std::optional<std::int64_t> secondsOrNone(const std::optional<DateTime>& time) {
+  if (!time) return std::nullopt;
+  return toSeconds(*time);
+}
+
+std::optional<DateTime> wholeSeconds(const std::optional<DateTime>& time) {
+  if (!time) return std::nullopt;
+  return fromSeconds(toSeconds(*time));
+}
+
+DateTime now() {
+  return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+}
+
+// Compact JSON text; text that is not valid UTF-8 is replaced rather than refused.
+std::string jsonText(const nlohmann::ordered_json& json) {
+  return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+CachedArticle readRow(const Query& query) {
+  CachedArticle row;
+  row.id = query.integer(0);
+  row.sourceId = query.optionalInteger(1);
+  row.sourceTitle = query.optionalText(2);
+  row.sourceIconUrl = query.optionalText(3);
+  row.sourceType = query.optionalText(4);
+  row.title = query.text(5);
+  row.url = query.text(6);
+  row.discussionUrl = query.optionalText(7);
+  row.author = query.optionalText(8);
+  row.excerpt = query.optionalText(9);
+  row.content = query.optionalText(10);
+  row.imageUrl = query.optionalText(11);
+  if (auto seconds = query.optionalInteger(12)) row.publishedAt = fromSeconds(*seconds);
+  row.isRead = query.flag(13);
+  row.isSaved = query.flag(14);
+  row.hasContent = query.flag(15);
+  row.deepDiveJson = query.optionalText(16);
+  row.translationJson = query.optionalText(17);
+  row.cachedAt = fromSeconds(query.integer(18));
+  return row;
+}
+
+void bindRow(Query& query, const CachedArticle& row) {
+  const std::optional<std::int64_t> publishedAt = secondsOrNone(row.publishedAt);
+  query.bindInteger(1, row.id)
+      .bindInteger(2, row.sourceId)
+      .bindText(3, row.sourceTitle)
+      .bindText(4, row.sourceIconUrl)
+      .bindText(5, row.sourceType)
+      .bindText(6, row.title)
+      .bindText(7, row.url)
+      .bindText(8, row.discussionUrl)
+      .bindText(9, row.author)
+      .bindText(10, row.excerpt)
+      .bindText(11, row.content)
+      .bindText(12, row.imageUrl)
+      .bindInteger(13, publishedAt)
+      .bindFlag(14, row.isRead)
+      .bindFlag(15, row.isSaved)
+      .bindFlag(16, row.hasContent)
+      .bindText(17, row.deepDiveJson)
+      .bindText(18, row.translationJson)
+      .bindInteger(19, toSeconds(row.cachedAt));
+}
+
+// What a newer copy of an article does not replace: the stored full text, deep dive and
+// translation page where the copy has none, and a set saved flag.
+void keepStored(CachedArticle& row, const CachedArticle& stored) {
+  if (stored.content && !row.content) {
+    row.content = stored.content;
+    row.hasContent = stored.hasContent;
+  }
+  if (stored.isSaved) row.isSaved = true;
+  if (stored.deepDiveJson && !row.deepDiveJson) row.deepDiveJson = stored.deepDiveJson;
+  if (stored.translationJson && !row.translationJson) row.translationJson = stored.translationJson;
+}
+
+// The record in a stored JSON object. An object whose members no longer read (a value of the
+// wrong kind) counts as none too: one unreadable row must not make the feed copy unreadable.
+template <typename Record>
+std::optional<Record> readStored(const std::optional<nlohmann::json>& object) {
+  if (!object) return std::nullopt;
+  try {
+    return Record::fromJson(*object);
+  } catch (const FormatError&) {
+    return std::nullopt;
+  } catch (const nlohmann::json::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::vector<std::int64_t> idsOf(const std::vector<Article>& articles) {
+  std::vector<std::int64_t> ids;
+  ids.reserve(articles.size());
+  for (const auto& article : articles) ids.push_back(article.id);
+  return ids;
+}
+
+}  // namespace
+
+AppDatabase::AppDatabase() : file_(defaultPath()) {}
+
+AppDatabase::AppDatabase(std::filesystem::path file) : file_(std::move(file)) {}
+
+AppDatabase::~AppDatabase() = default;
+
+std::optional<std::filesystem::path> AppDatabase::defaultPath() {
+  const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+  if (folder == nullptr || *folder == '\0') folder = g_get_home_dir();
+  if (folder == nullptr || *folder == '\0') return std::nullopt;
+  return std::filesystem::path(folder) / kFileName;
+}
+
+Task<std::vector<Article>> AppDatabase::cachedFeed() {
+  return db::issueOn(worker_, &AppDatabase::cachedFeedJob, this);
+}
+
+Task<void> AppDatabase::replaceCachedFeed(std::vector<Article> articles) {
+  return db::issueOn(worker_, &AppDatabase::replaceCachedFeedJob, this, std::move(articles));
+}
+
+Task<void> AppDatabase::upsertArticles(std::vector<Article> articles) {
+  return db::issueOn(worker_, &AppDatabase::upsertArticlesJob, this, std::move(articles));
+}
+
+Task<std::optional<Article>> AppDatabase::articleById(std::int64_t id) {
+  return db::issueOn(worker_, &AppDatabase::articleByIdJob, this, id);
+}
+
+Task<void> AppDatabase::markArticleRead(std::int64_t id) {
+  return db::issueOn(worker_, &AppDatabase::markArticleReadJob, this, id);
+}
+
+Task<void> AppDatabase::saveTranslation(std::int64_t id, TranslationPage page) {
+  return db::issueOn(worker_, &AppDatabase::saveTranslationJob, this, id, std::move(page));
+}
+
+Task<void> AppDatabase::saveDeepDive(std::int64_t id, DeepDive deepDive) {
+  return db::issueOn(worker_, &AppDatabase::saveDeepDiveJob, this, id, std::move(deepDive));
+}
+
+Task<void> AppDatabase::saveArticle(Article article) {
+  return db::issueOn(worker_, &AppDatabase::saveArticleJob, this, std::move(article));
+}
+
+Task<void> AppDatabase::unsaveArticle(std::int64_t id) {
+  return db::issueOn(worker_, &AppDatabase::unsaveArticleJob, this, id);
+}
+
+Task<std::vector<Article>> AppDatabase::localSavedArticles() {
+  return db::issueOn(worker_, &AppDatabase::localSavedArticlesJob, this);
+}
+
+db::Connection& AppDatabase::connection() {
+  if (connection_) return *connection_;
+  if (openFailure_) throw *openFailure_;
+  try {
+    if (!file_) throw DatabaseError(SQLITE_CANTOPEN, "AppDatabase: no documents folder");
+    auto connection = std::make_unique<db::Connection>(*file_);
+    db::migration(*connection);
+    connection_ = std::move(connection);
+  } catch (const DatabaseError& error) {
+    openFailure_ = error;
+    throw;
+  }
+  return *connection_;
+}
+
+std::optional<CachedArticle> AppDatabase::storedRow(std::int64_t id) {
+  Query query = connection().query(kSelectById.data());
+  query.bindInteger(1, id);
+  if (!query.next()) return std::nullopt;
+  return readRow(query);
+}
+
+void AppDatabase::writeRow(const CachedArticle& row) {
+  Query query = connection().query(kWriteRow.data());
+  bindRow(query, row);
+  query.run();
+  if (directory_) directory_->put(row.id, secondsOrNone(row.publishedAt), row.isSaved);
+}
+
+std::vector<Article> AppDatabase::readArticles(const std::vector<std::int64_t>& ids) {
+  std::vector<Article> articles;
+  articles.reserve(ids.size());
+  for (auto id : ids) {
+    if (auto row = storedRow(id)) articles.push_back(_toArticle(std::move(*row)));
+  }
+  return articles;
+}
+
+// Called inside a transaction, so that the check and the pass over the table see the same
+// state of the file.
+db::RowDirectory& AppDatabase::directory() {
+  const std::int64_t version = connection().dataVersion();
+  if (directory_ && version == directoryVersion_) return *directory_;
+  directory_.reset();
+  db::RowDirectory loaded;
+  Query rows = connection().query(kSelectDirectory);
+  while (rows.next()) loaded.put(rows.integer(0), rows.optionalInteger(1), rows.flag(2));
+  directory_ = std::move(loaded);
+  directoryVersion_ = version;
+  return *directory_;
+}
+
+template <typename Body>
+void AppDatabase::inWriteTransaction(Body body) {
+  try {
+    db::Transaction transaction(connection());
+    body();
+    transaction.commit();
+  } catch (...) {
+    // It may hold changes that were just rolled back; the next use fills it afresh.
+    directory_.reset();
+    throw;
+  }
+}
+
+void AppDatabase::upsertRows(const std::vector<Article>& articles) {
+  if (articles.empty()) return;
+  std::unordered_map<std::int64_t, CachedArticle> stored;
+  for (const auto& article : articles) {
+    if (stored.contains(article.id)) continue;
+    if (auto row = storedRow(article.id)) stored.emplace(article.id, std::move(*row));
+  }
+  const DateTime cachedAt = now();
+  for (const auto& article : articles) {
+    CachedArticle row = _toRow(article, cachedAt);
+    if (auto found = stored.find(article.id); found != stored.end()) keepStored(row, found->second);
+    writeRow(row);
+  }
+}
+
+std::vector<Article> AppDatabase::cachedFeedJob() {
+  db::Transaction snapshot(connection(), db::Transaction::Kind::Reading);
+  auto articles = readArticles(directory().newest(feedLimit));
+  snapshot.commit();
+  return articles;
+}
+
+void AppDatabase::replaceCachedFeedJob(std::vector<Article> articles) {
+  inWriteTransaction([&] {
+    auto& rows = directory();
+    for (auto id : rows.unsavedExcept(idsOf(articles))) {
+      connection().query(kDeleteUnsaved).bindInteger(1, id).run();
+      rows.erase(id);
+    }
+    upsertRows(articles);
+  });
+}
+
+// The rows are read and written in one transaction: no other statement can come between.
+void AppDatabase::upsertArticlesJob(std::vector<Article> articles) {
+  if (articles.empty()) return;
+  inWriteTransaction([&] { upsertRows(articles); });
+}
+
+std::optional<Article> AppDatabase::articleByIdJob(std::int64_t id) {
+  auto row = storedRow(id);
+  if (!row) return std::nullopt;
+  return _toArticle(std::move(*row));
+}
+
+void AppDatabase::markArticleReadJob(std::int64_t id) {
+  connection().query(kMarkRead).bindInteger(1, id).run();
+}
+
+void AppDatabase::saveTranslationJob(std::int64_t id, TranslationPage page) {
+  const std::string text = jsonText(page.toJson());
+  connection().query(kSetTranslation).bindInteger(1, id).bindText(2, text).run();
+}
+
+void AppDatabase::saveDeepDiveJob(std::int64_t id, DeepDive deepDive) {
+  const std::string text = jsonText(deepDive.toJson());
+  connection().query(kSetDeepDive).bindInteger(1, id).bindText(2, text).run();
+}
+
+// The full text comes from the given article or else from the stored row, and so do the deep
+// dive and the translation page: saving an article to read it offline must not throw away
+// what the reader already fetched for it.
+void AppDatabase::saveArticleJob(Article article) {
+  inWriteTransaction([&] {
+    const DateTime savedAt = now();
+    CachedArticle row = _toRow(article, savedAt);
+    row.isSaved = true;
+    if (auto stored = storedRow(article.id)) {
+      const bool hasContent = row.hasContent || stored->hasContent;
+      keepStored(row, *stored);
+      row.hasContent = hasContent;
+    }
+    writeRow(row);
+    const db::SavedArticle saved{article.id, savedAt};
+    connection()
+        .query(kSaveRow)
+        .bindInteger(1, saved.articleId)
+        .bindInteger(2, toSeconds(saved.savedAt))
+        .run();
+  });
+}
+
+void AppDatabase::unsaveArticleJob(std::int64_t id) {
+  inWriteTransaction([&] {
+    connection().query(kUnsaveRow).bindInteger(1, id).run();
+    connection().query(kClearSaved).bindInteger(1, id).run();
+    if (directory_) directory_->setSaved(id, false);
+  });
+}
+
+std::vector<Article> AppDatabase::localSavedArticlesJob() {
+  std::vector<Article> rows;
+  std::vector<std::int64_t> savedAt;
+  {
+    Query query = connection().query(kSelectSaved.data());
+    while (query.next()) {
+      savedAt.push_back(query.integer(19));
+      rows.push_back(_toArticle(readRow(query)));
+    }
+  }
+  std::vector<std::size_t> order(rows.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return savedAt[a] > savedAt[b]; });
+  std::vector<Article> articles;
+  articles.reserve(rows.size());
+  for (auto index : order) articles.push_back(std::move(rows[index]));
+  return articles;
+}
+
+CachedArticle AppDatabase::_toRow(const Article& article, DateTime cachedAt) {
+  CachedArticle row;
+  row.id = article.id;
+  if (article.source) {
+    row.sourceId = article.source->id;
+    row.sourceTitle = article.source->title;
+    row.sourceIconUrl = article.source->iconUrl;
+    row.sourceType = article.source->type;
+  }
+  row.title = article.title;
+  row.url = article.url;
+  row.discussionUrl = article.discussionUrl;
+  row.author = article.author;
+  row.excerpt = article.excerpt;
+  row.content = article.content;
+  row.imageUrl = article.imageUrl;
+  row.publishedAt = wholeSeconds(article.publishedAt);
+  row.isRead = article.isRead;
+  row.isSaved = article.isSaved;
+  row.hasContent = article.hasContent;
+  if (article.deepDive) row.deepDiveJson = jsonText(article.deepDive->toJson());
+  if (article.storedTranslation)
+    row.translationJson = jsonText(article.storedTranslation->toJson());
+  row.cachedAt = fromSeconds(toSeconds(cachedAt));
+  return row;
+}
+
+Article AppDatabase::_toArticle(CachedArticle row) {
+  Article article;
+  article.id = row.id;
+  article.title = std::move(row.title);
+  article.url = std::move(row.url);
+  article.discussionUrl = std::move(row.discussionUrl);
+  article.excerpt = std::move(row.excerpt);
+  article.imageUrl = std::move(row.imageUrl);
+  article.publishedAt = row.publishedAt;
+  article.author = std::move(row.author);
+  if (row.sourceId) {
+    article.source =
+        ArticleSource{*row.sourceId, std::move(row.sourceTitle).value_or(""),
+                      std::move(row.sourceIconUrl), std::move(row.sourceType).value_or("rss")};
+  }
+  article.isRead = row.isRead;
+  article.isSaved = row.isSaved;
+  article.hasContent = row.hasContent;
+  article.content = std::move(row.content);
+  article.deepDive = _parseDeepDive(row.deepDiveJson);
+  article.storedTranslation = _parseTranslation(row.translationJson);
+  if (article.storedTranslation) {
+    article.translation = TranslationInfo{article.storedTranslation->totalChunks,
+                                          article.storedTranslation->doneChunks()};
+  }
+  return article;
+}
+
+std::optional<nlohmann::json> AppDatabase::_decodeObject(const std::optional<std::string>& text) {
+  if (!text || text->empty()) return std::nullopt;
+  auto value = nlohmann::json::parse(*text, nullptr, false);
+  if (!value.is_object()) return std::nullopt;
+  return value;
+}
+
+std::optional<TranslationPage> AppDatabase::_parseTranslation(
+    const std::optional<std::string>& text) {
+  return readStored<TranslationPage>(_decodeObject(text));
+}
+
+std::optional<DeepDive> AppDatabase::_parseDeepDive(const std::optional<std::string>& text) {
+  return readStored<DeepDive>(_decodeObject(text));
+}
+
+}  // namespace orvane

@@ -1,0 +1,125 @@
+// AppDatabase: the local article store, one SQLite file ("orvane.sqlite" in the user's
+// documents folder) holding a copy of the latest feed page, every article opened in the
+// reader and the saved list, so that they can be shown without the service.
+//
+// Every statement runs on the store's own thread, one at a time, in the order the
+// operations are called (an operation is issued when it is called, not when its task is
+// awaited); an operation's statements, transactions included, run as one job, so nothing
+// of another caller comes between them. Results come back on the main loop. The file is
+// opened, created or upgraded by the first statement; when that fails, every operation
+// fails with the same error. Failures are raised as DatabaseError: the callers treat them as
+// nothing stored.
+//
+// The table has no index but its primary key, so the newest rows (the feed copy) and the
+// unsaved rows that a new feed page replaces are found through a directory of every row's
+// publication time and saved flag held in memory: one pass over the table fills it when it is
+// first needed, and again after another connection changed the file or a write failed. Every
+// other statement finds its rows by key.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/async/task.h"
+#include "core/async/worker.h"
+#include "core/db/cached_article.h"
+#include "core/db/connection.h"
+#include "core/db/database_error.h"
+#include "core/db/row_directory.h"
+#include "core/db/schema.h"
+#include "core/models/article.h"
+#include "core/models/deep_dive.h"
+#include "core/models/translation.h"
+
+namespace orvane {
+
+using db::DatabaseError;
+
+class AppDatabase {
+ public:
+  static constexpr int schemaVersion = db::schemaVersion;
+  // The most articles cachedFeed() gives.
+  static constexpr int feedLimit = 60;
+
+  // "orvane.sqlite" in the documents folder (defaultPath()). Nothing is opened yet.
+  AppDatabase();
+  // The database at `file`, opened by the first statement.
+  explicit AppDatabase(std::filesystem::path file);
+  // Runs the operations already issued, then closes the file.
+  ~AppDatabase();
+  AppDatabase(const AppDatabase&) = delete;
+  AppDatabase& operator=(const AppDatabase&) = delete;
+
+  // "orvane.sqlite" in the desktop's documents folder (XDG DOCUMENTS), or in the home folder
+  // when the desktop names none; none when neither is known.
+  static std::optional<std::filesystem::path> defaultPath();
+
+  // The newest stored articles by publication time (undated ones last, then the higher id
+  // first), at most feedLimit; saved and opened articles included.
+  Task<std::vector<Article>> cachedFeed();
+  // In one transaction: removes every unsaved row not in `articles`, then upserts them.
+  Task<void> replaceCachedFeed(std::vector<Article> articles);
+  // Writes the articles over their rows in one atomic batch. A stored full text, deep dive
+  // and translation page stay unless the new copy brings its own, and a set saved flag stays;
+  // everything else comes from the new copy.
+  Task<void> upsertArticles(std::vector<Article> articles);
+  Task<std::optional<Article>> articleById(std::int64_t id);
+  // No row, no change: nothing is inserted by these three.
+  Task<void> markArticleRead(std::int64_t id);
+  Task<void> saveTranslation(std::int64_t id, TranslationPage page);
+  Task<void> saveDeepDive(std::int64_t id, DeepDive deepDive);
+  // In one transaction: writes the article as saved (keeping a stored full text, deep dive
+  // and translation page it lacks) and puts it at the top of the local saved list.
+  Task<void> saveArticle(Article article);
+  // In one transaction: drops it from the local saved list and clears its saved flag.
+  Task<void> unsaveArticle(std::int64_t id);
+  // The articles of the local saved list, most recently saved first.
+  Task<std::vector<Article>> localSavedArticles();
+
+ private:
+  // On the store's thread.
+  db::Connection& connection();
+  std::optional<db::CachedArticle> storedRow(std::int64_t id);
+  void writeRow(const db::CachedArticle& row);
+  void upsertRows(const std::vector<Article>& articles);
+  // The rows of `ids` that exist, in that order.
+  std::vector<Article> readArticles(const std::vector<std::int64_t>& ids);
+  db::RowDirectory& directory();
+  // Runs `body` in a writing transaction.
+  template <typename Body>
+  void inWriteTransaction(Body body);
+
+  std::vector<Article> cachedFeedJob();
+  void replaceCachedFeedJob(std::vector<Article> articles);
+  void upsertArticlesJob(std::vector<Article> articles);
+  std::optional<Article> articleByIdJob(std::int64_t id);
+  void markArticleReadJob(std::int64_t id);
+  void saveTranslationJob(std::int64_t id, TranslationPage page);
+  void saveDeepDiveJob(std::int64_t id, DeepDive deepDive);
+  void saveArticleJob(Article article);
+  void unsaveArticleJob(std::int64_t id);
+  std::vector<Article> localSavedArticlesJob();
+
+  static db::CachedArticle _toRow(const Article& article, DateTime cachedAt);
+  static Article _toArticle(db::CachedArticle row);
+  static std::optional<nlohmann::json> _decodeObject(const std::optional<std::string>& text);
+  static std::optional<TranslationPage> _parseTranslation(const std::optional<std::string>& text);
+  static std::optional<DeepDive> _parseDeepDive(const std::optional<std::string>& text);
+
+  const std::optional<std::filesystem::path> file_;
+  // Only the store's thread touches these.
+  std::unique_ptr<db::Connection> connection_;
+  std::optional<DatabaseError> openFailure_;
+  std::optional<db::RowDirectory> directory_;  // none until needed, or after a failed write
+  std::int64_t directoryVersion_ = 0;          // the file's data version it was read at
+  // Last: it finishes the issued jobs before the connection closes.
+  WorkerThread worker_{"orvane-db"};
+};
+
+}  // namespace orvane

@@ -1,0 +1,107 @@
+#include "core/db/schema.h"
+
+#include <string>
+#include <string_view>
+
+namespace orvane::db {
+
+namespace {
+
+struct Column {
+  std::string_view name;
+  std::string_view definition;
+};
+
+// The columns of "cached_articles" in table order.
+constexpr Column kCachedArticleColumns[] = {
+    {"id", R"("id" INTEGER NOT NULL)"},
+    {"source_id", R"("source_id" INTEGER)"},
+    {"source_title", R"("source_title" TEXT)"},
+    {"source_icon_url", R"("source_icon_url" TEXT)"},
+    {"source_type", R"("source_type" TEXT)"},
+    {"title", R"("title" TEXT NOT NULL)"},
+    {"url", R"("url" TEXT NOT NULL)"},
+    {"discussion_url", R"("discussion_url" TEXT)"},
+    {"author", R"("author" TEXT)"},
+    {"excerpt", R"("excerpt" TEXT)"},
+    {"content", R"("content" TEXT)"},
+    {"image_url", R"("image_url" TEXT)"},
+    {"published_at", R"("published_at" INTEGER)"},
+    {"is_read", R"("is_read" INTEGER NOT NULL DEFAULT 0 CHECK ("is_read" IN (0, 1)))"},
+    {"is_saved", R"("is_saved" INTEGER NOT NULL DEFAULT 0 CHECK ("is_saved" IN (0, 1)))"},
+    {"has_content", R"("has_content" INTEGER NOT NULL DEFAULT 0 CHECK ("has_content" IN (0, 1)))"},
+    {"deep_dive_json", R"("deep_dive_json" TEXT)"},
+    {"translation_json", R"("translation_json" TEXT)"},
+    {"cached_at", R"("cached_at" INTEGER NOT NULL)"},
+};
+
+constexpr char kCreateSavedArticles[] =
+    R"(CREATE TABLE IF NOT EXISTS "saved_articles" ()"
+    R"("article_id" INTEGER NOT NULL, "saved_at" INTEGER NOT NULL, PRIMARY KEY ("article_id")))";
+
+constexpr char kSetVersion[] = "PRAGMA user_version = 4";
+static_assert(schemaVersion == 4, "kSetVersion writes the schema version");
+
+// The upgrade steps: a file whose version is below `below` gains `columns`, in this order.
+struct UpgradeStep {
+  int below;
+  std::initializer_list<std::string_view> columns;
+};
+
+const UpgradeStep kUpgradeSteps[] = {
+    {2,
+     {"source_title", "source_icon_url", "source_type", "content", "is_read", "is_saved",
+      "has_content"}},
+    {3, {"deep_dive_json", "translation_json"}},
+    {4, {"discussion_url"}},
+};
+
+std::string_view definitionOf(std::string_view name) {
+  for (const auto& column : kCachedArticleColumns) {
+    if (column.name == name) return column.definition;
+  }
+  return {};
+}
+
+std::string createCachedArticles() {
+  std::string sql = R"(CREATE TABLE IF NOT EXISTS "cached_articles" ()";
+  for (const auto& column : kCachedArticleColumns) {
+    sql += column.definition;
+    sql += ", ";
+  }
+  sql += R"(PRIMARY KEY ("id")))";
+  return sql;
+}
+
+void create(Connection& connection) {
+  connection.execute(createCachedArticles());
+  connection.execute(kCreateSavedArticles);
+}
+
+void upgrade(Connection& connection, std::int64_t version) {
+  for (const auto& step : kUpgradeSteps) {
+    if (version >= step.below) continue;
+    for (auto name : step.columns) {
+      std::string sql = R"(ALTER TABLE "cached_articles" ADD COLUMN )";
+      sql += definitionOf(name);
+      connection.execute(sql);
+    }
+  }
+}
+
+}  // namespace
+
+void migration(Connection& connection) {
+  const std::int64_t version = connection.userVersion();
+  if (version == schemaVersion) return;
+  Transaction transaction(connection);
+  if (version == 0) {
+    create(connection);
+  } else if (version < schemaVersion) {
+    upgrade(connection, version);
+  }
+  connection.execute(kSetVersion);
+  transaction.commit();
+}
+
+}  // namespace orvane::db

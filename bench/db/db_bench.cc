@@ -1,0 +1,209 @@
+// The local article store's hot operations on a real file in the temporary folder, each
+// timed from the call on the main loop to its result back there:
+//   replaceCachedFeed of a 20-article page into a table of 10,000 rows,
+//   cachedFeed from 10,000 rows, and the first one of a run,
+//   upsertArticles of one article with its full text, deep dive and translation,
+//   localSavedArticles with 1,000 saved articles.
+// The argument is what the kept rows (saved, or opened in the reader) carry besides the fields
+// of a feed card: 0 nothing, 1 a full text of 8 KiB, 2 that text and a deep dive.
+#include <benchmark/benchmark.h>
+#include <glib.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/async/spawn.h"
+#include "core/async/task.h"
+#include "core/db/app_database.h"
+#include "core/models/iso_time.h"
+
+namespace orvane {
+namespace {
+
+template <typename T>
+struct Finished {
+  std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
+};
+
+template <typename T>
+Task<void> finish(Task<T> task, Finished<T>* finished) {
+  if constexpr (std::is_void_v<T>) {
+    co_await std::move(task);
+    finished->value = true;
+  } else {
+    finished->value.emplace(co_await std::move(task));
+  }
+}
+
+// Runs the main loop until `task` ends; a failure ends the program (through spawn's report).
+template <typename T>
+auto await(Task<T> task) {
+  Finished<T> finished;
+  spawn(finish(std::move(task), &finished));
+  while (!finished.value) g_main_context_iteration(nullptr, TRUE);
+  return std::move(*finished.value);
+}
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    gchar* made = g_dir_make_tmp("orvane-bench-XXXXXX", nullptr);
+    path_ = made;
+    g_free(made);
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+const DateTime kNewest = *parseIsoDateTime("2024-05-01T12:00:00Z");
+
+std::string html(std::size_t size) {
+  std::string text;
+  while (text.size() < size)
+    text += "<p>Il testo completo dell'articolo, paragrafo dopo paragrafo.</p>";
+  text.resize(size);
+  return text;
+}
+
+Article feedArticle(std::int64_t id) {
+  Article article;
+  article.id = id;
+  article.title = "Un titolo di giornale di lunghezza media, numero " + std::to_string(id);
+  article.url = "https://example.it/articoli/" + std::to_string(id);
+  article.excerpt = std::string(280, 'e');
+  article.imageUrl = "https://example.it/immagini/" + std::to_string(id) + ".jpg";
+  article.publishedAt = kNewest - std::chrono::minutes(id);
+  article.author = "Redazione";
+  article.source = ArticleSource{id % 40, "Fonte", "https://example.it/icon.png", "rss"};
+  return article;
+}
+
+enum Extras : std::int64_t { kNothing = 0, kFullText = 1, kFullTextAndDeepDive = 2 };
+
+Article keptArticle(std::int64_t id, std::int64_t extras) {
+  Article article = feedArticle(id);
+  if (extras >= kFullText) {
+    article.hasContent = true;
+    article.content = html(8192);
+  }
+  if (extras >= kFullTextAndDeepDive) {
+    article.deepDive = DeepDive{
+        std::string(400, 'w'), {"uno", "due", "tre"}, std::string(600, 'c'), "model", kNewest};
+  }
+  return article;
+}
+
+std::vector<Article> page(std::int64_t first) {
+  std::vector<Article> articles;
+  for (std::int64_t id = first; id < first + 20; ++id) articles.push_back(feedArticle(id));
+  return articles;
+}
+
+// 10,000 rows: a feed page (ids 1-20) and 9,980 rows kept by their saved flag (as the
+// service reports them saved).
+void fillTenThousand(AppDatabase& database, std::int64_t extras) {
+  std::vector<Article> rows;
+  for (std::int64_t id = 1000; id < 1000 + 9980; ++id) {
+    rows.push_back(keptArticle(id, extras));
+    rows.back().isSaved = true;
+  }
+  await(database.upsertArticles(std::move(rows)));
+  await(database.replaceCachedFeed(page(1)));
+}
+
+void BM_ReplaceCachedFeed(benchmark::State& state) {
+  ScratchFolder folder;
+  AppDatabase database(folder.path() / "orvane.sqlite");
+  fillTenThousand(database, state.range(0));
+  // Pages alternate, so every replacement drops 20 rows and writes 20 new ones.
+  std::int64_t first = 21;
+  for (auto _ : state) {
+    auto next = page(first);
+    await(database.replaceCachedFeed(std::move(next)));
+    first = first == 1 ? 21 : 1;
+  }
+}
+
+void BM_CachedFeed(benchmark::State& state) {
+  ScratchFolder folder;
+  AppDatabase database(folder.path() / "orvane.sqlite");
+  fillTenThousand(database, state.range(0));
+  for (auto _ : state) {
+    auto articles = await(database.cachedFeed());
+    if (articles.size() != 60) state.SkipWithError("not 60 articles");
+    benchmark::DoNotOptimize(articles);
+  }
+}
+
+// The first read of a run: opening the file and the one pass over the table that fills the
+// store's directory of rows.
+void BM_FirstCachedFeed(benchmark::State& state) {
+  ScratchFolder folder;
+  {
+    AppDatabase database(folder.path() / "orvane.sqlite");
+    fillTenThousand(database, state.range(0));
+  }
+  for (auto _ : state) {
+    AppDatabase database(folder.path() / "orvane.sqlite");
+    auto articles = await(database.cachedFeed());
+    if (articles.size() != 60) state.SkipWithError("not 60 articles");
+  }
+}
+
+void BM_UpsertOneWithFullText(benchmark::State& state) {
+  ScratchFolder folder;
+  AppDatabase database(folder.path() / "orvane.sqlite");
+  fillTenThousand(database, state.range(0));
+  Article opened = keptArticle(5000, kFullTextAndDeepDive);
+  opened.content = html(20'000);
+  opened.storedTranslation = TranslationPage{4, {{0, html(5000), html(5000)}, {1, html(5000), {}}}};
+  for (auto _ : state) {
+    std::vector<Article> one{opened};
+    await(database.upsertArticles(std::move(one)));
+  }
+}
+
+void BM_LocalSavedArticles(benchmark::State& state) {
+  ScratchFolder folder;
+  AppDatabase database(folder.path() / "orvane.sqlite");
+  // Issued all at once: each save is its own transaction, run one after the other.
+  std::vector<Task<void>> saves;
+  for (std::int64_t id = 1; id <= 1000; ++id) {
+    saves.push_back(database.saveArticle(keptArticle(id, state.range(0))));
+  }
+  for (auto& save : saves) await(std::move(save));
+  await(database.upsertArticles(page(2000)));
+  for (auto _ : state) {
+    auto articles = await(database.localSavedArticles());
+    if (articles.size() != 1000) state.SkipWithError("not 1,000 articles");
+    benchmark::DoNotOptimize(articles);
+  }
+}
+
+void kept(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgName("kept")
+      ->Arg(kNothing)
+      ->Arg(kFullText)
+      ->Arg(kFullTextAndDeepDive)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+}
+
+BENCHMARK(BM_ReplaceCachedFeed)->Apply(kept);
+BENCHMARK(BM_CachedFeed)->Apply(kept);
+BENCHMARK(BM_FirstCachedFeed)->Apply(kept);
+BENCHMARK(BM_UpsertOneWithFullText)->Apply(kept);
+BENCHMARK(BM_LocalSavedArticles)->Apply(kept);
+
+}  // namespace
+}  // namespace orvane
+
+BENCHMARK_MAIN();
