@@ -2,10 +2,12 @@
 
 #include "accounts/account_json.h"
 #include "accounts/account_rules.h"
+#include "content/subscriptions.h"
 #include "http/api_error.h"
 #include "http/json_fields.h"
 #include "security/password_hasher.h"
 #include "security/secrets.h"
+#include "store/clock.h"
 #include "text/text_rules.h"
 
 namespace orvane::service {
@@ -63,6 +65,7 @@ Response registerAccount(AccountServices& accounts, const Request& request) {
     if (accounts.users.findByEmail(email)) throw emailTaken();
     userId = accounts.users.create(email, displayName, passwordHash);
     if (!accounts.invitations.consume(invite, userId)) throw inviteRefused();
+    subscribeToDemoSources(accounts.db, userId, nowMilliseconds());
     transaction.commit();
   }
   return sessionAnswer(accounts, 201, userId, accounts.sessions.open(userId));
@@ -119,7 +122,7 @@ Response logout(AccountServices& accounts, const Request& request) {
 
 void addAuthEndpoints(Router& router, AccountServices& accounts) {
   auto bind = [&accounts](Response (*handler)(AccountServices&, const Request&)) {
-    return [&accounts, handler](Request& request) { return handler(accounts, request); };
+    return handlerFor(accounts, handler);
   };
   router.add("POST", "/auth/register", Access::open, bind(registerAccount));
   router.add("POST", "/auth/login", Access::open, bind(login));

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "demo/demo_seeder.h"
 #include "security/password_hasher.h"
 #include "security/secrets.h"
+#include "store/clock.h"
 #include "store/database.h"
 #include "store/invitation_store.h"
 #include "store/user_store.h"
@@ -41,6 +43,11 @@ int runSeed(const CommandLine& line) {
   std::printf("orvane-service: %s\n", created ? "demo account created"
                                               : "demo account already present (use invite for "
                                                 "new invitation codes)");
+  DemoSeedReport content =
+      seedDemoContent(db, users.findByEmail(kDemoEmail).value().id, nowMilliseconds());
+  std::printf("orvane-service: demo content %s: %zu articles from %zu sources\n",
+              content.created ? "created" : "present, dates brought forward", content.articles,
+              content.sources);
   std::printf("demo email: %s\ndemo password: %s\n", kDemoEmail, kDemoPassword);
   for (const auto& code : codes) std::printf("invitation code: %s\n", code.c_str());
   return 0;

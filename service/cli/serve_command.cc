@@ -9,8 +9,13 @@
 #include "accounts/auth_endpoints.h"
 #include "accounts/bearer_authenticator.h"
 #include "accounts/me_endpoints.h"
+#include "content/ai_endpoints.h"
+#include "content/article_endpoints.h"
+#include "content/content_services.h"
+#include "content/topic_endpoints.h"
 #include "faults/test_switch.h"
 #include "http/http_server.h"
+#include "media/media_library.h"
 
 namespace orvane::service {
 
@@ -31,13 +36,19 @@ int runServe(const CommandLine& line) {
   Router router;
   addAuthEndpoints(router, accounts);
   addMeEndpoints(router, accounts);
+  ContentServices content(db);
+  addArticleEndpoints(router, content);
+  addTopicEndpoints(router, content);
+  addAiEndpoints(router, content);
   FaultBoard faults;
   if (line.testFaults) addTestSwitchEndpoints(router, faults, accounts.sessions);
 
   Dispatcher dispatcher(router, [&accounts](const Request& request) {
     return authenticateBearer(accounts.sessions, request);
   });
-  HttpServer server(dispatcher, line.testFaults ? testSwitchInterceptor(faults) : Interceptor{});
+  MediaLibrary media(db);
+  HttpServer server(dispatcher, line.testFaults ? testSwitchInterceptor(faults) : Interceptor{},
+                    [&media](std::string_view path) { return media.answer(path); });
   std::string baseUrl = server.listen(line.host, line.port);
   if (line.testFaults) {
     std::fprintf(stderr, "orvane-service: test fault switch on (/__test/); for tests only\n");

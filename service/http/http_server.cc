@@ -17,7 +17,20 @@ struct HttpServer::Delayed {
 
 namespace {
 
-Request readRequest(SoupServerMessage* message, std::string_view path, GHashTable* query) {
+// A Host header that names a host (letters, digits, dots, hyphens, or a bracketed IPv6
+// address) and optionally a port; anything else is not echoed back.
+bool isUsableHost(std::string_view host) {
+  if (host.empty() || host.size() > 255) return false;
+  for (char c : host) {
+    if (!g_ascii_isalnum(c) && c != '.' && c != '-' && c != ':' && c != '[' && c != ']') {
+      return false;
+    }
+  }
+  return true;
+}
+
+Request readRequest(SoupServerMessage* message, std::string_view path, GHashTable* query,
+                    const std::string& fallbackOrigin) {
   Request request;
   request.method = soup_server_message_get_method(message);
   request.path = std::string(path);
@@ -37,6 +50,10 @@ Request readRequest(SoupServerMessage* message, std::string_view path, GHashTabl
   const char* authorization = soup_message_headers_get_one(
       soup_server_message_get_request_headers(message), "Authorization");
   if (authorization != nullptr) request.authorization = authorization;
+  const char* host =
+      soup_message_headers_get_one(soup_server_message_get_request_headers(message), "Host");
+  request.origin =
+      host != nullptr && isUsableHost(host) ? "http://" + std::string(host) : fallbackOrigin;
   return request;
 }
 
@@ -46,9 +63,10 @@ std::string urlHost(const std::string& host) {
 
 }  // namespace
 
-HttpServer::HttpServer(const Dispatcher& dispatcher, Interceptor interceptor)
+HttpServer::HttpServer(const Dispatcher& dispatcher, Interceptor interceptor, FileHandler files)
     : dispatcher_(dispatcher),
       interceptor_(std::move(interceptor)),
+      files_(std::move(files)),
       server_(soup_server_new("server-header", "orvane-service", nullptr)) {
   soup_server_add_handler(server_, nullptr, &HttpServer::onRequest, this, nullptr);
 }
@@ -81,7 +99,8 @@ std::string HttpServer::listen(const std::string& host, int port) {
   GSList* uris = soup_server_get_uris(server_);
   int boundPort = uris != nullptr ? g_uri_get_port(static_cast<GUri*>(uris->data)) : port;
   g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
-  return "http://" + urlHost(host) + ":" + std::to_string(boundPort) + std::string(kApiBasePath);
+  fallbackOrigin_ = "http://" + urlHost(host) + ":" + std::to_string(boundPort);
+  return fallbackOrigin_ + std::string(kApiBasePath);
 }
 
 void HttpServer::onRequest(SoupServer*, SoupServerMessage* message, const char* path,
@@ -93,10 +112,12 @@ void HttpServer::handle(SoupServerMessage* message, const char* path, GHashTable
   std::string_view fullPath = path != nullptr ? path : "";
   bool underBase = fullPath.starts_with(kApiBasePath) &&
                    (fullPath.size() == kApiBasePath.size() || fullPath[kApiBasePath.size()] == '/');
-  Request request =
-      readRequest(message, underBase ? fullPath.substr(kApiBasePath.size()) : fullPath, query);
+  Request request = readRequest(
+      message, underBase ? fullPath.substr(kApiBasePath.size()) : fullPath, query, fallbackOrigin_);
   if (!underBase) {
-    send(message, request, notFoundResponse());
+    std::optional<Response> file;
+    if (files_ && (request.method == "GET" || request.method == "HEAD")) file = files_(fullPath);
+    send(message, request, file ? *file : notFoundResponse());
     return;
   }
   Interception plan =

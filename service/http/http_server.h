@@ -1,11 +1,14 @@
 // The HTTP side of the service on libsoup's SoupServer: every path under "/api/v1"
-// becomes a Request for the dispatcher; others get the 404 envelope. Runs on the
+// becomes a Request for the dispatcher; other paths go to the file handler (the
+// service's images), and those it does not know get the 404 envelope. Runs on the
 // thread-default GLib main context.
 #pragma once
 
 #include <libsoup/soup.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -16,9 +19,12 @@ namespace orvane::service {
 
 inline constexpr std::string_view kApiBasePath = "/api/v1";
 
+// Answers a GET or HEAD of a path outside the API; none when the path is unknown.
+using FileHandler = std::function<std::optional<Response>(std::string_view path)>;
+
 class HttpServer {
  public:
-  HttpServer(const Dispatcher& dispatcher, Interceptor interceptor);
+  HttpServer(const Dispatcher& dispatcher, Interceptor interceptor, FileHandler files = {});
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
@@ -43,8 +49,11 @@ class HttpServer {
   void drop(SoupServerMessage* message, const Request& request);
   void finishDelayed(Delayed* delayed);
 
+  // The origin to name when the request's Host header is missing or unusable.
+  std::string fallbackOrigin_;
   const Dispatcher& dispatcher_;
   Interceptor interceptor_;
+  FileHandler files_;
   SoupServer* server_;
   std::set<Delayed*> delayed_;
 };

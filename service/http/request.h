@@ -1,6 +1,6 @@
 // One API request as the handlers see it: method, path below "/api/v1", the values
-// of the path's placeholders, the query, the body and, on routes that need a token,
-// the caller's session.
+// of the path's placeholders, the query, the body, the origin the caller reached the
+// service at and, on routes that need a token, the caller's session.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -20,6 +20,8 @@ struct Request {
   std::map<std::string, std::string> query;
   std::string body;
   std::string authorization;
+  // "http://HOST:PORT", for the absolute addresses of the service's own images.
+  std::string origin;
   std::optional<SessionOwner> caller;
 
   // The body as a JSON object ({} when the body is empty); ApiError 400 otherwise.

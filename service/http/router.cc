@@ -1,11 +1,25 @@
 #include "http/router.h"
 
+#include <glib.h>
+
+#include <optional>
+
 namespace orvane::service {
 
 namespace {
 
 bool isPlaceholder(const std::string& segment) {
   return segment.size() > 2 && segment.front() == '{' && segment.back() == '}';
+}
+
+// A path segment with its percent escapes decoded; none when an escape is malformed
+// or stands for a NUL.
+std::optional<std::string> decodedSegment(const std::string& segment) {
+  char* decoded = g_uri_unescape_string(segment.c_str(), nullptr);
+  if (decoded == nullptr) return std::nullopt;
+  std::string text(decoded);
+  g_free(decoded);
+  return text;
 }
 
 bool matches(const Route& route, const std::vector<std::string>& segments,
@@ -15,7 +29,9 @@ bool matches(const Route& route, const std::vector<std::string>& segments,
   for (std::size_t i = 0; i < segments.size(); ++i) {
     const std::string& expected = route.segments[i];
     if (isPlaceholder(expected)) {
-      captured[expected.substr(1, expected.size() - 2)] = segments[i];
+      auto value = decodedSegment(segments[i]);
+      if (!value) return false;
+      captured[expected.substr(1, expected.size() - 2)] = *value;
     } else if (expected != segments[i]) {
       return false;
     }

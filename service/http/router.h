@@ -1,5 +1,6 @@
 // The table of API routes: method, path pattern (segments such as "{id}" capture a
-// value), whether the route needs an access token, and its handler.
+// value, with its percent escapes decoded), whether the route needs an access token,
+// and its handler.
 #pragma once
 
 #include <functional>
@@ -42,6 +43,12 @@ class Router {
  private:
   std::vector<Route> routes_;
 };
+
+// A route handler that calls `handler` with the services it works on.
+template <typename Services>
+Handler handlerFor(Services& services, Response (*handler)(Services&, const Request&)) {
+  return [&services, handler](Request& request) { return handler(services, request); };
+}
 
 // The non-empty segments of a path: "/a/b/" gives {"a", "b"}.
 std::vector<std::string> pathSegments(std::string_view path);

@@ -31,6 +31,10 @@ Statement& Statement::bindBlob(int position, std::string_view bytes) {
   return *this;
 }
 
+Statement& Statement::bindOptional(int position, const std::optional<std::string>& text) {
+  return text ? bind(position, std::string_view(*text)) : bindNull(position);
+}
+
 Statement& Statement::bindNull(int position) {
   check(sqlite3_bind_null(statement_, position));
   return *this;
@@ -47,6 +51,17 @@ bool Statement::step() {
 void Statement::run() {
   while (step()) {
   }
+}
+
+void Statement::reset() {
+  sqlite3_reset(statement_);
+  sqlite3_clear_bindings(statement_);
+}
+
+StatementLease::~StatementLease() {
+  if (statement_ == nullptr) return;
+  statement_->reset();
+  *lent_ = false;
 }
 
 bool Statement::isNull(int column) const {
@@ -67,6 +82,11 @@ std::string Statement::text(int column) const {
 std::optional<std::int64_t> Statement::optionalInteger(int column) const {
   if (isNull(column)) return std::nullopt;
   return integer(column);
+}
+
+std::optional<std::string> Statement::optionalText(int column) const {
+  if (isNull(column)) return std::nullopt;
+  return text(column);
 }
 
 void Statement::check(int result) const {
@@ -93,7 +113,16 @@ Database::Database(const std::filesystem::path& path) {
 }
 
 Database::~Database() {
+  cache_.clear();
   sqlite3_close(db_);
+}
+
+StatementLease Database::cached(const std::string& sql) {
+  CachedStatement& entry = cache_[sql];
+  if (entry.lent) throw std::logic_error("statement already in use: " + sql);
+  if (!entry.statement) entry.statement = std::make_unique<Statement>(db_, sql);
+  entry.lent = true;
+  return StatementLease(*entry.statement, entry.lent);
 }
 
 int Database::changes() const {

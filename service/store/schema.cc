@@ -45,6 +45,96 @@ const std::vector<std::vector<const char*>>& upgrades() {
           "CREATE INDEX refresh_tokens_session ON refresh_tokens(session_id)",
           "CREATE INDEX access_tokens_session ON access_tokens(session_id)",
       },
+      {
+          // Sources and the users who follow them. demo_key names the rows of the
+          // demo data set, so that seeding again finds them.
+          R"(CREATE TABLE sources (
+               id INTEGER PRIMARY KEY,
+               demo_key TEXT UNIQUE,
+               type TEXT NOT NULL,
+               url TEXT NOT NULL,
+               title TEXT,
+               site_url TEXT,
+               icon_path TEXT,
+               category TEXT,
+               created_at INTEGER NOT NULL))",
+          R"(CREATE TABLE subscriptions (
+               user_id INTEGER NOT NULL REFERENCES users(id),
+               source_id INTEGER NOT NULL REFERENCES sources(id),
+               custom_title TEXT,
+               category TEXT,
+               created_at INTEGER NOT NULL,
+               PRIMARY KEY (user_id, source_id)))",
+          "CREATE INDEX subscriptions_source ON subscriptions(source_id, user_id)",
+          "CREATE INDEX subscriptions_category ON subscriptions(user_id, category)",
+          R"(CREATE TABLE clusters (
+               id INTEGER PRIMARY KEY,
+               demo_key TEXT UNIQUE,
+               title TEXT NOT NULL))",
+          // content is the extracted HTML (NULL when the service has none); deep_dive
+          // the prepared deep dive as JSON, deep_dive_at when it was last handed out.
+          R"(CREATE TABLE articles (
+               id INTEGER PRIMARY KEY,
+               demo_key TEXT UNIQUE,
+               source_id INTEGER NOT NULL REFERENCES sources(id),
+               cluster_id INTEGER REFERENCES clusters(id),
+               title TEXT NOT NULL,
+               url TEXT NOT NULL,
+               discussion_url TEXT,
+               excerpt TEXT,
+               image_path TEXT,
+               author TEXT,
+               published_at INTEGER NOT NULL,
+               content TEXT,
+               ai_summary TEXT,
+               lang TEXT,
+               deep_dive TEXT,
+               deep_dive_at INTEGER))",
+          "CREATE INDEX articles_by_time ON articles(published_at DESC, id DESC)",
+          "CREATE INDEX articles_by_source ON articles(source_id, published_at DESC, id DESC)",
+          "CREATE INDEX articles_by_cluster ON articles(cluster_id)",
+          R"(CREATE TABLE topics (
+               slug TEXT PRIMARY KEY,
+               label TEXT NOT NULL))",
+          R"(CREATE TABLE article_topics (
+               article_id INTEGER NOT NULL REFERENCES articles(id),
+               slug TEXT NOT NULL REFERENCES topics(slug),
+               position INTEGER NOT NULL,
+               PRIMARY KEY (article_id, slug)))",
+          "CREATE INDEX article_topics_by_slug ON article_topics(slug, article_id)",
+          R"(CREATE TABLE followed_topics (
+               user_id INTEGER NOT NULL REFERENCES users(id),
+               slug TEXT NOT NULL REFERENCES topics(slug),
+               followed_at INTEGER NOT NULL,
+               PRIMARY KEY (user_id, slug)))",
+          R"(CREATE TABLE article_marks (
+               user_id INTEGER NOT NULL REFERENCES users(id),
+               article_id INTEGER NOT NULL REFERENCES articles(id),
+               read_at INTEGER,
+               saved_at INTEGER,
+               PRIMARY KEY (user_id, article_id)))",
+          "CREATE INDEX article_marks_saved ON article_marks(user_id, saved_at DESC, article_id "
+          "DESC) "
+          "WHERE saved_at IS NOT NULL",
+          // An article in another language, cut into chunks of HTML, each with its
+          // prepared Italian text; translated_at is set once a chunk has been asked for.
+          R"(CREATE TABLE translation_chunks (
+               article_id INTEGER NOT NULL REFERENCES articles(id),
+               chunk_index INTEGER NOT NULL,
+               original TEXT NOT NULL,
+               prepared TEXT NOT NULL,
+               translated_at INTEGER,
+               PRIMARY KEY (article_id, chunk_index)))",
+          // Full-text index of the articles; rowid is the article id, body the text
+          // of the HTML without markup.
+          "CREATE VIRTUAL TABLE article_search USING fts5(title, excerpt, body, "
+          "tokenize = 'unicode61 remove_diacritics 2')",
+          // Images the service draws itself: name (our own), kind and theme.
+          R"(CREATE TABLE media (
+               name TEXT PRIMARY KEY,
+               kind TEXT NOT NULL,
+               theme TEXT NOT NULL))",
+      },
   };
   return steps;
 }

@@ -115,6 +115,12 @@ std::string HttpReply::printable() const {
   return parsed.dump();
 }
 
+std::string HttpReply::errorCode() const {
+  nlohmann::json body = json();
+  if (!body.is_object() || !body.contains("error") || !body["error"].is_object()) return {};
+  return body["error"].value("code", "");
+}
+
 HttpReply httpRequest(const std::string& method, const std::string& url, const std::string& body,
                       const std::vector<std::pair<std::string, std::string>>& headers) {
   constexpr std::string_view origin = "http://127.0.0.1:";
@@ -185,6 +191,11 @@ LocalService::LocalService(Options options) : database_(folder_ / "service.sqlit
 
 LocalService::~LocalService() = default;
 
+std::string LocalService::origin() const {
+  constexpr std::string_view apiPath = "/api/v1";
+  return baseUrl_.substr(0, baseUrl_.size() - apiPath.size());
+}
+
 std::string LocalService::newInviteCode() {
   ChildProcess invite({kBinary, "invite", "--db", database_.string()}, {}, folder_.path());
   if (invite.waitForExit(30s) != 0) {
@@ -208,6 +219,19 @@ nlohmann::json LocalService::signInDemo() {
       call("POST", "/auth/login", {{"email", demoEmail_}, {"password", demoPassword_}});
   if (reply.status != 200) {
     throw std::runtime_error("accesso demo non riuscito: " + std::to_string(reply.status));
+  }
+  return reply.json();
+}
+
+nlohmann::json LocalService::registerAccount(const std::string& email) {
+  nlohmann::json body = {{"invite_code", newInviteCode()},
+                         {"email", email},
+                         {"password", "una-password-di-prova"},
+                         {"display_name", "Utente di prova"}};
+  HttpReply reply = call("POST", "/auth/register", body);
+  if (reply.status != 201) {
+    throw std::runtime_error("registrazione non riuscita: " + std::to_string(reply.status) + " " +
+                             reply.printable());
   }
   return reply.json();
 }

@@ -29,6 +29,8 @@ struct HttpReply {
   nlohmann::json json() const;
   // The body for failure messages, with token values masked.
   std::string printable() const;
+  // The error envelope's "code", or "" when the body is not an envelope.
+  std::string errorCode() const;
 };
 
 // One request to "http://127.0.0.1:PORT/..." over a fresh connection; any other
@@ -53,6 +55,8 @@ class LocalService {
 
   // "http://127.0.0.1:PORT/api/v1"
   const std::string& baseUrl() const { return baseUrl_; }
+  // "http://127.0.0.1:PORT", where the service's own images live ("/media/…").
+  std::string origin() const;
   const std::string& demoEmail() const { return demoEmail_; }
   const std::string& demoPassword() const { return demoPassword_; }
   const std::filesystem::path& databasePath() const { return database_; }
@@ -66,6 +70,8 @@ class LocalService {
                  const nlohmann::json& body = nullptr, const std::string& accessToken = {});
   // The answer of a successful POST /auth/login with the demo account.
   nlohmann::json signInDemo();
+  // Registers a new account with a fresh invitation code; the session it answers with.
+  nlohmann::json registerAccount(const std::string& email);
 
   // The test fault switch (see service/faults/fault.h for the description's keys).
   void addFault(const nlohmann::json& description);

@@ -1,0 +1,123 @@
+// Read and saved marks belong to the user who set them; the saved list.
+#include <gtest/gtest.h>
+
+#include "content_fixture.h"
+
+namespace orvane::testing {
+namespace {
+
+using nlohmann::json;
+
+class MarksTest : public ContentTest {
+ protected:
+  void SetUp() override {
+    ContentTest::SetUp();
+    otherToken = service.registerAccount("altra@orvane.local")["access_token"];
+    // Articles no seed mark touches: the demo account has saved and read a few.
+    for (const json& item : wholeFeed()) {
+      if (item["is_read"] == false && item["is_saved"] == false) fresh.push_back(item["id"]);
+    }
+    ASSERT_GE(fresh.size(), 3u);
+  }
+
+  json article(const std::string& accessToken, std::int64_t id) {
+    return getAs(accessToken, "/articles/" + std::to_string(id)).json()["item"];
+  }
+  int mark(const std::string& method, std::int64_t id, const char* what) {
+    return send(method, "/articles/" + std::to_string(id) + what).status;
+  }
+  std::vector<std::int64_t> savedIds(const std::string& accessToken) {
+    return ids(allPagesAs(accessToken, "/saved", "limit=50"));
+  }
+
+  std::string otherToken;
+  std::vector<std::int64_t> fresh;
+};
+
+TEST_F(MarksTest, MarksShowOnlyForTheUserWhoSetThem) {
+  std::int64_t id = fresh[0];
+  ASSERT_EQ(mark("POST", id, "/read"), 204);
+  ASSERT_EQ(mark("POST", id, "/save"), 204);
+
+  struct Case {
+    const char* who;
+    std::string accessToken;
+    bool marked;
+  };
+  for (const Case& c :
+       {Case{"demo account", token, true}, Case{"other account", otherToken, false}}) {
+    SCOPED_TRACE(c.who);
+    json item = article(c.accessToken, id);
+    EXPECT_EQ(item["is_read"], c.marked);
+    EXPECT_EQ(item["is_saved"], c.marked);
+    std::vector<std::int64_t> saved = savedIds(c.accessToken);
+    EXPECT_EQ(std::find(saved.begin(), saved.end(), id) != saved.end(), c.marked);
+  }
+}
+
+TEST_F(MarksTest, TheSavedListIsMostRecentlySavedFirst) {
+  std::vector<std::int64_t> seeded = savedIds(token);
+  ASSERT_FALSE(seeded.empty());
+  struct Step {
+    const char* method;
+    std::int64_t id;
+    std::vector<std::int64_t> front;  // the list starts with these, then the seeded ones
+  };
+  const Step steps[] = {
+      {"POST", fresh[0], {fresh[0]}},
+      {"POST", fresh[1], {fresh[1], fresh[0]}},
+      {"POST", fresh[0], {fresh[0], fresh[1]}},  // saving again moves it to the top
+      {"DELETE", fresh[1], {fresh[0]}},
+      {"DELETE", fresh[1], {fresh[0]}},  // removing twice is harmless
+      {"DELETE", fresh[0], {}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.method) + " " + std::to_string(step.id));
+    ASSERT_EQ(mark(step.method, step.id, "/save"), 204);
+    std::vector<std::int64_t> expected = step.front;
+    expected.insert(expected.end(), seeded.begin(), seeded.end());
+    EXPECT_EQ(savedIds(token), expected);
+  }
+  for (const json& item : allPages("/saved", "")) EXPECT_EQ(item["is_saved"], true);
+}
+
+TEST_F(MarksTest, TheSavedListPagesByCursor) {
+  for (std::int64_t id : fresh) ASSERT_EQ(mark("POST", id, "/save"), 204);
+  std::vector<std::int64_t> whole = savedIds(token);
+  ASSERT_GT(whole.size(), 3u);
+
+  int pages = 0;
+  EXPECT_EQ(ids(allPages("/saved", "limit=3", &pages)), whole);
+  EXPECT_EQ(pages, static_cast<int>((whole.size() + 2) / 3));
+}
+
+TEST_F(MarksTest, ReadingTwiceKeepsTheArticleRead) {
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(mark("POST", fresh[2], "/read"), 204);
+  EXPECT_EQ(article(token, fresh[2])["is_read"], true);
+  EXPECT_EQ(article(token, fresh[2])["is_saved"], false);
+}
+
+TEST_F(MarksTest, MarksOnUnknownArticlesAreNotFound) {
+  for (const auto& [method, what] :
+       {std::pair{"POST", "/read"}, std::pair{"POST", "/save"}, std::pair{"DELETE", "/save"}}) {
+    SCOPED_TRACE(std::string(method) + what);
+    HttpReply reply = send(method, std::string("/articles/987654") + what);
+    EXPECT_EQ(reply.status, 404);
+    EXPECT_EQ(reply.errorCode(), "not_found");
+  }
+}
+
+TEST_F(MarksTest, ANewAccountSeesTheDemoSourcesWithoutMarks) {
+  std::vector<json> mine = wholeFeed();
+  std::vector<json> theirs = allPagesAs(otherToken, "/feed", "limit=100");
+
+  EXPECT_EQ(ids(theirs), ids(mine));
+  for (const json& item : theirs) {
+    EXPECT_EQ(item["is_read"], false);
+    EXPECT_EQ(item["is_saved"], false);
+  }
+  EXPECT_TRUE(allPagesAs(otherToken, "/saved", "").empty());
+}
+
+}  // namespace
+}  // namespace orvane::testing
