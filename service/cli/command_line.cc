@@ -58,6 +58,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     } else if (serving && option == "--refresh-token-ttl") {
       line.lifetimes.refresh =
           std::chrono::seconds(number(option, value(), 1, kMaxLifetimeSeconds));
+    } else if (line.command == "seed" && option == "--demo-password") {
+      line.demoPassword = value();
+      if (line.demoPassword.empty()) throw UsageError("--demo-password non può essere vuota");
     } else if (serving && option == "--test-faults" && !inlineValue) {
       line.testFaults = true;
     } else {
@@ -73,7 +76,7 @@ const char* usageText() {
          "  orvane-service serve --db PATH [--host 127.0.0.1] [--port 0]\n"
          "                       [--access-token-ttl SECONDI] [--refresh-token-ttl SECONDI]\n"
          "                       [--test-faults]\n"
-         "  orvane-service seed --db PATH\n"
+         "  orvane-service seed --db PATH [--demo-password PASSWORD]\n"
          "  orvane-service invite --db PATH\n";
 }
 

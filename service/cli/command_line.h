@@ -2,7 +2,7 @@
 //   orvane-service serve --db PATH [--host 127.0.0.1] [--port 0]
 //                        [--access-token-ttl SECONDS] [--refresh-token-ttl SECONDS]
 //                        [--test-faults]
-//   orvane-service seed --db PATH
+//   orvane-service seed --db PATH [--demo-password PASSWORD]
 //   orvane-service invite --db PATH
 // Options take their value as the next argument or after "=".
 #pragma once
@@ -28,6 +28,8 @@ struct CommandLine {
   int port = 0;
   TokenLifetimes lifetimes;
   bool testFaults = false;
+  // The demo account's password, used when seed creates the account.
+  std::string demoPassword = "orvane-demo-password";
 };
 
 // Throws UsageError with a one-line reason.

@@ -18,7 +18,6 @@ namespace {
 
 // The demo account exists for the local demo only.
 constexpr const char* kDemoEmail = "demo@orvane.local";
-constexpr const char* kDemoPassword = "orvane-demo-password";
 constexpr const char* kDemoName = "Utente demo";
 constexpr int kSeededInvitations = 3;
 
@@ -31,7 +30,7 @@ int runSeed(const CommandLine& line) {
   std::vector<std::string> codes;
   bool created = !users.findByEmail(kDemoEmail).has_value();
   if (created) {
-    std::string passwordHash = hashPassword(kDemoPassword);
+    std::string passwordHash = hashPassword(line.demoPassword);
     Transaction transaction(db);
     users.create(kDemoEmail, kDemoName, passwordHash);
     for (int i = 0; i < kSeededInvitations; ++i) {
@@ -48,7 +47,7 @@ int runSeed(const CommandLine& line) {
   std::printf("orvane-service: demo content %s: %zu articles from %zu sources\n",
               content.created ? "created" : "present, dates brought forward", content.articles,
               content.sources);
-  std::printf("demo email: %s\ndemo password: %s\n", kDemoEmail, kDemoPassword);
+  std::printf("demo email: %s\ndemo password: %s\n", kDemoEmail, line.demoPassword.c_str());
   for (const auto& code : codes) std::printf("invitation code: %s\n", code.c_str());
   return 0;
 }

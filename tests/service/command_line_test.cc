@@ -42,6 +42,15 @@ TEST(CommandLineTest, SeedCanRunAgainAndInviteGivesNewCodes) {
             200);
 }
 
+TEST(CommandLineTest, TheDemoPasswordIsASetting) {
+  TempDir folder;
+  std::string db = (folder / "db.sqlite").string();
+  ChildProcess seed({kBinary, "seed", "--db", db, "--demo-password", "un'altra password"}, {},
+                    folder.path());
+  ASSERT_EQ(seed.waitForExit(60s), 0) << seed.standardError();
+  EXPECT_NE(seed.standardOutput().find("demo password: un'altra password"), std::string::npos);
+}
+
 TEST(CommandLineTest, BadCommandLinesAreRefused) {
   TempDir folder;
   std::string db = (folder / "db.sqlite").string();
@@ -54,6 +63,8 @@ TEST(CommandLineTest, BadCommandLinesAreRefused) {
       {"serve", "--db", db, "--access-token-ttl", "0"},
       {"serve", "--db", db, "--verbose"},
       {"seed", "--db", db, "--test-faults"},
+      {"seed", "--db", db, "--demo-password", ""},
+      {"serve", "--db", db, "--demo-password", "x"},
       {"invite", "--db", db, "--port", "1"},
   };
   for (const auto& line : lines) {
