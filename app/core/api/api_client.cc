@@ -1,5 +1,7 @@
 #include "core/api/api_client.h"
 
+#include "core/api/api_exception.h"
+
 #include <glib.h>
 
 #include <cstdlib>
@@ -139,6 +141,16 @@ Task<bool> ApiClient::_performRefresh() {
   std::string newRefresh = refresh->get<std::string>();
   co_await tokens_.save(std::move(newAccess), std::move(newRefresh));
   co_return true;
+}
+
+Task<HttpResponse> ApiClient::send(HttpRequest request) {
+  HttpResponse response;
+  try {
+    response = co_await httpClient.send(std::move(request));
+  } catch (const HttpFailure& failure) {
+    throw ApiException::fromHttpFailure(failure);
+  }
+  co_return response;
 }
 
 }  // namespace orvane

@@ -41,6 +41,10 @@ class ApiClient {
 
   HttpClient httpClient;
 
+  // Sends `request` through httpClient; a failure of the client comes out as the
+  // ApiException that fromHttpFailure makes of it.
+  Task<HttpResponse> send(HttpRequest request);
+
  private:
   Task<void> attachToken(HttpRequest& request);
   Task<std::optional<HttpResponse>> renewAndRepeat(HttpFailure failure, HttpRequest request);

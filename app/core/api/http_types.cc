@@ -12,6 +12,14 @@ bool HeaderNameLess::operator()(std::string_view a, std::string_view b) const {
   });
 }
 
+HttpRequest makeRequest(std::string method, std::string path, std::optional<nlohmann::json> body) {
+  HttpRequest request;
+  request.method = std::move(method);
+  request.path = std::move(path);
+  request.body = std::move(body);
+  return request;
+}
+
 bool HttpRequest::flag(const std::string& name) const {
   auto found = options.find(name);
   return found != options.end() && found->second.is_boolean() && found->second.get<bool>();

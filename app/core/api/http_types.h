@@ -47,6 +47,10 @@ struct HttpRequest {
   bool flag(const std::string& name) const;
 };
 
+// A request of `method` to `path`, with a JSON body only when one is given.
+HttpRequest makeRequest(std::string method, std::string path,
+                        std::optional<nlohmann::json> body = std::nullopt);
+
 struct HttpResponse {
   int statusCode = 0;
   // Repeated headers are joined with ", ".

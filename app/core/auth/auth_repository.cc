@@ -17,12 +17,7 @@ Task<AuthSession> AuthRepository::login(std::string email, std::string password)
   nlohmann::json body = nlohmann::json::object();
   body["email"] = std::move(email);
   body["password"] = std::move(password);
-  HttpResponse response;
-  try {
-    response = co_await api_.httpClient.post("/auth/login", std::move(body));
-  } catch (const HttpFailure& failure) {
-    throw ApiException::fromHttpFailure(failure);
-  }
+  HttpResponse response = co_await api_.send(makeRequest("POST", "/auth/login", std::move(body)));
   co_return co_await _saveSession(std::move(response.data));
 }
 
@@ -33,12 +28,8 @@ Task<AuthSession> AuthRepository::registerAccount(std::string displayName, std::
   body["email"] = std::move(email);
   body["password"] = std::move(password);
   body["display_name"] = std::move(displayName);
-  HttpResponse response;
-  try {
-    response = co_await api_.httpClient.post("/auth/register", std::move(body));
-  } catch (const HttpFailure& failure) {
-    throw ApiException::fromHttpFailure(failure);
-  }
+  HttpResponse response =
+      co_await api_.send(makeRequest("POST", "/auth/register", std::move(body)));
   co_return co_await _saveSession(std::move(response.data));
 }
 
@@ -60,9 +51,9 @@ Task<std::optional<User>> AuthRepository::restoreSession() {
   HttpResponse response;
   int failedStatus = -1;
   try {
-    response = co_await api_.httpClient.get("/me");
-  } catch (const HttpFailure& failure) {
-    failedStatus = ApiException::fromHttpFailure(failure).statusCode();
+    response = co_await api_.send(makeRequest("GET", "/me"));
+  } catch (const ApiException& failure) {
+    failedStatus = failure.statusCode();
   }
   if (failedStatus >= 0) {
     // An expired session is over; without a connection it is kept for the next start.

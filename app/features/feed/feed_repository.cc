@@ -29,14 +29,6 @@ std::string articlePath(std::int64_t id) {
   return "/articles/" + std::to_string(id);
 }
 
-HttpRequest request(std::string method, std::string path, HttpQuery query = {}) {
-  HttpRequest built;
-  built.method = std::move(method);
-  built.path = std::move(path);
-  built.query = std::move(query);
-  return built;
-}
-
 }  // namespace
 
 HttpQuery buildFeedQuery(const std::optional<std::string>& cursor, int limit,
@@ -55,18 +47,8 @@ FeedRepository::FeedRepository(ServiceContainer& services)
 FeedRepository::FeedRepository(ApiClient& api, std::chrono::milliseconds aiReceiveTimeout)
     : api_(api), aiReceiveTimeout_(aiReceiveTimeout) {}
 
-Task<HttpResponse> FeedRepository::_send(HttpRequest request) {
-  HttpResponse response;
-  try {
-    response = co_await api_.httpClient.send(std::move(request));
-  } catch (const HttpFailure& failure) {
-    throw ApiException::fromHttpFailure(failure);
-  }
-  co_return response;
-}
-
 Task<nlohmann::json> FeedRepository::_fetchObject(HttpRequest request) {
-  HttpResponse response = co_await _send(std::move(request));
+  HttpResponse response = co_await api_.send(std::move(request));
   if (response.isJson && response.data.is_null()) co_return nlohmann::json::object();
   if (!response.data.is_object()) {
     // Reported like any other failure of the transport.
@@ -78,8 +60,9 @@ Task<nlohmann::json> FeedRepository::_fetchObject(HttpRequest request) {
 }
 
 Task<FeedPage> FeedRepository::_fetchPage(std::string path, HttpQuery query) {
-  co_return FeedPage::fromJson(
-      co_await _fetchObject(request("GET", std::move(path), std::move(query))));
+  HttpRequest page = makeRequest("GET", std::move(path));
+  page.query = std::move(query);
+  co_return FeedPage::fromJson(co_await _fetchObject(std::move(page)));
 }
 
 Task<FeedPage> FeedRepository::fetchFeed(FeedQuery query) {
@@ -97,7 +80,7 @@ Task<FeedPage> FeedRepository::search(std::string query, std::optional<std::stri
 }
 
 Task<Article> FeedRepository::fetchArticle(std::int64_t id) {
-  HttpResponse response = co_await _send(request("GET", articlePath(id)));
+  HttpResponse response = co_await api_.send(makeRequest("GET", articlePath(id)));
   if (!response.data.is_object()) throw ApiException::invalidResponse;
   auto item = response.data.find("item");
   if (item != response.data.end() && item->is_object()) co_return Article::fromJson(*item);
@@ -118,11 +101,11 @@ Task<void> FeedRepository::unsave(std::int64_t id) {
 
 Task<ClusterPage> FeedRepository::fetchCluster(std::int64_t id) {
   co_return ClusterPage::fromJson(
-      co_await _fetchObject(request("GET", "/clusters/" + std::to_string(id))));
+      co_await _fetchObject(makeRequest("GET", "/clusters/" + std::to_string(id))));
 }
 
 Task<TopicsOverview> FeedRepository::fetchTopics() {
-  co_return TopicsOverview::fromJson(co_await _fetchObject(request("GET", "/topics")));
+  co_return TopicsOverview::fromJson(co_await _fetchObject(makeRequest("GET", "/topics")));
 }
 
 Task<void> FeedRepository::followTopic(std::string slug) {
@@ -134,15 +117,16 @@ Task<void> FeedRepository::unfollowTopic(std::string slug) {
 }
 
 Task<TranslationPage> FeedRepository::fetchTranslation(std::int64_t id) {
-  HttpResponse response = co_await _send(request("GET", articlePath(id) + "/translation"));
+  HttpResponse response = co_await api_.send(makeRequest("GET", articlePath(id) + "/translation"));
   if (!response.data.is_object()) throw ApiException::invalidResponse;
   co_return TranslationPage::fromJson(response.data);
 }
 
 Task<std::string> FeedRepository::translateChunk(std::int64_t id, int index) {
-  HttpRequest chunk = request("POST", articlePath(id) + "/translation/" + std::to_string(index));
+  HttpRequest chunk =
+      makeRequest("POST", articlePath(id) + "/translation/" + std::to_string(index));
   chunk.receiveTimeout = aiReceiveTimeout_;
-  HttpResponse response = co_await _send(std::move(chunk));
+  HttpResponse response = co_await api_.send(std::move(chunk));
   if (response.data.is_object()) {
     auto html = response.data.find("html");
     if (html != response.data.end() && html->is_string() &&
@@ -154,9 +138,9 @@ Task<std::string> FeedRepository::translateChunk(std::int64_t id, int index) {
 }
 
 Task<DeepDive> FeedRepository::requestDeepDive(std::int64_t id) {
-  HttpRequest deepDive = request("POST", articlePath(id) + "/deep-dive");
+  HttpRequest deepDive = makeRequest("POST", articlePath(id) + "/deep-dive");
   deepDive.receiveTimeout = aiReceiveTimeout_;
-  HttpResponse response = co_await _send(std::move(deepDive));
+  HttpResponse response = co_await api_.send(std::move(deepDive));
   if (response.data.is_object()) {
     auto member = response.data.find("deep_dive");
     if (member != response.data.end() && member->is_object()) {
@@ -167,15 +151,15 @@ Task<DeepDive> FeedRepository::requestDeepDive(std::int64_t id) {
 }
 
 Task<void> FeedRepository::_postNoContent(std::string path) {
-  co_await _send(request("POST", std::move(path)));
+  co_await api_.send(makeRequest("POST", std::move(path)));
 }
 
 Task<void> FeedRepository::_putNoContent(std::string path) {
-  co_await _send(request("PUT", std::move(path)));
+  co_await api_.send(makeRequest("PUT", std::move(path)));
 }
 
 Task<void> FeedRepository::_deleteNoContent(std::string path) {
-  co_await _send(request("DELETE", std::move(path)));
+  co_await api_.send(makeRequest("DELETE", std::move(path)));
 }
 
 }  // namespace orvane

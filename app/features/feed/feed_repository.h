@@ -66,8 +66,6 @@ class FeedRepository {
   Task<void> _deleteNoContent(std::string path);
   // The answer's JSON object; an empty JSON answer is the empty object.
   Task<nlohmann::json> _fetchObject(HttpRequest request);
-  // The answer's body, whatever it holds.
-  Task<HttpResponse> _send(HttpRequest request);
 
   ApiClient& api_;
   std::chrono::milliseconds aiReceiveTimeout_;
