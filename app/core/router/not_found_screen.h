@@ -3,6 +3,8 @@
 
 #include <gtkmm.h>
 
+#include "core/ui/screen_top_bar.h"
+
 namespace orvane {
 
 class ServiceContainer;
@@ -12,6 +14,8 @@ class NotFoundScreen : public Gtk::Box {
   explicit NotFoundScreen(ServiceContainer& services);
 
  private:
+  ScreenTopBar topBar_;
+  Gtk::Box body_;
   Gtk::Label title_;
   Gtk::Label detail_;
   Gtk::Button home_;

@@ -66,6 +66,12 @@ TEST_F(RouterHostTest, AnUnknownLocationShowsNotFoundWithAWayHome) {
   router.push("/nessuna/parte");
   settle();
   ASSERT_NE(findByKey(*host, "not_found_screen"), nullptr);
+  // Pushed: its top bar leads back.
+  ASSERT_NE(findByKey(*host, "top_bar_back"), nullptr);
+  click(*findByKey(*host, "top_bar_back"));
+  EXPECT_EQ(router.current().location, "/home");
+  router.push("/nessuna/parte");
+  settle();
   click(*findByKey(*host, "not_found_home_button"));
   EXPECT_EQ(router.current().location, "/home");
   EXPECT_EQ(router.stack().size(), 1u);

@@ -1,0 +1,28 @@
+#include "core/ui/screen_top_bar.h"
+
+#include "core/router/router.h"
+#include "core/ui/icons.h"
+
+namespace orvane {
+
+ScreenTopBar::ScreenTopBar(Router& router, const std::string& title)
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8), title_(title) {
+  get_style_context()->add_class("top-bar");
+  backIcon_.set_from_icon_name(icons::kBack, Gtk::ICON_SIZE_BUTTON);
+  back_.set_image(backIcon_);
+  back_.set_name("top_bar_back");
+  back_.set_tooltip_text("Indietro");
+  back_.get_style_context()->add_class("flat");
+  back_.set_visible(router.canGoBack());
+  back_.set_no_show_all(true);
+  back_.signal_clicked().connect([&router] { router.back(); });
+  title_.get_style_context()->add_class("top-bar-title");
+  title_.set_halign(Gtk::ALIGN_START);
+  title_.set_ellipsize(Pango::ELLIPSIZE_END);
+  pack_start(back_, Gtk::PACK_SHRINK);
+  pack_start(title_, Gtk::PACK_EXPAND_WIDGET);
+  backIcon_.show();
+  title_.show();
+}
+
+}  // namespace orvane
