@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/async/main_loop.h"
+#include "core/utils/glib_text.h"
 
 namespace orvane {
 
@@ -64,19 +65,12 @@ std::string lowercase(std::string text) {
   return text;
 }
 
-std::string escape(const std::string& text) {
-  char* escaped = g_uri_escape_string(text.c_str(), nullptr, FALSE);
-  std::string result(escaped);
-  g_free(escaped);
-  return result;
-}
-
 std::string requestUrl(const std::string& base, const HttpRequest& request) {
   std::string url = base + request.path;
   char separator = url.find('?') == std::string::npos ? '?' : '&';
   for (const auto& [name, value] : request.query) {
     url += separator;
-    url += escape(name) + "=" + escape(value);
+    url += escapeUriComponent(name) + "=" + escapeUriComponent(value);
     separator = '&';
   }
   return url;

@@ -1,19 +1,8 @@
 #include "core/router/routes.h"
 
-#include <glib.h>
+#include "core/utils/glib_text.h"
 
 namespace orvane {
-
-namespace {
-
-std::string escaped(const std::string& text) {
-  gchar* escapedText = g_uri_escape_string(text.c_str(), nullptr, FALSE);
-  std::string result = escapedText;
-  g_free(escapedText);
-  return result;
-}
-
-}  // namespace
 
 std::string Routes::article(std::int64_t id) {
   return "/article/" + std::to_string(id);
@@ -32,8 +21,8 @@ std::string Routes::briefing(std::int64_t id) {
 }
 
 std::string Routes::topicFeed(const std::string& slug, const std::string& label) {
-  std::string path = "/topics/" + escaped(slug);
-  if (!label.empty()) path += "?label=" + escaped(label);
+  std::string path = "/topics/" + escapeUriComponent(slug);
+  if (!label.empty()) path += "?label=" + escapeUriComponent(label);
   return path;
 }
 

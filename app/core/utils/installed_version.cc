@@ -4,6 +4,7 @@
 
 #include "core/async/main_loop.h"
 #include "core/utils/diagnostics.h"
+#include "core/utils/glib_text.h"
 
 namespace orvane {
 
@@ -27,8 +28,7 @@ Task<std::string> readInstalledVersion(std::filesystem::path path) {
     version.erase(end == std::string::npos ? 0 : end + 1);
     if (version.empty()) problem = path.string() + " è vuoto";
   } else {
-    problem = error->message != nullptr ? error->message : "errore sconosciuto";
-    g_error_free(error);
+    problem = takeErrorMessage(error);
   }
   if (!problem.empty()) {
     debugPrint("Orvane", "versione non leggibile: " + problem);

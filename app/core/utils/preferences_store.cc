@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/utils/diagnostics.h"
+#include "core/utils/glib_text.h"
 
 namespace orvane {
 
@@ -14,12 +15,6 @@ namespace {
 struct StoreFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-
-std::string takeMessage(GError* error) {
-  std::string message = error->message != nullptr ? error->message : "errore sconosciuto";
-  g_error_free(error);
-  return message;
-}
 
 // Runs on the store's file thread: the file's contents, or nothing when there is no file.
 std::optional<std::string> readContents(std::filesystem::path path) {
@@ -31,7 +26,7 @@ std::optional<std::string> readContents(std::filesystem::path path) {
       g_error_free(error);
       return std::nullopt;
     }
-    throw StoreFailure("preferenze non leggibili: " + takeMessage(error));
+    throw StoreFailure("preferenze non leggibili: " + takeErrorMessage(error));
   }
   std::string text(contents, length);
   g_free(contents);
@@ -46,7 +41,7 @@ void writeAtomically(std::filesystem::path path, std::string contents) {
   GError* error = nullptr;
   if (!g_file_set_contents_full(path.c_str(), contents.data(), static_cast<gssize>(contents.size()),
                                 G_FILE_SET_CONTENTS_CONSISTENT, 0600, &error)) {
-    throw StoreFailure("preferenze non salvate: " + takeMessage(error));
+    throw StoreFailure("preferenze non salvate: " + takeErrorMessage(error));
   }
 }
 

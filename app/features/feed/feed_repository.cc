@@ -1,10 +1,9 @@
 #include "features/feed/feed_repository.h"
 
-#include <glib.h>
-
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
 #include "core/service_container.h"
+#include "core/utils/glib_text.h"
 
 namespace orvane {
 
@@ -15,14 +14,6 @@ constexpr int kSavedPageSize = 50;
 
 bool given(const std::optional<std::string>& value) {
   return value && !value->empty();
-}
-
-// A topic slug as one path segment: everything outside the unreserved set escaped.
-std::string slugSegment(const std::string& slug) {
-  gchar* escaped = g_uri_escape_string(slug.c_str(), nullptr, FALSE);
-  std::string segment = escaped;
-  g_free(escaped);
-  return segment;
 }
 
 std::string articlePath(std::int64_t id) {
@@ -109,11 +100,11 @@ Task<TopicsOverview> FeedRepository::fetchTopics() {
 }
 
 Task<void> FeedRepository::followTopic(std::string slug) {
-  return _putNoContent("/topics/" + slugSegment(slug) + "/follow");
+  return _putNoContent("/topics/" + escapeUriComponent(slug) + "/follow");
 }
 
 Task<void> FeedRepository::unfollowTopic(std::string slug) {
-  return _deleteNoContent("/topics/" + slugSegment(slug) + "/follow");
+  return _deleteNoContent("/topics/" + escapeUriComponent(slug) + "/follow");
 }
 
 Task<TranslationPage> FeedRepository::fetchTranslation(std::int64_t id) {
