@@ -2,7 +2,8 @@
 // created on first use and kept for the whole run. A type T joins by having a
 // constructor T(ServiceContainer&); discard<T>() drops the instance so that the next
 // use builds (and loads) it afresh. Two entries come from main(): the preferences
-// store and the installed version.
+// store and the installed version. Services hold references to the services they were
+// built from, so the container destroys them in the reverse order of their creation.
 #pragma once
 
 #include <memory>
@@ -10,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeindex>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/platform.h"
 
@@ -49,27 +50,30 @@ class ServiceContainer {
 
   template <typename T>
   T& get() {
-    auto found = instances_.find(typeid(T));
-    if (found != instances_.end()) return *static_cast<T*>(found->second.get());
+    if (void* found = find(typeid(T))) return *static_cast<T*>(found);
+    // The services T's constructor asks for are created, and listed, before T.
     auto instance = std::make_shared<T>(*this);
     T& reference = *instance;
-    instances_.emplace(typeid(T), std::move(instance));
+    instances_.push_back({typeid(T), std::move(instance)});
     return reference;
   }
 
   template <typename T>
   void discard() {
-    // Released outside the map: its destructor may itself use the container.
-    std::shared_ptr<void> released;
-    auto found = instances_.find(typeid(T));
-    if (found == instances_.end()) return;
-    released = std::move(found->second);
-    instances_.erase(found);
+    release(typeid(T));
   }
 
  private:
+  struct Entry {
+    std::type_index type;
+    std::shared_ptr<void> instance;
+  };
+
+  void* find(std::type_index type) const;
+  void release(std::type_index type);
+
   Overrides overrides_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> instances_;
+  std::vector<Entry> instances_;  // in the order of creation
 };
 
 }  // namespace orvane

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "app_start.h"
 #include "core/async/spawn.h"
@@ -67,6 +69,42 @@ TEST(ServiceContainerTest, KeepsOneInstancePerTypeUntilDiscarded) {
   services.discard<Counter>();
   services.get<Counter>();
   EXPECT_EQ(Counter::created, 2);
+}
+
+// Each service keeps a reference to the one it was built from and uses it when it goes.
+std::vector<std::string> destroyed;
+
+struct Store {
+  explicit Store(ServiceContainer&) {}
+  ~Store() { destroyed.push_back(name); }
+  std::string name = "Store";
+};
+struct Client {
+  explicit Client(ServiceContainer& services) : store(services.get<Store>()) {}
+  ~Client() { destroyed.push_back("Client after " + store.name); }
+  Store& store;
+};
+struct Screen {
+  explicit Screen(ServiceContainer& services) : client(services.get<Client>()) {}
+  ~Screen() { destroyed.push_back("Screen after " + client.store.name); }
+  Client& client;
+};
+struct Clock {
+  explicit Clock(ServiceContainer&) {}
+  ~Clock() { destroyed.push_back("Clock"); }
+};
+
+TEST(ServiceContainerTest, DestroysServicesInTheReverseOrderOfTheirCreation) {
+  destroyed.clear();
+  {
+    ServiceContainer services;
+    services.get<Clock>();
+    services.get<Screen>();  // creates Store, then Client, then itself
+    services.get<Counter>();
+    services.discard<Counter>();
+  }
+  EXPECT_EQ(destroyed, (std::vector<std::string>{"Screen after Store", "Client after Store",
+                                                 "Store", "Clock"}));
 }
 
 struct VersionCase {
