@@ -10,9 +10,10 @@ void reportDetachedFailure(std::exception_ptr error) noexcept {
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& exception) {
-    debugPrint("Orvane", std::string("attività in background fallita: ") + exception.what());
+    debugPrint(component::kOrvane,
+               std::string("attività in background fallita: ") + exception.what());
   } catch (...) {
-    debugPrint("Orvane", "attività in background fallita con un errore sconosciuto");
+    debugPrint(component::kOrvane, "attività in background fallita con un errore sconosciuto");
   }
 }
 

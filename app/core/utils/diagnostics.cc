@@ -1,13 +1,16 @@
 #include "core/utils/diagnostics.h"
 
 #include <execinfo.h>
-#include <glib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <deque>
 #include <memory>
 #include <mutex>
+
+#include "core/async/main_loop.h"
+#include "core/async/spawn.h"
 
 namespace orvane {
 namespace {
@@ -49,18 +52,19 @@ class ThrottledPrinter {
     if (wrote) std::fflush(stdout);
     if (!queue_.empty() && !drainScheduled_) {
       drainScheduled_ = true;
-      auto wait = kWindow - (now - windowStart_);
-      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(wait).count();
-      g_timeout_add(static_cast<guint>(ms > 0 ? ms : 1), &ThrottledPrinter::onTimeout, this);
+      auto wait =
+          std::chrono::duration_cast<std::chrono::milliseconds>(kWindow - (now - windowStart_));
+      // Suspends at once, so the lock is not taken again while it is held.
+      spawn(drainAfter(this, std::max(wait, std::chrono::milliseconds(1))));
     }
   }
 
-  static gboolean onTimeout(gpointer self) {
-    auto* printer = static_cast<ThrottledPrinter*>(self);
-    std::lock_guard lock(printer->mutex_);
-    printer->drainScheduled_ = false;
-    printer->drainLocked();
-    return G_SOURCE_REMOVE;
+  // The printer is never destroyed, so the pointer outlives the wait.
+  static Task<void> drainAfter(ThrottledPrinter* self, std::chrono::milliseconds wait) {
+    co_await sleepFor(wait);
+    std::lock_guard lock(self->mutex_);
+    self->drainScheduled_ = false;
+    self->drainLocked();
   }
 
   std::mutex mutex_;

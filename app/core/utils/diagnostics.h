@@ -8,6 +8,15 @@
 
 namespace orvane {
 
+// The names that begin the lines, one constant per component; each line starts with
+// exactly one of them, and messages carry no prefix of their own.
+namespace component {
+inline constexpr std::string_view kOrvane = "Orvane";  // start-up, preferences, background work
+inline constexpr std::string_view kTokenStorage = "TokenStorage";
+inline constexpr std::string_view kApiClient = "ApiClient";
+inline constexpr std::string_view kExternalLinks = "ExternalLinks";
+}  // namespace component
+
 // Writes "<component>: <message>" on one line (line breaks in either become spaces).
 void debugPrint(std::string_view component, std::string_view message);
 

@@ -14,8 +14,6 @@
 namespace orvane {
 namespace {
 
-constexpr const char* kComponent = "ExternalLinks";
-
 enum class Verdict { invalid, refused, allowed };
 
 struct Checked {
@@ -107,12 +105,12 @@ class LaunchAwaiter {
 Task<void> openExternalUrl(ServiceContainer& services, std::string url) {
   Checked checked = check(url);
   if (checked.verdict == Verdict::invalid) {
-    debugPrint(kComponent, "URL non valido: " + url);
+    debugPrint(component::kExternalLinks, "URL non valido: " + url);
     co_return;
   }
   std::shared_ptr<engine::UrlLauncher> launcher = services.platform().urlLauncher;
   if (checked.verdict == Verdict::refused || !launcher) {
-    debugPrint(kComponent, "impossibile aprire " + checked.shown);
+    debugPrint(component::kExternalLinks, "impossibile aprire " + checked.shown);
     co_return;
   }
 
@@ -131,9 +129,10 @@ Task<void> openExternalUrl(ServiceContainer& services, std::string url) {
   if (outcome.launched) co_return;
   if (!outcome.error.empty()) {
     if (trace.empty()) trace = currentStackTrace();
-    debugPrint(kComponent, "apertura di " + checked.shown + " fallita: " + outcome.error, trace);
+    debugPrint(component::kExternalLinks,
+               "apertura di " + checked.shown + " fallita: " + outcome.error, trace);
   } else {
-    debugPrint(kComponent, "impossibile aprire " + checked.shown);
+    debugPrint(component::kExternalLinks, "impossibile aprire " + checked.shown);
   }
 }
 

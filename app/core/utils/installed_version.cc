@@ -31,7 +31,7 @@ Task<std::string> readInstalledVersion(std::filesystem::path path) {
     problem = takeErrorMessage(error);
   }
   if (!problem.empty()) {
-    debugPrint("Orvane", "versione non leggibile: " + problem);
+    debugPrint(component::kOrvane, "versione non leggibile: " + problem);
     co_return std::string();
   }
   co_return version;

@@ -1,6 +1,6 @@
 #include "core/utils/preferences_store.h"
 
-#include <glib.h>
+#include <gio/gio.h>
 
 #include <stdexcept>
 #include <system_error>
@@ -16,21 +16,33 @@ struct StoreFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Runs on the store's file thread: the file's contents, or nothing when there is no file.
-std::optional<std::string> readContents(std::filesystem::path path) {
-  gchar* contents = nullptr;
-  gsize length = 0;
+// Runs on the store's file thread: the stored values, none when there is no file, and a
+// discarded value when the file holds no JSON object or is larger than kMaxFileBytes (it
+// is not read further, so a huge file cannot hold up the start).
+std::optional<nlohmann::json> readValues(std::filesystem::path path) {
+  g_autoptr(GFile) file = g_file_new_for_path(path.c_str());
   GError* error = nullptr;
-  if (!g_file_get_contents(path.c_str(), &contents, &length, &error)) {
-    if (g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT)) {
+  g_autoptr(GFileInputStream) stream = g_file_read(file, nullptr, &error);
+  if (stream == nullptr) {
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_FOUND)) {
       g_error_free(error);
       return std::nullopt;
     }
     throw StoreFailure("preferenze non leggibili: " + takeErrorMessage(error));
   }
-  std::string text(contents, length);
-  g_free(contents);
-  return text;
+  std::string text(PreferencesStore::kMaxFileBytes + 1, '\0');
+  gsize length = 0;
+  if (!g_input_stream_read_all(G_INPUT_STREAM(stream), text.data(), text.size(), &length, nullptr,
+                               &error)) {
+    throw StoreFailure("preferenze non leggibili: " + takeErrorMessage(error));
+  }
+  if (length > PreferencesStore::kMaxFileBytes) {
+    return nlohmann::json(nlohmann::json::value_t::discarded);
+  }
+  text.resize(length);
+  auto values = nlohmann::json::parse(text, nullptr, false);
+  if (!values.is_object()) return nlohmann::json(nlohmann::json::value_t::discarded);
+  return values;
 }
 
 // Runs on the store's file thread. The new contents go to a private temporary file that is
@@ -56,19 +68,17 @@ PreferencesStore::PreferencesStore(std::filesystem::path path, nlohmann::json va
 
 Task<std::shared_ptr<PreferencesStore>> PreferencesStore::open(std::filesystem::path path) {
   auto store = std::make_shared<PreferencesStore>(std::move(path), nlohmann::json::object());
-  std::optional<std::string> contents;
+  std::optional<nlohmann::json> values;
   try {
-    contents = co_await runOn(store->files_, &readContents, store->path_);
+    values = co_await runOn(store->files_, &readValues, store->path_);
   } catch (const std::exception& error) {
-    debugPrint("Orvane", error.what());
+    debugPrint(component::kOrvane, error.what());
   }
-  if (contents) {
-    auto values = nlohmann::json::parse(*contents, nullptr, false);
-    if (values.is_object()) {
-      store->values_ = std::move(values);
-    } else {
-      debugPrint("Orvane", "preferenze illeggibili, si riparte da zero: " + store->path_.string());
-    }
+  if (values && values->is_object()) {
+    store->values_ = std::move(*values);
+  } else if (values) {
+    debugPrint(component::kOrvane,
+               "preferenze illeggibili, si riparte da zero: " + store->path_.string());
   }
   co_return store;
 }
@@ -115,12 +125,20 @@ Task<void> PreferencesStore::setBool(const std::string& key, bool value) {
 Task<void> PreferencesStore::remove(const std::string& key) {
   // Without such a key nothing needs writing: revision 0 is always on disk.
   if (values_.erase(key) == 0) return persist(shared_from_this(), 0);
+  announce(key);
   return persist(shared_from_this(), ++revision_);
 }
 
 Task<void> PreferencesStore::change(const std::string& key, nlohmann::json value) {
-  values_[key] = std::move(value);
+  auto& stored = values_[key];
+  const bool changed = stored != value;
+  stored = std::move(value);
+  if (changed) announce(key);
   return persist(shared_from_this(), ++revision_);
+}
+
+void PreferencesStore::announce(const std::string& key) {
+  if (auto found = changed_.find(key); found != changed_.end()) found->second.emit();
 }
 
 // Waits until the values of revision `wanted` are on disk. One write runs at a time;
@@ -152,7 +170,7 @@ Task<void> PreferencesStore::writeSnapshot(
   try {
     co_await runOn(files_, &writeAtomically, path_, std::move(contents));
   } catch (const std::exception& error) {
-    debugPrint("Orvane", error.what());
+    debugPrint(component::kOrvane, error.what());
     throw;
   }
   if (revision > writtenRevision_) writtenRevision_ = revision;

@@ -2,10 +2,15 @@
 // "<XDG config dir>/orvane/preferences.json", read once when opened and rewritten
 // atomically (a private temporary file renamed over the old one) after each change.
 // Reading and writing run on the store's own thread, never blocking the main loop;
-// changes made while a write runs are folded into the next one.
+// changes made while a write runs are folded into the next one. Each key has its own
+// change signal.
 #pragma once
 
+#include <sigc++/sigc++.h>
 #include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <map>
 
 #include <filesystem>
 #include <memory>
@@ -22,6 +27,9 @@ class PreferencesStore : public std::enable_shared_from_this<PreferencesStore> {
  public:
   // "<XDG config dir>/orvane/preferences.json".
   static std::filesystem::path defaultPath();
+
+  // A file larger than this is not read at all: it counts as unreadable.
+  static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
   // Reads the file; a missing or unreadable file gives an empty store (and a
   // diagnostic line when it exists but cannot be read).
@@ -40,6 +48,10 @@ class PreferencesStore : public std::enable_shared_from_this<PreferencesStore> {
   Task<void> setBool(const std::string& key, bool value);
   Task<void> remove(const std::string& key);
 
+  // Emitted after the value of `key` changed in memory (set to another value, or removed);
+  // the write to disk may still be running.
+  sigc::signal<void()>& signalChanged(const std::string& key) { return changed_[key]; }
+
   const std::filesystem::path& path() const { return path_; }
 
   // Use open().
@@ -47,6 +59,7 @@ class PreferencesStore : public std::enable_shared_from_this<PreferencesStore> {
 
  private:
   Task<void> change(const std::string& key, nlohmann::json value);
+  void announce(const std::string& key);
   Task<void> persist(std::shared_ptr<PreferencesStore> keepAlive, std::uint64_t wanted);
   Task<void> writeSnapshot(std::shared_ptr<PreferencesStore> keepAlive, std::string contents,
                            std::uint64_t revision);
@@ -57,6 +70,7 @@ class PreferencesStore : public std::enable_shared_from_this<PreferencesStore> {
   std::uint64_t writtenRevision_ = 0;  // of the values on disk
   std::uint64_t writingRevision_ = 0;  // of the write in flight
   std::optional<SharedTask<void>> write_;
+  std::map<std::string, sigc::signal<void()>, std::less<>> changed_;
   WorkerThread files_{"orvane-prefs"};  // every read and write of the file, in order
 };
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,10 +104,24 @@ TEST(PreferencesStoreTest, QuickChangesAllCompleteAndTheLastValuesReachTheDisk) 
                                      {"late", true}}));
 }
 
+// A valid object of exactly `size` bytes.
+std::string objectOfSize(std::size_t size) {
+  const std::string frame = R"({"theme": ""})";
+  std::string text = frame;
+  text.insert(text.size() - 2, size - frame.size(), 'x');
+  return text;
+}
+
 TEST(PreferencesStoreTest, AnUnreadableFileOpensEmptyAndIsRewrittenOnTheNextChange) {
-  const char* contents[] = {"{\"theme\": ", "[1, 2, 3]", "42", "", "\xff\xfe garbage"};
-  for (const char* content : contents) {
-    SCOPED_TRACE(content);
+  const std::string contents[] = {"{\"theme\": ",
+                                  "[1, 2, 3]",
+                                  "42",
+                                  "",
+                                  "\xff\xfe garbage",
+                                  objectOfSize(PreferencesStore::kMaxFileBytes + 1),
+                                  objectOfSize(8 * PreferencesStore::kMaxFileBytes)};
+  for (const auto& content : contents) {
+    SCOPED_TRACE(content.substr(0, 20) + " (" + std::to_string(content.size()) + " bytes)");
     testing::TempDir dir;
     auto path = dir / "preferences.json";
     writeFile(path, content);
@@ -115,6 +130,32 @@ TEST(PreferencesStoreTest, AnUnreadableFileOpensEmptyAndIsRewrittenOnTheNextChan
     runTask(store->setBool("dark", false));
     EXPECT_EQ(nlohmann::json::parse(readFile(path)), nlohmann::json({{"dark", false}}));
   }
+}
+
+TEST(PreferencesStoreTest, AFileOfTheLargestSizeIsRead) {
+  testing::TempDir dir;
+  auto path = dir / "preferences.json";
+  writeFile(path, objectOfSize(PreferencesStore::kMaxFileBytes));
+  auto store = openStore(path);
+  EXPECT_EQ(store->getString("theme")->size(),
+            PreferencesStore::kMaxFileBytes - 13);  // less the frame
+}
+
+TEST(PreferencesStoreTest, EachKeySignalsItsOwnChanges) {
+  testing::TempDir dir;
+  auto store = openStore(dir / "preferences.json");
+  std::map<std::string, int> changes;
+  for (const char* key : {"orvane.reader_text_scale", "update_last_check"}) {
+    store->signalChanged(key).connect([&changes, key] { ++changes[key]; });
+  }
+  runTask(store->setDouble("orvane.reader_text_scale", 1.2));
+  runTask(store->setDouble("orvane.reader_text_scale", 1.2));  // the same value: no change
+  runTask(store->setString("other", "x"));
+  runTask(store->remove("update_last_check"));  // not there: no change
+  runTask(store->setInt("update_last_check", 5));
+  runTask(store->remove("update_last_check"));
+  EXPECT_EQ(changes, (std::map<std::string, int>{{"orvane.reader_text_scale", 1},
+                                                 {"update_last_check", 2}}));
 }
 
 TEST(PreferencesStoreTest, AFailedWriteFailsTheChangeAndKeepsTheValueInMemory) {
