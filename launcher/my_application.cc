@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/platform.h"
+#include "engine/plugin.h"
 #include "secure_storage/secure_storage_plugin.h"
 #include "url_launcher/url_launcher_plugin.h"
 
@@ -27,13 +29,11 @@ static void first_frame_cb(MyApplication*, EngineView* view) {
 }
 
 static void register_plugins(EnginePluginRegistry* registry) {
-  EnginePluginRegistrar* secure_storage =
-      engine_plugin_registry_get_registrar_for_plugin(registry, "SecureStoragePlugin");
+  EnginePluginRegistrar* secure_storage = engine::registrarFor<engine::SecureStorage>(registry);
   secure_storage_plugin_register_with_registrar(secure_storage);
   g_object_unref(secure_storage);
 
-  EnginePluginRegistrar* url_launcher =
-      engine_plugin_registry_get_registrar_for_plugin(registry, "UrlLauncherPlugin");
+  EnginePluginRegistrar* url_launcher = engine::registrarFor<engine::UrlLauncher>(registry);
   url_launcher_plugin_register_with_registrar(url_launcher);
   g_object_unref(url_launcher);
 }

@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 
 #include "engine/app_host.h"
 #include "engine/engine.h"
@@ -17,6 +19,12 @@ namespace {
 
 class ViewHost;
 
+// A plug-in's service with the interface it was published as.
+struct PublishedPlugin {
+  const std::type_info* type;
+  std::shared_ptr<void> service;
+};
+
 }  // namespace
 
 struct _EngineView {
@@ -24,7 +32,7 @@ struct _EngineView {
   EngineProject* project;
   GdkRGBA background;
   ViewHost* host;
-  std::map<std::string, std::shared_ptr<void>, std::less<>>* plugins;
+  std::map<std::string, PublishedPlugin, std::less<>>* plugins;
   guint start_source;
   guint first_frame_source;
   gboolean first_frame_emitted;
@@ -47,9 +55,11 @@ class ViewHost final : public engine::AppHost {
 
   void setContent(GtkWidget* root) override;
 
-  std::shared_ptr<void> findPlugin(std::string_view name) const override {
+  std::shared_ptr<void> findPlugin(std::string_view name,
+                                   const std::type_info& type) const override {
     auto found = view_->plugins->find(name);
-    return found == view_->plugins->end() ? nullptr : found->second;
+    if (found == view_->plugins->end() || *found->second.type != type) return nullptr;
+    return found->second.service;
   }
 
  private:
@@ -154,7 +164,7 @@ static void engine_view_class_init(EngineViewClass* klass) {
 
 static void engine_view_init(EngineView* self) {
   self->background = GdkRGBA{0, 0, 0, 1};
-  self->plugins = new std::map<std::string, std::shared_ptr<void>, std::less<>>();
+  self->plugins = new std::map<std::string, PublishedPlugin, std::less<>>();
   gtk_widget_set_can_focus(GTK_WIDGET(self), TRUE);
 }
 
@@ -211,10 +221,12 @@ EnginePluginRegistrar* engine_plugin_registry_get_registrar_for_plugin(
 
 namespace engine {
 
-void publishPlugin(EnginePluginRegistrar* registrar, std::shared_ptr<void> service) {
+void publishPluginAs(EnginePluginRegistrar* registrar, std::string_view name,
+                     const std::type_info& type, std::shared_ptr<void> service) {
   g_return_if_fail(ENGINE_IS_PLUGIN_REGISTRAR(registrar));
+  g_return_if_fail(name == registrar->name);
   if (registrar->view == nullptr) return;
-  (*registrar->view->plugins)[registrar->name] = std::move(service);
+  (*registrar->view->plugins)[registrar->name] = {&type, std::move(service)};
 }
 
 }  // namespace engine

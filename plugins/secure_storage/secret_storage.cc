@@ -112,5 +112,5 @@ std::shared_ptr<engine::SecureStorage> makeKeyringStorage() {
 }
 
 void secure_storage_plugin_register_with_registrar(EnginePluginRegistrar* registrar) {
-  engine::publishPlugin(registrar, makeKeyringStorage());
+  engine::publishPlugin<engine::SecureStorage>(registrar, makeKeyringStorage());
 }

@@ -19,19 +19,26 @@ class DesktopUrlLauncher final : public engine::UrlLauncher {
  private:
   static void onLaunched(GObject*, GAsyncResult* result, gpointer data) {
     std::unique_ptr<Done> done(static_cast<Done*>(data));
-    GError* error = nullptr;
+    g_autoptr(GError) error = nullptr;
     bool launched = g_app_info_launch_default_for_uri_finish(result, &error);
-    std::string text;
-    if (error != nullptr) {
-      text = error->message != nullptr ? error->message : "errore sconosciuto";
-      g_error_free(error);
+    // No application handles this address: the desktop cannot open it, which is an
+    // answer, not a failure of the launch.
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED)) {
+      (*done)(false, "");
+      return;
     }
+    std::string text;
+    if (error != nullptr) text = error->message != nullptr ? error->message : "errore sconosciuto";
     (*done)(launched, std::move(text));
   }
 };
 
 }  // namespace
 
+std::shared_ptr<engine::UrlLauncher> makeDesktopUrlLauncher() {
+  return std::make_shared<DesktopUrlLauncher>();
+}
+
 void url_launcher_plugin_register_with_registrar(EnginePluginRegistrar* registrar) {
-  engine::publishPlugin(registrar, std::make_shared<DesktopUrlLauncher>());
+  engine::publishPlugin<engine::UrlLauncher>(registrar, makeDesktopUrlLauncher());
 }

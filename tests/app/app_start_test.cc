@@ -31,7 +31,9 @@ class RecordingHost final : public engine::AppHost {
     window_.add(*Glib::wrap(root));
     content = dynamic_cast<OrvaneApp*>(Glib::wrap(root));
   }
-  std::shared_ptr<void> findPlugin(std::string_view) const override { return nullptr; }
+  std::shared_ptr<void> findPlugin(std::string_view, const std::type_info&) const override {
+    return nullptr;
+  }
 
   OrvaneApp* content = nullptr;
 

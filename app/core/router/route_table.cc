@@ -38,18 +38,25 @@ std::string unescaped(std::string_view text) {
   return result;
 }
 
+// A query name or value: "+" stands for a blank, so it is read before the escapes are
+// decoded, and an escaped "%2B" stays a plus sign.
+std::string unescapedQueryPart(std::string_view text) {
+  std::string blanks(text);
+  for (char& c : blanks) {
+    if (c == '+') c = ' ';
+  }
+  return unescaped(blanks);
+}
+
 std::map<std::string, std::string> parseQuery(std::string_view query) {
   std::map<std::string, std::string> values;
   while (!query.empty()) {
     size_t end = query.find('&');
     std::string_view pair = query.substr(0, end);
     size_t equals = pair.find('=');
-    std::string name = unescaped(pair.substr(0, equals));
-    std::string value = equals == std::string_view::npos ? "" : unescaped(pair.substr(equals + 1));
-    // "+" stands for a blank in a query.
-    for (char& c : value) {
-      if (c == '+') c = ' ';
-    }
+    std::string name = unescapedQueryPart(pair.substr(0, equals));
+    std::string value =
+        equals == std::string_view::npos ? "" : unescapedQueryPart(pair.substr(equals + 1));
     if (!name.empty()) values.emplace(std::move(name), std::move(value));
     if (end == std::string_view::npos) break;
     query.remove_prefix(end + 1);

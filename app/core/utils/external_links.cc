@@ -28,10 +28,25 @@ bool hasControlCharacter(const std::string& text) {
   return false;
 }
 
+// `url` as diagnostic lines show it: a password in its authority ("//user:password@host")
+// is left out, whether or not the rest of the address is valid.
+std::string withoutPassword(const std::string& url) {
+  size_t start = url.find("://");
+  if (start == std::string::npos) return url;
+  start += 3;
+  size_t end = url.find_first_of("/?#", start);
+  if (end == std::string::npos) end = url.size();
+  size_t at = url.rfind('@', end == 0 ? 0 : end - 1);
+  if (at == std::string::npos || at < start) return url;
+  size_t colon = url.find(':', start);
+  if (colon == std::string::npos || colon > at) return url;
+  return url.substr(0, colon) + url.substr(at);
+}
+
 // Parses `url` as an absolute URI, keeping its escapes as written (a malformed escape
 // still fails), and decides whether the desktop may open it.
 Checked check(const std::string& url) {
-  Checked result{Verdict::invalid, url};
+  Checked result{Verdict::invalid, withoutPassword(url)};
   if (url.empty() || hasControlCharacter(url)) return result;
   GError* error = nullptr;
   GUri* uri = g_uri_parse(
@@ -39,11 +54,6 @@ Checked check(const std::string& url) {
   if (uri == nullptr) {
     g_clear_error(&error);
     return result;
-  }
-  if (g_uri_get_password(uri) != nullptr) {
-    char* hidden = g_uri_to_string_partial(uri, G_URI_HIDE_PASSWORD);
-    result.shown = hidden;
-    g_free(hidden);
   }
   const char* scheme = g_uri_get_scheme(uri);
   const char* host = g_uri_get_host(uri);
@@ -105,7 +115,7 @@ class LaunchAwaiter {
 Task<void> openExternalUrl(ServiceContainer& services, std::string url) {
   Checked checked = check(url);
   if (checked.verdict == Verdict::invalid) {
-    debugPrint(component::kExternalLinks, "URL non valido: " + url);
+    debugPrint(component::kExternalLinks, "URL non valido: " + checked.shown);
     co_return;
   }
   std::shared_ptr<engine::UrlLauncher> launcher = services.platform().urlLauncher;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -24,12 +25,15 @@ class AppHost {
   // view emits "first-frame" once that content has been laid out and drawn.
   virtual void setContent(GtkWidget* root) = 0;
 
-  // The service published by the plug-in called `name`, or null.
-  virtual std::shared_ptr<void> findPlugin(std::string_view name) const = 0;
+  // The service published by the plug-in called `name` as the interface `type`; null when
+  // there is none, or when it was published as another interface.
+  virtual std::shared_ptr<void> findPlugin(std::string_view name,
+                                           const std::type_info& type) const = 0;
 
+  // The plug-in that publishes Service (an interface of engine/platform.h), or null.
   template <typename Service>
   std::shared_ptr<Service> plugin() const {
-    return std::static_pointer_cast<Service>(findPlugin(Service::kPluginName));
+    return std::static_pointer_cast<Service>(findPlugin(Service::kPluginName, typeid(Service)));
   }
 };
 

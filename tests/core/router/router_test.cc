@@ -89,12 +89,28 @@ TEST(RoutesTest, BuildsPathsWithEncodedParameters) {
   EXPECT_EQ(Routes::topicFeed("ai", ""), "/topics/ai");
   EXPECT_EQ(Routes::topicFeed("ai", "Intelligenza artificiale"),
             "/topics/ai?label=Intelligenza%20artificiale");
-  // Built paths lead back to their parameters.
-  auto match = matchRoute(Routes::topicFeed("città/è", "A & B"));
-  ASSERT_TRUE(match.has_value());
-  EXPECT_EQ(match->text("slug"), "città/è");
-  EXPECT_EQ(match->queryValue("label"), "A & B");
   EXPECT_EQ(matchRoute("/topics/")->text("slug"), "");
+  // A "+" written in a query is a blank; an escaped one stays a plus sign.
+  EXPECT_EQ(matchRoute("/topics/x?label=Apple+TV%2B")->queryValue("label"), "Apple TV+");
+}
+
+TEST(RoutesTest, BuiltPathsLeadBackToTheirParameters) {
+  struct Case {
+    const char* slug;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"città/è", "A & B"},    {"c++", "C++"},     {"apple-tv+", "Apple TV+"},
+      {"a+b c", "1 + 1 = 2?"}, {"100%", "50% #1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto match = matchRoute(Routes::topicFeed(c.slug, c.label));
+    ASSERT_TRUE(match.has_value());
+    EXPECT_EQ(match->pattern, "/topics/:slug");
+    EXPECT_EQ(match->text("slug"), c.slug);
+    EXPECT_EQ(match->queryValue("label"), c.label);
+  }
 }
 
 class RouterTest : public ::testing::Test {

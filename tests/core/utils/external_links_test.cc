@@ -115,6 +115,10 @@ TEST(OpenExternalUrl, OnlyWebAndMailAddressesReachTheDesktopAndProblemsEndAsOneL
       {"https://example.com/\nriga", Answer::launched, false,
        "ExternalLinks: URL non valido: https://example.com/ riga\n"},
       {"", Answer::launched, false, "ExternalLinks: URL non valido: \n"},
+      {"https://utente:segr%zzeta@example.com/", Answer::launched, false,
+       "ExternalLinks: URL non valido: https://utente@example.com/\n"},
+      {"https://utente:segreta@example.com/%zz?a=b:c@d", Answer::launched, false,
+       "ExternalLinks: URL non valido: https://utente@example.com/%zz?a=b:c@d\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
