@@ -7,9 +7,8 @@ namespace orvane {
 FeedPage FeedPage::fromJson(const nlohmann::json& json) {
   FeedPage page;
   page.items = readObjectList<Article>(json, "items");
-  if (const auto& cursor = member(json, "next_cursor");
-      cursor.is_string() && !cursor.get_ref<const std::string&>().empty()) {
-    page.nextCursor = cursor.get<std::string>();
+  if (std::string cursor = textOr(json, "next_cursor"); !cursor.empty()) {
+    page.nextCursor = std::move(cursor);
   }
   return page;
 }

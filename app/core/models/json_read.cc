@@ -60,8 +60,29 @@ std::optional<std::string> readOptionalString(const nlohmann::json& object, cons
 }
 
 bool readFlag(const nlohmann::json& object, const char* key) {
+  return flagOr(object, key, false);
+}
+
+std::string textOr(const nlohmann::json& object, const char* key, std::string_view fallback) {
   const auto& value = member(object, key);
-  return value.is_boolean() && value.get<bool>();
+  if (!value.is_string()) return std::string(fallback);
+  return value.get<std::string>();
+}
+
+bool flagOr(const nlohmann::json& object, const char* key, bool fallback) {
+  const auto& value = member(object, key);
+  return value.is_boolean() ? value.get<bool>() : fallback;
+}
+
+std::vector<std::string> readTextList(const nlohmann::json& object, const char* key) {
+  std::vector<std::string> list;
+  const auto& value = member(object, key);
+  if (!value.is_array()) return list;
+  list.reserve(value.size());
+  for (const auto& element : value) {
+    if (element.is_string()) list.push_back(element.get<std::string>());
+  }
+  return list;
 }
 
 std::optional<DateTime> readDate(const nlohmann::json& object, const char* key) {

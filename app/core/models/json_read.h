@@ -1,5 +1,7 @@
 // Readers of JSON object members with the records' shared rules: a missing key or null
 // gives the default, a value of the wrong kind fails the whole read with FormatError.
+// The lenient readers (textOr, flagOr, readTextList) never fail: any value they cannot
+// use gives the default.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -8,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/models/iso_time.h"
@@ -38,6 +41,16 @@ std::optional<std::string> readOptionalString(const nlohmann::json& object, cons
 
 // A flag: true only for the JSON literal true; any other value gives false, never a failure.
 bool readFlag(const nlohmann::json& object, const char* key);
+
+// The member when it is a string; `fallback` for anything else.
+std::string textOr(const nlohmann::json& object, const char* key, std::string_view fallback = "");
+
+// The member when it is true or false; `fallback` for anything else.
+bool flagOr(const nlohmann::json& object, const char* key, bool fallback);
+
+// The strings of the member when it is an array, in order, other elements skipped; an
+// empty list for anything else.
+std::vector<std::string> readTextList(const nlohmann::json& object, const char* key);
 
 // A date-time: a string parsed by parseIsoDateTime; any other value, an empty or unparsable
 // string gives none, never a failure.

@@ -24,16 +24,13 @@ bool isValidTimeOfDay(std::string_view text) {
 
 UserSettings UserSettings::fromJson(const nlohmann::json& json) {
   UserSettings settings;
-  if (const auto& enabled = member(json, "briefing_enabled"); enabled.is_boolean()) {
-    settings.briefingEnabled = enabled.get<bool>();
+  settings.briefingEnabled = flagOr(json, "briefing_enabled", settings.briefingEnabled);
+  if (std::string time = textOr(json, "briefing_time"); isValidTimeOfDay(time)) {
+    settings.briefingTime = std::move(time);
   }
-  if (const auto& time = member(json, "briefing_time");
-      time.is_string() && isValidTimeOfDay(time.get_ref<const std::string&>())) {
-    settings.briefingTime = time.get<std::string>();
-  }
-  if (const auto& zone = member(json, "timezone"); zone.is_string()) {
-    const auto& text = zone.get_ref<const std::string&>();
-    if (text.find_first_not_of(" \t\r\n\f\v") != std::string::npos) settings.timezone = text;
+  if (std::string zone = textOr(json, "timezone");
+      zone.find_first_not_of(" \t\r\n\f\v") != std::string::npos) {
+    settings.timezone = std::move(zone);
   }
   return settings;
 }
@@ -55,9 +52,7 @@ User User::fromJson(const nlohmann::json& json) {
   user.email = readString(json, "email");
   user.displayName = readString(json, "display_name");
   user.role = readString(json, "role", "member");
-  if (const auto& settings = member(json, "settings"); settings.is_object()) {
-    user.settings = UserSettings::fromJson(settings);
-  }
+  user.settings = readNested<UserSettings>(json, "settings");
   return user;
 }
 

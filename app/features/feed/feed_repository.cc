@@ -2,6 +2,7 @@
 
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
+#include "core/models/json_read.h"
 #include "core/service_container.h"
 #include "core/utils/glib_text.h"
 
@@ -73,8 +74,7 @@ Task<FeedPage> FeedRepository::search(std::string query, std::optional<std::stri
 Task<Article> FeedRepository::fetchArticle(std::int64_t id) {
   HttpResponse response = co_await api_.send(makeRequest("GET", articlePath(id)));
   if (!response.data.is_object()) throw ApiException::invalidResponse;
-  auto item = response.data.find("item");
-  if (item != response.data.end() && item->is_object()) co_return Article::fromJson(*item);
+  if (auto item = readNested<Article>(response.data, "item")) co_return std::move(*item);
   co_return Article::fromJson(response.data);
 }
 
@@ -118,27 +118,18 @@ Task<std::string> FeedRepository::translateChunk(std::int64_t id, int index) {
       makeRequest("POST", articlePath(id) + "/translation/" + std::to_string(index));
   chunk.receiveTimeout = aiReceiveTimeout_;
   HttpResponse response = co_await api_.send(std::move(chunk));
-  if (response.data.is_object()) {
-    auto html = response.data.find("html");
-    if (html != response.data.end() && html->is_string() &&
-        !html->get_ref<const std::string&>().empty()) {
-      co_return html->get<std::string>();
-    }
-  }
-  throw ApiException::invalidResponse;
+  std::string html = textOr(response.data, "html");
+  if (html.empty()) throw ApiException::invalidResponse;
+  co_return html;
 }
 
 Task<DeepDive> FeedRepository::requestDeepDive(std::int64_t id) {
   HttpRequest deepDive = makeRequest("POST", articlePath(id) + "/deep-dive");
   deepDive.receiveTimeout = aiReceiveTimeout_;
   HttpResponse response = co_await api_.send(std::move(deepDive));
-  if (response.data.is_object()) {
-    auto member = response.data.find("deep_dive");
-    if (member != response.data.end() && member->is_object()) {
-      co_return DeepDive::fromJson(*member);
-    }
-  }
-  throw ApiException::invalidResponse;
+  auto answer = readNested<DeepDive>(response.data, "deep_dive");
+  if (!answer) throw ApiException::invalidResponse;
+  co_return std::move(*answer);
 }
 
 Task<void> FeedRepository::_postNoContent(std::string path) {

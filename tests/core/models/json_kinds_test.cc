@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/api/api_exception.h"
 #include "core/models/article.h"
@@ -230,6 +231,34 @@ TEST(JsonKindsTest, DatesAreReadFromParsableStringsAndNeverFail) {
                              R"(["2024-05-01"])"}) {
       EXPECT_EQ(field.read(text), std::nullopt) << field.name << " " << text;
     }
+  }
+}
+
+TEST(JsonKindsTest, LenientReadersTakeTheirKindAndOtherwiseTheDefault) {
+  struct Case {
+    const char* value;
+    std::string text;
+    bool flag;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {R"("abc")", "abc", true, {}}, {R"("")", "", true, {}},
+      {"false", "-", false, {}},     {"true", "-", true, {}},
+      {"12", "-", true, {}},         {"null", "-", true, {}},
+      {"{}", "-", true, {}},         {R"(["a", 1, null, "b", ["c"]])", "-", true, {"a", "b"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    json object = with("k", c.value);
+    EXPECT_EQ(textOr(object, "k", "-"), c.text);
+    EXPECT_EQ(flagOr(object, "k", true), c.flag);
+    EXPECT_EQ(readTextList(object, "k"), c.texts);
+  }
+  // Not an object at all, or no such key.
+  for (const json& object : {json::parse("[1]"), json::parse("3"), json::object()}) {
+    EXPECT_EQ(textOr(object, "k", "-"), "-");
+    EXPECT_TRUE(flagOr(object, "k", true));
+    EXPECT_TRUE(readTextList(object, "k").empty());
   }
 }
 
