@@ -36,7 +36,7 @@ std::string withoutPassword(const std::string& url) {
   start += 3;
   size_t end = url.find_first_of("/?#", start);
   if (end == std::string::npos) end = url.size();
-  size_t at = url.rfind('@', end == 0 ? 0 : end - 1);
+  size_t at = url.rfind('@', end - 1);
   if (at == std::string::npos || at < start) return url;
   size_t colon = url.find(':', start);
   if (colon == std::string::npos || colon > at) return url;
@@ -48,20 +48,15 @@ std::string withoutPassword(const std::string& url) {
 Checked check(const std::string& url) {
   Checked result{Verdict::invalid, withoutPassword(url)};
   if (url.empty() || hasControlCharacter(url)) return result;
-  GError* error = nullptr;
-  GUri* uri = g_uri_parse(
-      url.c_str(), static_cast<GUriFlags>(G_URI_FLAGS_HAS_PASSWORD | G_URI_FLAGS_ENCODED), &error);
-  if (uri == nullptr) {
-    g_clear_error(&error);
-    return result;
-  }
+  g_autoptr(GUri) uri = g_uri_parse(
+      url.c_str(), static_cast<GUriFlags>(G_URI_FLAGS_HAS_PASSWORD | G_URI_FLAGS_ENCODED), nullptr);
+  if (uri == nullptr) return result;
   const char* scheme = g_uri_get_scheme(uri);
   const char* host = g_uri_get_host(uri);
   bool web = g_ascii_strcasecmp(scheme, "http") == 0 || g_ascii_strcasecmp(scheme, "https") == 0;
   bool mail = g_ascii_strcasecmp(scheme, "mailto") == 0;
   result.verdict =
       (web && host != nullptr && *host != '\0') || mail ? Verdict::allowed : Verdict::refused;
-  g_uri_unref(uri);
   return result;
 }
 
