@@ -1,10 +1,10 @@
 // The root follows the desktop's light or dark preference while it runs.
 #include <gtest/gtest.h>
 
-#include "core/async/test_loop.h"
 #include "core/service_container.h"
 #include "orvane_app.h"
 #include "support/fake_portal.h"
+#include "support/test_loop.h"
 
 namespace orvane {
 namespace {

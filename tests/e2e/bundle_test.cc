@@ -7,7 +7,7 @@
 #include "support/child_process.h"
 #include "support/local_service.h"
 #include "support/temp_dir.h"
-#include "support/wait.h"
+#include "support/test_loop.h"
 
 namespace orvane::testing {
 namespace {
@@ -23,7 +23,7 @@ TEST(BundleTest, CopiedBundleOpensAMappedOrvaneWindowOf1280By720) {
   std::string search =
       "xdotool search --onlyvisible --pid " + std::to_string(orvane.pid()) + " --name '^Orvane$'";
   std::string windows;
-  ASSERT_TRUE(waitUntil([&] { return !(windows = commandOutput(search)).empty(); }, 20s))
+  ASSERT_TRUE(iterateUntil([&] { return !(windows = commandOutput(search)).empty(); }, 20s))
       << orvane.standardError();
   std::string window = windows.substr(0, windows.find('\n'));
   std::string geometry = commandOutput("xwininfo -id " + window);
@@ -42,17 +42,17 @@ TEST(BundleTest, SignsInFromTheKeyboardAgainstTheService) {
   std::string search =
       "xdotool search --onlyvisible --pid " + std::to_string(orvane.pid()) + " --name '^Orvane$'";
   std::string windows;
-  ASSERT_TRUE(waitUntil([&] { return !(windows = commandOutput(search)).empty(); }, 20s));
+  ASSERT_TRUE(iterateUntil([&] { return !(windows = commandOutput(search)).empty(); }, 20s));
   std::string window = windows.substr(0, windows.find('\n'));
   // The sign-in screen has the focus on its first field once the session is known absent.
-  ASSERT_TRUE(waitUntil([&] { return service.requestCount("GET", "/me") == 0; }, 5s));
+  ASSERT_TRUE(iterateUntil([&] { return service.requestCount("GET", "/me") == 0; }, 5s));
   commandOutput("xdotool windowfocus --sync " + window + " 2>/dev/null");
   commandOutput("sleep 1; xdotool type --delay 15 '" + service.demoEmail() + "'");
   commandOutput("xdotool key Tab; xdotool type --delay 15 '" + service.demoPassword() +
                 "'; xdotool key Return");
-  EXPECT_TRUE(waitUntil([&] { return service.requestCount("POST", "/auth/login") == 1; }, 10s))
+  EXPECT_TRUE(iterateUntil([&] { return service.requestCount("POST", "/auth/login") == 1; }, 10s))
       << orvane.standardOutput();
-  EXPECT_TRUE(waitUntil(
+  EXPECT_TRUE(iterateUntil(
       [&] { return !commandOutput("secret-tool lookup key orvane.refresh_token").empty(); }, 10s));
   commandOutput(
       "secret-tool clear key orvane.refresh_token; secret-tool clear key "

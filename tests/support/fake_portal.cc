@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/async/test_loop.h"
+#include "support/test_loop.h"
 
 namespace orvane::testing_support {
 

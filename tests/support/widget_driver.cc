@@ -4,8 +4,6 @@
 
 #include <glib/gunicode.h>
 
-#include "support/wait.h"
-
 namespace orvane::testing {
 
 namespace {
@@ -95,10 +93,6 @@ void typeText(Gtk::Window& window, Gtk::Widget& widget, const std::string& text)
     sendKey(window, keyval, GdkModifierType(0), GDK_KEY_RELEASE);
   }
   settle();
-}
-
-bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-  return waitUntil(condition, limit);
 }
 
 void settle() {

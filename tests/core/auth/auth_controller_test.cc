@@ -5,12 +5,12 @@
 
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
-#include "core/async/test_loop.h"
 #include "core/auth/auth_repository.h"
 #include "core/auth/token_storage.h"
 #include "core/auth/widget_sync.h"
 #include "core/service_container.h"
 #include "support/local_service.h"
+#include "support/test_loop.h"
 
 namespace orvane {
 namespace {

@@ -7,11 +7,11 @@
 
 #include <cstdlib>
 
-#include "core/async/test_loop.h"
 #include "core/utils/diagnostics.h"
 #include "secure_storage/secure_storage_plugin.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
+#include "support/test_loop.h"
 
 namespace orvane {
 namespace {

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "core/async/test_loop.h"
 #include "support/fake_portal.h"
+#include "support/test_loop.h"
 
 namespace orvane {
 namespace {
 
-using orvane::testing::runTask;
 using orvane::testing::iterateUntil;
+using orvane::testing::runTask;
 using testing_support::FakePortal;
 using testing_support::haveSessionBus;
 using testing_support::kAppearance;

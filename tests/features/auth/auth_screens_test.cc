@@ -24,8 +24,8 @@ namespace orvane {
 namespace {
 
 using testing::click;
+using testing::iterateUntil;
 using testing::pressKey;
-using testing::runUntil;
 using testing::settle;
 using testing::typeText;
 
@@ -63,7 +63,7 @@ class AuthApp {
 
   // Waits until `location` is the whole stack and its screen is shown.
   bool showsOnly(const std::string& location) {
-    return runUntil([&] {
+    return iterateUntil([&] {
       return router().stack().size() == 1 && router().current().location == location &&
              host_->currentScreen() != nullptr && host_->currentScreen()->get_mapped();
     });
@@ -114,7 +114,7 @@ class AuthApp {
       if (first == 0) first = latest;
       return true;
     });
-    runUntil([&] { return !host_->get_transition_running() && latest - first >= 300000; });
+    iterateUntil([&] { return !host_->get_transition_running() && latest - first >= 300000; });
     window.remove_tick_callback(tick);
     testing::saveScreenshot(window, name);
   }
@@ -254,7 +254,7 @@ TEST_F(AuthScreensTest, SignInSendsTheTrimmedEmailAndThePasswordAsTyped) {
       EXPECT_TRUE(app.showsOnly("/home"));
       EXPECT_EQ(app.auth().state().status, AuthStatus::authenticated);
     } else {
-      EXPECT_TRUE(runUntil([&] { return app.banner().has_value(); }));
+      EXPECT_TRUE(iterateUntil([&] { return app.banner().has_value(); }));
       EXPECT_EQ(app.banner(), kWrongCredentials);
       EXPECT_EQ(app.router().current().location, "/login");
     }
@@ -299,7 +299,7 @@ TEST_F(AuthScreensTest, FailuresShowTheirMessageInTheBannerAndTheFormComesBack) 
     app.fill("login_password", "non è la password");
     app.get("login_submit").grab_focus();
     click(app.get("login_submit"));
-    ASSERT_TRUE(runUntil([&] { return app.banner().has_value(); }));
+    ASSERT_TRUE(iterateUntil([&] { return app.banner().has_value(); }));
     EXPECT_EQ(app.banner(), c.message);
     EXPECT_EQ(app.router().current().location, "/login");
     EXPECT_TRUE(app.get("login_submit").get_sensitive());
@@ -499,7 +499,7 @@ TEST_F(AuthScreensTest, TheFirstFieldHasTheFocusAndEnterMovesOnThenSubmits) {
   pressKey(app.window, GDK_KEY_Return);
   typeText(app.window, app.get("login_password"), "sbagliata");
   pressKey(app.window, GDK_KEY_Return);
-  ASSERT_TRUE(runUntil([&] { return app.banner().has_value(); }));
+  ASSERT_TRUE(iterateUntil([&] { return app.banner().has_value(); }));
   EXPECT_EQ(app.banner(), kWrongCredentials);
   EXPECT_EQ(service.requestCount("POST", "/auth/login"), 1);
 }
@@ -522,7 +522,7 @@ TEST_F(AuthScreensTest, TabFollowsTheFormFromTopToBottom) {
     SCOPED_TRACE(c.location);
     app.go(c.location);
     // The first field takes the focus once the screen is shown.
-    EXPECT_TRUE(runUntil([&] { return app.focused(c.order[0]); })) << c.order[0];
+    EXPECT_TRUE(iterateUntil([&] { return app.focused(c.order[0]); })) << c.order[0];
     for (std::size_t i = 1; i < c.order.size(); ++i) {
       pressKey(app.window, GDK_KEY_Tab);
       EXPECT_TRUE(app.focused(c.order[i])) << c.order[i];
@@ -549,11 +549,11 @@ TEST_F(AuthScreensTest, LooksRightInLightAndDark) {
     app.fill("register_email", "lettore@esempio.it");
     app.fill("register_password", "una password lunga");
     click(app.get("register_submit"));
-    ASSERT_TRUE(runUntil([&] { return app.banner().has_value(); }));
+    ASSERT_TRUE(iterateUntil([&] { return app.banner().has_value(); }));
     app.screenshot("register-error-" + variant);
     // The screen keeps a sensible shape in a narrow window too.
     app.window.resize(360, 640);
-    ASSERT_TRUE(runUntil([&] { return app.window.get_allocated_width() == 360; }));
+    ASSERT_TRUE(iterateUntil([&] { return app.window.get_allocated_width() == 360; }));
     app.screenshot("register-narrow-" + variant);
     EXPECT_LE(app.get("register_submit").get_allocated_width(), 360);
 
