@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "support/test_loop.h"
+#include "support/test_session.h"
 
 namespace orvane::testing_support {
 
@@ -40,18 +41,7 @@ bool haveSessionBus() {
 }
 
 bool portalHasOwner() {
-  GDBusConnection* bus = sessionBus();
-  GVariant* reply = g_dbus_connection_call_sync(
-      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-      g_variant_new("(s)", kPortalName), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
-      nullptr);
-  gboolean owned = FALSE;
-  if (reply != nullptr) {
-    g_variant_get(reply, "(b)", &owned);
-    g_variant_unref(reply);
-  }
-  g_object_unref(bus);
-  return owned;
+  return orvane::testing::sessionBusNameHasOwner(kPortalName);
 }
 
 bool roundTrip() {

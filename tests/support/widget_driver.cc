@@ -101,6 +101,19 @@ void settle() {
   }
 }
 
+void waitForStillPicture(Gtk::Window& window) {
+  // The theme's colour transitions take 200 ms.
+  constexpr gint64 kStill = 300000;
+  gint64 first = 0, latest = 0;
+  guint tick = window.add_tick_callback([&](const Glib::RefPtr<Gdk::FrameClock>& clock) {
+    latest = clock->get_frame_time();
+    if (first == 0) first = latest;
+    return true;
+  });
+  iterateUntil([&] { return latest - first >= kStill; });
+  window.remove_tick_callback(tick);
+}
+
 std::filesystem::path saveScreenshot(Gtk::Window& window, const std::string& name) {
   settle();
   std::filesystem::path folder = std::filesystem::path(ORVANE_BINARY_DIR) / "screenshots";

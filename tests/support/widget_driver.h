@@ -42,6 +42,10 @@ void typeText(Gtk::Window& window, Gtk::Widget& widget, const std::string& text)
 // Lets the main loop handle what is pending (layout, drawing, idle work).
 void settle();
 
+// Runs the loop until `window` has drawn frames for longer than any of the theme's
+// transitions take, so that a screenshot shows the colours they end in.
+void waitForStillPicture(Gtk::Window& window);
+
 // Saves `window` as a PNG under "<build>/screenshots/<name>.png" and returns the path.
 std::filesystem::path saveScreenshot(Gtk::Window& window, const std::string& name);
 

@@ -105,17 +105,10 @@ class AuthApp {
 
   bool focused(const std::string& key) { return window.get_focus() == &get(key); }
 
-  // Saves a screenshot once the picture is still: the router's cross-fade is over and so
-  // are the theme's colour transitions (200 ms), 300 ms of frames later.
+  // Saves a screenshot once the router's cross-fade and the colour transitions are over.
   void screenshot(const std::string& name) {
-    gint64 first = 0, latest = 0;
-    guint tick = window.add_tick_callback([&](const Glib::RefPtr<Gdk::FrameClock>& clock) {
-      latest = clock->get_frame_time();
-      if (first == 0) first = latest;
-      return true;
-    });
-    iterateUntil([&] { return !host_->get_transition_running() && latest - first >= 300000; });
-    window.remove_tick_callback(tick);
+    iterateUntil([&] { return !host_->get_transition_running(); });
+    testing::waitForStillPicture(window);
     testing::saveScreenshot(window, name);
   }
 
@@ -518,6 +511,10 @@ TEST_F(AuthScreensTest, TabFollowsTheFormFromTopToBottom) {
         "register_password_toggle", "register_submit", "register_login_link"}},
   };
   AuthApp app(service.baseUrl());
+  // As the user's window, this one has the keyboard: in a window left inactive (by another
+  // one on the same display) Tab stops at the eye button.
+  app.window.present();
+  ASSERT_TRUE(iterateUntil([&] { return app.window.is_active(); }));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.location);
     app.go(c.location);
@@ -534,7 +531,19 @@ TEST_F(AuthScreensTest, TabFollowsTheFormFromTopToBottom) {
   }
 }
 
-TEST_F(AuthScreensTest, LooksRightInLightAndDark) {
+TEST_F(AuthScreensTest, TheRegisterFormFitsANarrowWindow) {
+  AuthApp app(service.baseUrl());
+  app.go("/register");
+  app.window.resize(360, 640);
+  ASSERT_TRUE(iterateUntil([&] { return app.window.get_allocated_width() == 360; }));
+  for (const char* key : {"register_invite", "register_password", "register_submit"}) {
+    EXPECT_LE(app.get(key).get_allocated_width(), 360) << key;
+  }
+}
+
+// Pictures of the two screens in their states, for people to look at: scripts/screenshots
+// takes them; the tests never run this.
+TEST_F(AuthScreensTest, DISABLED_Screenshots) {
   for (bool dark : {false, true}) {
     std::string variant = dark ? "dark" : "light";
     AuthApp app(service.baseUrl(), dark);
@@ -549,13 +558,11 @@ TEST_F(AuthScreensTest, LooksRightInLightAndDark) {
     app.fill("register_email", "lettore@esempio.it");
     app.fill("register_password", "una password lunga");
     click(app.get("register_submit"));
-    ASSERT_TRUE(iterateUntil([&] { return app.banner().has_value(); }));
+    iterateUntil([&] { return app.banner().has_value(); });
     app.screenshot("register-error-" + variant);
-    // The screen keeps a sensible shape in a narrow window too.
     app.window.resize(360, 640);
-    ASSERT_TRUE(iterateUntil([&] { return app.window.get_allocated_width() == 360; }));
+    iterateUntil([&] { return app.window.get_allocated_width() == 360; });
     app.screenshot("register-narrow-" + variant);
-    EXPECT_LE(app.get("register_submit").get_allocated_width(), 360);
 
     app.window.resize(960, 760);
     app.go("/login");
@@ -564,7 +571,7 @@ TEST_F(AuthScreensTest, LooksRightInLightAndDark) {
     app.fill("login_password", service.demoPassword());
     click(app.get("login_submit"));
     app.screenshot("login-submitting-" + variant);
-    EXPECT_TRUE(app.showsOnly("/home"));
+    app.showsOnly("/home");
   }
 }
 

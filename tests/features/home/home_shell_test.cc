@@ -277,13 +277,14 @@ TEST_F(HomeShellTest, ForegroundChecksRunWhenTheShellOpensAndOnEveryReturn) {
   EXPECT_EQ(runs, 3);
 }
 
-TEST_F(HomeShellTest, ScreenshotsInLightAndDark) {
+// Pictures of the shell in both themes, for people to look at: scripts/screenshots takes
+// them; the tests never run this.
+TEST_F(HomeShellTest, DISABLED_Screenshots) {
   openShell();
   auto* stack = testing::control<Gtk::Stack>(*window, "home_sections");
-  // Colours and sections change with short animations: let them end before each picture.
   auto picture = [&](const std::string& name) {
-    iterateUntil([] { return false; }, std::chrono::milliseconds(1500));
     iterateUntil([&] { return !stack->get_transition_running(); });
+    testing::waitForStillPicture(*window);
     testing::saveScreenshot(*window, name);
   };
   for (bool dark : {false, true}) {
