@@ -10,11 +10,11 @@ namespace orvane {
 namespace {
 
 using namespace std::chrono_literals;
-using testing_support::FakePortal;
-using testing_support::kAppearance;
+using testing::FakePortal;
+using testing::kAppearance;
 
 TEST(OrvaneAppTest, SwitchesThemeWhenTheDesktopPreferenceChanges) {
-  if (!testing_support::haveSessionBus()) GTEST_SKIP() << "needs a private session bus";
+  if (!testing::haveSessionBus()) GTEST_SKIP() << "needs a private session bus";
   FakePortal portal(2, true);
   ASSERT_TRUE(portal.waitUntilOwned());
 

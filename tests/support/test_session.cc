@@ -10,8 +10,12 @@ bool inTestSession() {
   return std::getenv("ORVANE_TEST_SESSION") != nullptr;
 }
 
+bool haveSessionBus() {
+  return std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr;
+}
+
 bool sessionBusNameHasOwner(const char* name) {
-  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) return false;
+  if (!haveSessionBus()) return false;
   g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
   if (bus == nullptr) return false;
   g_autoptr(GVariant) reply = g_dbus_connection_call_sync(

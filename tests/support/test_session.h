@@ -8,6 +8,9 @@ namespace orvane::testing {
 // with an unlocked keyring: there, a missing keyring is a failure, not a reason to skip.
 bool inTestSession();
 
+// Whether a session bus is there to talk on.
+bool haveSessionBus();
+
 // Whether `name` has an owner on the session bus (false without a session bus).
 bool sessionBusNameHasOwner(const char* name);
 

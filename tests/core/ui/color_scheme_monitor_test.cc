@@ -17,11 +17,11 @@ namespace {
 
 using orvane::testing::iterateUntil;
 using orvane::testing::runTask;
-using testing_support::FakePortal;
-using testing_support::haveSessionBus;
-using testing_support::kAppearance;
-using testing_support::portalHasOwner;
-using testing_support::roundTrip;
+using testing::FakePortal;
+using testing::haveSessionBus;
+using testing::kAppearance;
+using testing::portalHasOwner;
+using testing::roundTrip;
 using namespace std::chrono_literals;
 
 // GSettings stays in memory for this binary: nothing reaches the developer's dconf.
