@@ -5,9 +5,7 @@
 
 #include <gtkmm.h>
 
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 

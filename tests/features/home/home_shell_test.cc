@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
-#include <cstdlib>
 #include <stdexcept>
 
 #include "core/auth/auth_controller.h"
