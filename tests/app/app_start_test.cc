@@ -16,7 +16,7 @@
 #include "core/utils/preferences_store.h"
 #include "orvane_app.h"
 #include "support/temp_dir.h"
-#include "support/wait.h"
+#include "support/test_loop.h"
 
 namespace orvane {
 namespace {
@@ -132,7 +132,7 @@ TEST(InstalledVersionTest, ReadsTheVersionOrGivesEmptyWithADiagnostic) {
     spawn([](std::filesystem::path file, std::optional<std::string>& out) -> Task<void> {
       out = co_await readInstalledVersion(file);
     }(dir / "version", version));
-    ASSERT_TRUE(testing::waitUntil([&] { return version.has_value(); }, 5s));
+    ASSERT_TRUE(testing::iterateUntil([&] { return version.has_value(); }, 5s));
     flushDebugPrint();
     std::string printed = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(*version, testCase.version);
@@ -148,12 +148,12 @@ TEST(AppStartTest, StartsWithAnEmptyVersionWhenTheVersionIsUnreadable) {
   // The test binary's folder has no data/version.
   RecordingHost host;
   spawn(startApplication(&host));
-  ASSERT_TRUE(testing::waitUntil([&] { return host.content != nullptr; }, 5s));
+  ASSERT_TRUE(testing::iterateUntil([&] { return host.content != nullptr; }, 5s));
   EXPECT_EQ(host.content->services().installedVersion(), "");
   EXPECT_NO_THROW(host.content->services().preferences());
   // No stored session: the guard moves from the splash screen to the sign-in screen.
   auto& router = host.content->services().get<Router>();
-  EXPECT_TRUE(testing::waitUntil([&] { return router.current().location == "/login"; }, 5s));
+  EXPECT_TRUE(testing::iterateUntil([&] { return router.current().location == "/login"; }, 5s));
 }
 
 }  // namespace

@@ -1,20 +1,20 @@
 // The root follows the desktop's light or dark preference while it runs.
 #include <gtest/gtest.h>
 
-#include "core/async/test_loop.h"
 #include "core/service_container.h"
 #include "orvane_app.h"
 #include "support/fake_portal.h"
+#include "support/test_loop.h"
 
 namespace orvane {
 namespace {
 
 using namespace std::chrono_literals;
-using testing_support::FakePortal;
-using testing_support::kAppearance;
+using testing::FakePortal;
+using testing::kAppearance;
 
 TEST(OrvaneAppTest, SwitchesThemeWhenTheDesktopPreferenceChanges) {
-  if (!testing_support::haveSessionBus()) GTEST_SKIP() << "needs a private session bus";
+  if (!testing::haveSessionBus()) GTEST_SKIP() << "needs a private session bus";
   FakePortal portal(2, true);
   ASSERT_TRUE(portal.waitUntilOwned());
 

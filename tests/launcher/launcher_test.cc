@@ -9,7 +9,7 @@
 
 #include "support/child_process.h"
 #include "support/temp_dir.h"
-#include "support/wait.h"
+#include "support/test_loop.h"
 
 namespace orvane::testing {
 namespace {
@@ -99,9 +99,8 @@ TEST_F(LauncherTest, TwoStartsGiveTwoWindows) {
   std::map<std::string, std::string> lingering = {{"ORVANE_PROBE_QUIT_MS", "4000"}};
   auto first = start({}, lingering, "first.txt");
   auto second = start({}, lingering, "second.txt");
-  ASSERT_TRUE(waitUntil([&] { return reported("mapped", "first.txt") &&
-                                     reported("mapped", "second.txt"); },
-                        20s));
+  ASSERT_TRUE(iterateUntil(
+      [&] { return reported("mapped", "first.txt") && reported("mapped", "second.txt"); }, 20s));
   for (pid_t pid : {first->pid(), second->pid()}) {
     EXPECT_NE(commandOutput("xdotool search --onlyvisible --pid " + std::to_string(pid) +
                             " --name '^Orvane$'"),
@@ -132,9 +131,9 @@ TEST_F(LauncherTest, MissingIconLeavesOnlyTheDebugMessage) {
 
 TEST_F(LauncherTest, SecureStoragePluginStoresReadsAndDeletesAString) {
   auto process = start({}, {{"ORVANE_PROBE_KEYRING", "1"}, {"ORVANE_PROBE_QUIT_MS", "3000"}});
-  ASSERT_TRUE(waitUntil([&] { return reported("keyring reread <none>") ||
-                                     process->waitForExit(0ms).has_value(); },
-                        20s));
+  ASSERT_TRUE(iterateUntil(
+      [&] { return reported("keyring reread <none>") || process->waitForExit(0ms).has_value(); },
+      20s));
   EXPECT_TRUE(reported("keyring write ok"));
   EXPECT_TRUE(reported("keyring read valore di prova"));
   EXPECT_TRUE(reported("keyring remove ok"));

@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "support/local_service.h"
-#include "support/wait.h"
+#include "support/test_loop.h"
 
 namespace orvane::testing {
 namespace {
@@ -70,7 +70,7 @@ TEST(MeLifetimeTest, AccessTokensExpireAfterTheirLifetime) {
   EXPECT_EQ(session["expires_in"], 1);
 
   HttpReply reply;
-  EXPECT_TRUE(waitUntil(
+  EXPECT_TRUE(iterateUntil(
       [&] {
         reply = service.call("GET", "/me", nullptr, session["access_token"]);
         return reply.status == 401;

@@ -5,7 +5,7 @@
 #include <future>
 
 #include "support/local_service.h"
-#include "support/wait.h"
+#include "support/test_loop.h"
 
 namespace orvane::testing {
 namespace {
@@ -113,7 +113,7 @@ TEST_F(TestSwitchTest, FaultsLastTheirTimesMatchTheirRequestAndCanBeCleared) {
 TEST_F(TestSwitchTest, ADelayedAnswerDoesNotHoldBackOthers) {
   service.addFault({{"path", "/me"}, {"delay_ms", 60000}});
   auto delayed = std::async(std::launch::async, [this] { return me(); });
-  ASSERT_TRUE(waitUntil([&] { return service.requestCount("GET", "/me") == 1; }, 10s));
+  ASSERT_TRUE(iterateUntil([&] { return service.requestCount("GET", "/me") == 1; }, 10s));
 
   EXPECT_EQ(service.call("PATCH", "/me/settings", json::object(), token).status, 200);
   EXPECT_EQ(delayed.wait_for(0s), std::future_status::timeout);

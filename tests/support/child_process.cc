@@ -1,13 +1,14 @@
 #include "support/child_process.h"
 
+#include "support/temp_dir.h"
+
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -31,7 +32,8 @@ ChildProcess::ChildProcess(std::vector<std::string> arguments,
   std::vector<std::string> variables;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     std::string variable = *entry;
-    if (!environment.contains(variable.substr(0, variable.find('=')))) variables.push_back(variable);
+    if (!environment.contains(variable.substr(0, variable.find('='))))
+      variables.push_back(variable);
   }
   for (const auto& [name, value] : environment) variables.push_back(name + "=" + value);
 
@@ -45,6 +47,8 @@ ChildProcess::ChildProcess(std::vector<std::string> arguments,
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork non riuscito");
   if (pid_ == 0) {
+    // Ends with the test process, even when that one crashes.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     int out = open(stdoutPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open(stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(out, STDOUT_FILENO);
@@ -54,7 +58,9 @@ ChildProcess::ChildProcess(std::vector<std::string> arguments,
   }
 }
 
-ChildProcess::~ChildProcess() { kill(); }
+ChildProcess::~ChildProcess() {
+  kill();
+}
 
 std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds limit) {
   if (status_) return status_;
@@ -79,14 +85,11 @@ void ChildProcess::kill() {
   }
 }
 
-std::string ChildProcess::standardOutput() const { return readFile(stdoutPath_); }
-std::string ChildProcess::standardError() const { return readFile(stderrPath_); }
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream input(path);
-  std::stringstream contents;
-  contents << input.rdbuf();
-  return contents.str();
+std::string ChildProcess::standardOutput() const {
+  return readFile(stdoutPath_);
+}
+std::string ChildProcess::standardError() const {
+  return readFile(stderrPath_);
 }
 
 std::string commandOutput(const std::string& command) {

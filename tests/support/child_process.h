@@ -37,9 +37,6 @@ class ChildProcess {
   std::filesystem::path stderrPath_;
 };
 
-// Reads a whole file (empty when missing).
-std::string readFile(const std::filesystem::path& path);
-
 // Output of a shell command.
 std::string commandOutput(const std::string& command);
 

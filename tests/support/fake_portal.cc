@@ -1,10 +1,9 @@
 #include "support/fake_portal.h"
 
-#include <cstdlib>
+#include "support/test_loop.h"
+#include "support/test_session.h"
 
-#include "core/async/test_loop.h"
-
-namespace orvane::testing_support {
+namespace orvane::testing {
 
 namespace {
 
@@ -35,23 +34,8 @@ GDBusConnection* sessionBus() {
 
 }  // namespace
 
-bool haveSessionBus() {
-  return std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr;
-}
-
 bool portalHasOwner() {
-  GDBusConnection* bus = sessionBus();
-  GVariant* reply = g_dbus_connection_call_sync(
-      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-      g_variant_new("(s)", kPortalName), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
-      nullptr);
-  gboolean owned = FALSE;
-  if (reply != nullptr) {
-    g_variant_get(reply, "(b)", &owned);
-    g_variant_unref(reply);
-  }
-  g_object_unref(bus);
-  return owned;
+  return sessionBusNameHasOwner(kPortalName);
 }
 
 bool roundTrip() {
@@ -67,7 +51,7 @@ bool roundTrip() {
         *static_cast<bool*>(data) = true;
       },
       &replied);
-  bool done = orvane::testing::iterateUntil([&replied] { return replied; });
+  bool done = iterateUntil([&replied] { return replied; });
   g_object_unref(bus);
   return done;
 }
@@ -99,11 +83,11 @@ FakePortal::~FakePortal() {
   g_dbus_connection_unregister_object(connection_, registration_);
   g_dbus_connection_close_sync(connection_, nullptr, nullptr);
   g_object_unref(connection_);
-  orvane::testing::iterateUntil([] { return !portalHasOwner(); });
+  iterateUntil([] { return !portalHasOwner(); });
 }
 
 bool FakePortal::waitUntilOwned() {
-  return orvane::testing::iterateUntil([this] { return owned_; });
+  return iterateUntil([this] { return owned_; });
 }
 
 void FakePortal::announce(const char* nameSpace, const char* key, std::uint32_t value) {
@@ -138,4 +122,4 @@ void FakePortal::onCall(GDBusConnection*, const gchar*, const gchar*, const gcha
   g_dbus_method_invocation_return_value(invocation, g_variant_new("(v)", value));
 }
 
-}  // namespace orvane::testing_support
+}  // namespace orvane::testing

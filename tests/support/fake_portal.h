@@ -7,14 +7,15 @@
 
 #include <cstdint>
 
-namespace orvane::testing_support {
+#include "support/test_session.h"
+
+namespace orvane::testing {
 
 inline constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
 inline constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 inline constexpr const char* kSettingsInterface = "org.freedesktop.portal.Settings";
 inline constexpr const char* kAppearance = "org.freedesktop.appearance";
 
-bool haveSessionBus();
 bool portalHasOwner();
 
 // A call to the portal over the session bus connection the program listens on. Its
@@ -48,4 +49,4 @@ class FakePortal {
   bool owned_ = false;
 };
 
-}  // namespace orvane::testing_support
+}  // namespace orvane::testing

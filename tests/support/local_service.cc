@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "support/wait.h"
+#include "support/test_loop.h"
 
 namespace orvane::testing {
 
@@ -176,7 +176,7 @@ LocalService::LocalService(Options options) : database_(folder_ / "service.sqlit
                                             folder_.path());
 
   std::string output;
-  bool announced = waitUntil(
+  bool announced = iterateUntil(
       [&] {
         output = process_->standardOutput();
         return output.find('\n') != std::string::npos || process_->waitForExit(0ms).has_value();

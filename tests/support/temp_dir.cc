@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace orvane::testing {
@@ -21,6 +23,11 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream input(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(input), {});
 }
 
 }  // namespace orvane::testing

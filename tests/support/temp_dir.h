@@ -1,7 +1,9 @@
-// A fresh temporary folder, removed with everything in it at the end of its scope.
+// A fresh temporary folder, removed with everything in it at the end of its scope, and
+// reading back the files tests wrote.
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace orvane::testing {
 
@@ -20,5 +22,8 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// Reads a whole file (empty when missing).
+std::string readFile(const std::filesystem::path& path);
 
 }  // namespace orvane::testing

@@ -1,11 +1,14 @@
-// Shared main of every test binary. GTK is initialised only when a display exists and
-// the binary is not just listing its tests, so listing works anywhere; tests that need
-// no display still run when the display cannot be opened.
+// Shared main of every test binary. Where a display exists, the tests get an X server of
+// their own (support/private_display.h), and so do the programs they start. GTK is
+// initialised only then and when the binary is not just listing its tests, so listing
+// works anywhere; tests that need no display still run when none can be opened.
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
-#include <cstdlib>
 #include <cstring>
+#include <memory>
+
+#include "support/private_display.h"
 
 int main(int argc, char** argv) {
   bool listing = false;
@@ -13,8 +16,11 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--gtest_list_tests") == 0) listing = true;
   }
   testing::InitGoogleTest(&argc, argv);
-  if (!listing && std::getenv("DISPLAY") != nullptr && gtk_init_check(nullptr, nullptr)) {
-    Gtk::Main::init_gtkmm_internals();
+  std::unique_ptr<orvane::testing::PrivateDisplay> display;
+  if (!listing && orvane::testing::haveDisplay()) {
+    display = std::make_unique<orvane::testing::PrivateDisplay>();
+    if (!display->name().empty()) g_setenv("DISPLAY", display->name().c_str(), TRUE);
+    if (gtk_init_check(nullptr, nullptr)) Gtk::Main::init_gtkmm_internals();
   }
   return RUN_ALL_TESTS();
 }

@@ -4,8 +4,6 @@
 
 #include <glib/gunicode.h>
 
-#include "support/wait.h"
-
 namespace orvane::testing {
 
 namespace {
@@ -97,14 +95,23 @@ void typeText(Gtk::Window& window, Gtk::Widget& widget, const std::string& text)
   settle();
 }
 
-bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-  return waitUntil(condition, limit);
-}
-
 void settle() {
   for (int i = 0; i < 50 && g_main_context_pending(nullptr); ++i) {
     g_main_context_iteration(nullptr, FALSE);
   }
+}
+
+void waitForStillPicture(Gtk::Window& window) {
+  // The theme's colour transitions take 200 ms.
+  constexpr gint64 kStill = 300000;
+  gint64 first = 0, latest = 0;
+  guint tick = window.add_tick_callback([&](const Glib::RefPtr<Gdk::FrameClock>& clock) {
+    latest = clock->get_frame_time();
+    if (first == 0) first = latest;
+    return true;
+  });
+  iterateUntil([&] { return latest - first >= kStill; });
+  window.remove_tick_callback(tick);
 }
 
 std::filesystem::path saveScreenshot(Gtk::Window& window, const std::string& name) {

@@ -1,15 +1,15 @@
 // Driving real GTK widgets in tests: find a control by its identity key (its widget
 // name), click it, type into it and press keys through the window as the keyboard would,
-// run the main loop until a condition holds, and keep screenshots.
+// and keep screenshots. Waiting is iterateUntil's (support/test_loop.h), included here.
 #pragma once
 
 #include <gtkmm.h>
 
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "support/test_loop.h"
 
 namespace orvane::testing {
 
@@ -37,12 +37,12 @@ void pressKey(Gtk::Window& window, guint keyval, GdkModifierType modifiers = Gdk
 // Gives `widget` the keyboard focus and types `text` into it, one key per character.
 void typeText(Gtk::Window& window, Gtk::Widget& widget, const std::string& text);
 
-// Runs the main loop until `condition` holds or `limit` passes; returns the condition.
-bool runUntil(const std::function<bool()>& condition,
-              std::chrono::milliseconds limit = std::chrono::seconds(10));
-
 // Lets the main loop handle what is pending (layout, drawing, idle work).
 void settle();
+
+// Runs the loop until `window` has drawn frames for longer than any of the theme's
+// transitions take, so that a screenshot shows the colours they end in.
+void waitForStillPicture(Gtk::Window& window);
 
 // Saves `window` as a PNG under "<build>/screenshots/<name>.png" and returns the path.
 std::filesystem::path saveScreenshot(Gtk::Window& window, const std::string& name);

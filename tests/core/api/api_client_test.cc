@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "core/api/api_exception.h"
-#include "core/async/test_loop.h"
 #include "core/auth/token_storage.h"
 #include "core/service_container.h"
 #include "core/utils/diagnostics.h"
 #include "support/local_service.h"
+#include "support/test_loop.h"
 
 namespace orvane {
 namespace {

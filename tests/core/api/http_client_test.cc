@@ -10,7 +10,7 @@
 #include "core/api/api_exception.h"
 #include "core/api/http_test_server.h"
 #include "core/async/lifetime.h"
-#include "core/async/test_loop.h"
+#include "support/test_loop.h"
 
 namespace orvane {
 namespace {

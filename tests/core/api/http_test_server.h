@@ -16,9 +16,8 @@
 #include <vector>
 
 #include "core/api/http_types.h"
-#include "core/async/test_loop.h"
 #include "support/temp_dir.h"
-#include "support/wait.h"
+#include "support/test_loop.h"
 
 namespace orvane::testing {
 
@@ -193,7 +192,7 @@ class TestCertificate {
     if (database_) g_object_unref(database_);
     g_thread_pool_set_max_unused_threads(0);
     g_thread_pool_stop_unused_threads();
-    waitUntil([this] { return threadCount() <= threadsBefore_; }, std::chrono::seconds(2));
+    iterateUntil([this] { return threadCount() <= threadsBefore_; }, std::chrono::seconds(2));
   }
   TestCertificate(const TestCertificate&) = delete;
   TestCertificate& operator=(const TestCertificate&) = delete;

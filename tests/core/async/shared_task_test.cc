@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/async/main_loop.h"
-#include "core/async/test_loop.h"
+#include "support/test_loop.h"
 
 namespace orvane {
 namespace {

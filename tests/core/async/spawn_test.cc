@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/async/main_loop.h"
-#include "core/async/test_loop.h"
 #include "core/utils/diagnostics.h"
+#include "support/test_loop.h"
 
 namespace orvane {
 namespace {

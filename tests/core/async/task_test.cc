@@ -8,8 +8,8 @@
 
 #include "core/async/main_loop.h"
 #include "core/async/shared_task.h"
-#include "core/async/test_loop.h"
 #include "core/async/worker.h"
+#include "support/test_loop.h"
 
 namespace orvane {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/async/test_loop.h"
+#include "support/test_loop.h"
 
 namespace orvane {
 namespace {

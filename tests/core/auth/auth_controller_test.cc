@@ -5,12 +5,12 @@
 
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
-#include "core/async/test_loop.h"
 #include "core/auth/auth_repository.h"
 #include "core/auth/token_storage.h"
 #include "core/auth/widget_sync.h"
 #include "core/service_container.h"
 #include "support/local_service.h"
+#include "support/test_loop.h"
 
 namespace orvane {
 namespace {
@@ -164,12 +164,24 @@ TEST_F(AuthControllerTest, SignOutWithoutAStoredSessionSendsNothing) {
 TEST_F(AuthControllerTest, AResultArrivingAfterTheHolderWentIsDropped) {
   Session session(service.baseUrl());
   storeDemoTokens(session);
-  service.addFault({{"path", "/me"}, {"delay_ms", 300}});
+  // A late answer without the user. The repository, which outlives the holder, removes the
+  // tokens once it is in: that shows the answer arrived and was handled.
+  service.addFault({{"path", "/me"},
+                    {"delay_ms", 300},
+                    {"status", 200},
+                    {"envelope", false},
+                    {"body", "{}"},
+                    {"content_type", "application/json"}});
   auto controller = session.start();
   controller.reset();
-  EXPECT_TRUE(iterateUntil([&] { return service.requestCount("GET", "/me") == 1; }));
-  // Give the late answer time to arrive; nothing may touch the destroyed holder.
-  iterateUntil([] { return false; }, std::chrono::milliseconds(600));
+  ASSERT_TRUE(iterateUntil([&] { return !runTask(session.tokens.hasRefreshToken()); }));
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+  // Nothing acted on the answer for the holder that is gone: no sign-out, no refresh, no
+  // second look (a touch of the destroyed holder itself is what the sanitizer run catches).
+  EXPECT_EQ(service.requestCount("GET", "/me"), 1);
+  EXPECT_EQ(service.requestCount("POST", "/auth/refresh"), 0);
+  EXPECT_EQ(service.requestCount("POST", "/auth/logout"), 0);
 }
 
 }  // namespace

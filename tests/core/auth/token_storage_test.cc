@@ -7,11 +7,12 @@
 
 #include <cstdlib>
 
-#include "core/async/test_loop.h"
 #include "core/utils/diagnostics.h"
 #include "secure_storage/secure_storage_plugin.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
+#include "support/test_loop.h"
+#include "support/test_session.h"
 
 namespace orvane {
 namespace {
@@ -45,18 +46,17 @@ std::string secretTool(const std::string& key) {
   return orvane::testing::commandOutput("secret-tool lookup key " + key + " 2>/dev/null");
 }
 
-bool keyringAvailable() {
-  return std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr;
-}
-
 class KeyringTokenStorageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!keyringAvailable()) GTEST_SKIP() << "needs the private session with gnome-keyring";
+    if (!testing::keyringRuns()) {
+      if (testing::inTestSession()) FAIL() << "the test session runs no gnome-keyring";
+      GTEST_SKIP() << "needs the private session with gnome-keyring";
+    }
     runTask(TokenStorage(makeKeyringStorage()).clear());
   }
   void TearDown() override {
-    if (keyringAvailable()) runTask(TokenStorage(makeKeyringStorage()).clear());
+    if (testing::keyringRuns()) runTask(TokenStorage(makeKeyringStorage()).clear());
   }
 };
 

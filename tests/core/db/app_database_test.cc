@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/async/test_loop.h"
 #include "core/models/iso_time.h"
 #include "support/temp_dir.h"
+#include "support/test_loop.h"
 
 namespace orvane {
 namespace {

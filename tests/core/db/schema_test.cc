@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "core/async/test_loop.h"
 #include "core/db/app_database.h"
 #include "core/models/iso_time.h"
 #include "support/temp_dir.h"
+#include "support/test_loop.h"
 
 namespace orvane {
 namespace {

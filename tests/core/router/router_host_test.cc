@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/async/test_loop.h"
 #include "core/auth/auth_controller.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
 #include "support/local_service.h"
+#include "support/test_loop.h"
 #include "support/widget_driver.h"
 
 namespace orvane {

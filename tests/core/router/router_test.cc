@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "core/api/api_client.h"
-#include "core/async/test_loop.h"
 #include "core/auth/auth_controller.h"
 #include "core/auth/auth_repository.h"
 #include "core/auth/token_storage.h"
@@ -13,6 +12,7 @@
 #include "core/router/routes.h"
 #include "core/service_container.h"
 #include "support/local_service.h"
+#include "support/test_loop.h"
 
 namespace orvane {
 namespace {

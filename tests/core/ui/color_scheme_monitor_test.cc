@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "core/async/test_loop.h"
 #include "support/fake_portal.h"
+#include "support/test_loop.h"
 
 namespace orvane {
 namespace {
 
-using orvane::testing::runTask;
 using orvane::testing::iterateUntil;
-using testing_support::FakePortal;
-using testing_support::haveSessionBus;
-using testing_support::kAppearance;
-using testing_support::portalHasOwner;
-using testing_support::roundTrip;
+using orvane::testing::runTask;
+using testing::FakePortal;
+using testing::haveSessionBus;
+using testing::kAppearance;
+using testing::portalHasOwner;
+using testing::roundTrip;
 using namespace std::chrono_literals;
 
 // GSettings stays in memory for this binary: nothing reaches the developer's dconf.

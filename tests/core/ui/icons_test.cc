@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+#include "support/private_display.h"
+
 namespace orvane {
 namespace {
 
@@ -50,7 +52,7 @@ Ink inkOf(const Glib::RefPtr<Gdk::Pixbuf>& pixbuf, int red, int green, int blue)
 }
 
 TEST(Icons, LoadThroughTheIconThemeAtEverySizeAndTakeTheColourGiven) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display";
+  if (!orvane::testing::haveDisplay()) GTEST_SKIP() << "needs a display";
   installIconSearchPath(kIconsDir);
   installIconSearchPath(kIconsDir);
   auto theme = Gtk::IconTheme::get_default();

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "core/ui/icons.h"
 #include "core/ui/theme.h"
 #include "core/ui/transient_messages.h"
+#include "support/private_display.h"
 #include "support/widget_driver.h"
 
 namespace orvane {
@@ -23,12 +23,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::findByKey;
-using testing::runUntil;
+using testing::haveDisplay;
+using testing::iterateUntil;
 using testing::saveScreenshot;
-
-bool haveDisplay() {
-  return std::getenv("DISPLAY") != nullptr;
-}
 
 std::uint32_t rgbOf(const GdkRGBA& color) {
   auto channel = [](double value) {
@@ -146,12 +143,13 @@ TEST(Banners, ShowTheirTextsInTheirThemeColoursWithoutControls) {
       SCOPED_TRACE(std::string(probe.name) + (dark ? " dark" : " light"));
       // Colour changes are animated: wait for the end of the transition.
       if (probe.background != nullptr) {
-        EXPECT_TRUE(runUntil([&] {
+        EXPECT_TRUE(iterateUntil([&] {
           return backgroundOf(*probe.widget) == scheme.*probe.background;
         })) << cssColor(backgroundOf(*probe.widget));
       }
-      EXPECT_TRUE(runUntil([&] { return foregroundOf(*probe.widget) == scheme.*probe.foreground; }))
-          << cssColor(foregroundOf(*probe.widget));
+      EXPECT_TRUE(iterateUntil([&] {
+        return foregroundOf(*probe.widget) == scheme.*probe.foreground;
+      })) << cssColor(foregroundOf(*probe.widget));
     }
     saveScreenshot(window, dark ? "banners-dark" : "banners-light");
   }
@@ -191,14 +189,14 @@ TEST(TransientMessageBar, ShowsTheNewestMessageAtTheBottomAndHidesAfterItsTime) 
   EXPECT_EQ(accessibleName(*ui.bar.get_child()), "Fonte rimossa");
 
   // At the bottom centre of the window.
-  ASSERT_TRUE(runUntil([&] { return ui.bar.get_child_revealed(); }));
+  ASSERT_TRUE(iterateUntil([&] { return ui.bar.get_child_revealed(); }));
   testing::settle();
   int x = 0, y = 0;
   ASSERT_TRUE(ui.bar.translate_coordinates(ui.window, 0, 0, x, y));
   EXPECT_EQ(y + ui.bar.get_allocated_height(), ui.window.get_allocated_height());
   EXPECT_NEAR(x + ui.bar.get_allocated_width() / 2.0, ui.window.get_allocated_width() / 2.0, 1.0);
 
-  EXPECT_TRUE(runUntil([&] { return !ui.bar.showing() && !ui.bar.get_child_revealed(); }));
+  EXPECT_TRUE(iterateUntil([&] { return !ui.bar.showing() && !ui.bar.get_child_revealed(); }));
   messages.show("");
   EXPECT_FALSE(ui.bar.showing());
   messages.show("Articolo rimosso dai salvati");
@@ -241,10 +239,10 @@ TEST(TransientMessageBar, ANewerMessageGetsItsOwnFullTime) {
         return G_SOURCE_REMOVE;
       },
       &probe);
-  ASSERT_TRUE(runUntil([&] { return probe.looked; }));
+  ASSERT_TRUE(iterateUntil([&] { return probe.looked; }));
   EXPECT_TRUE(probe.showing);
   EXPECT_EQ(probe.text, "Seconda");
-  EXPECT_TRUE(runUntil([&] { return !ui.bar.showing(); }));
+  EXPECT_TRUE(iterateUntil([&] { return !ui.bar.showing(); }));
 }
 
 TEST(TransientMessageBar, IsReadableInBothThemes) {
@@ -253,7 +251,7 @@ TEST(TransientMessageBar, IsReadableInBothThemes) {
   auto& messages = services.get<TransientMessages>();
   BarWindow ui(messages, TransientMessages::kDuration);
   messages.show("Hai già l'ultima versione");
-  ASSERT_TRUE(runUntil([&] { return ui.bar.get_child_revealed(); }));
+  ASSERT_TRUE(iterateUntil([&] { return ui.bar.get_child_revealed(); }));
   Gtk::Widget& box = *ui.bar.get_child();
   Gtk::Widget& text = *findByKey(ui.window, "transient_message_text");
   ThemeController theme;
@@ -261,7 +259,7 @@ TEST(TransientMessageBar, IsReadableInBothThemes) {
     SCOPED_TRACE(dark ? "dark" : "light");
     theme.apply(dark);
     const ColorScheme scheme = colorSchemeFromSeed(kSeedColor, dark);
-    EXPECT_TRUE(runUntil([&] {
+    EXPECT_TRUE(iterateUntil([&] {
       return backgroundOf(box) == scheme.inverseSurface &&
              foregroundOf(text) == scheme.inverseOnSurface;
     })) << cssColor(backgroundOf(box))

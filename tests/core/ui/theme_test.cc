@@ -5,20 +5,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "core/async/test_loop.h"
+#include "support/private_display.h"
+#include "support/test_loop.h"
 
 namespace orvane {
 namespace {
 
+using orvane::testing::haveDisplay;
 using orvane::testing::iterateUntil;
-
-bool haveDisplay() {
-  return std::getenv("DISPLAY") != nullptr;
-}
 
 // Hue in degrees of the HSV model, independent of the generator's colour space.
 double hsvHue(std::uint32_t rgb) {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/async/test_loop.h"
 #include "core/service_container.h"
 #include "core/utils/diagnostics.h"
 #include "engine/platform.h"
+#include "support/test_loop.h"
 
 namespace orvane {
 namespace {

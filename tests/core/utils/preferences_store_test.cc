@@ -12,22 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "core/async/test_loop.h"
 #include "support/temp_dir.h"
+#include "support/test_loop.h"
 
 namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::readFile;
 using testing::runTask;
 
 std::shared_ptr<PreferencesStore> openStore(const fs::path& path) {
   return runTask(PreferencesStore::open(path));
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void writeFile(const fs::path& path, const std::string& contents) {

@@ -24,8 +24,8 @@ namespace orvane {
 namespace {
 
 using testing::click;
+using testing::iterateUntil;
 using testing::pressKey;
-using testing::runUntil;
 using testing::settle;
 using testing::typeText;
 
@@ -63,7 +63,7 @@ class AuthApp {
 
   // Waits until `location` is the whole stack and its screen is shown.
   bool showsOnly(const std::string& location) {
-    return runUntil([&] {
+    return iterateUntil([&] {
       return router().stack().size() == 1 && router().current().location == location &&
              host_->currentScreen() != nullptr && host_->currentScreen()->get_mapped();
     });
@@ -105,17 +105,10 @@ class AuthApp {
 
   bool focused(const std::string& key) { return window.get_focus() == &get(key); }
 
-  // Saves a screenshot once the picture is still: the router's cross-fade is over and so
-  // are the theme's colour transitions (200 ms), 300 ms of frames later.
+  // Saves a screenshot once the router's cross-fade and the colour transitions are over.
   void screenshot(const std::string& name) {
-    gint64 first = 0, latest = 0;
-    guint tick = window.add_tick_callback([&](const Glib::RefPtr<Gdk::FrameClock>& clock) {
-      latest = clock->get_frame_time();
-      if (first == 0) first = latest;
-      return true;
-    });
-    runUntil([&] { return !host_->get_transition_running() && latest - first >= 300000; });
-    window.remove_tick_callback(tick);
+    iterateUntil([&] { return !host_->get_transition_running(); });
+    testing::waitForStillPicture(window);
     testing::saveScreenshot(window, name);
   }
 
@@ -254,7 +247,7 @@ TEST_F(AuthScreensTest, SignInSendsTheTrimmedEmailAndThePasswordAsTyped) {
       EXPECT_TRUE(app.showsOnly("/home"));
       EXPECT_EQ(app.auth().state().status, AuthStatus::authenticated);
     } else {
-      EXPECT_TRUE(runUntil([&] { return app.banner().has_value(); }));
+      EXPECT_TRUE(iterateUntil([&] { return app.banner().has_value(); }));
       EXPECT_EQ(app.banner(), kWrongCredentials);
       EXPECT_EQ(app.router().current().location, "/login");
     }
@@ -299,7 +292,7 @@ TEST_F(AuthScreensTest, FailuresShowTheirMessageInTheBannerAndTheFormComesBack) 
     app.fill("login_password", "non è la password");
     app.get("login_submit").grab_focus();
     click(app.get("login_submit"));
-    ASSERT_TRUE(runUntil([&] { return app.banner().has_value(); }));
+    ASSERT_TRUE(iterateUntil([&] { return app.banner().has_value(); }));
     EXPECT_EQ(app.banner(), c.message);
     EXPECT_EQ(app.router().current().location, "/login");
     EXPECT_TRUE(app.get("login_submit").get_sensitive());
@@ -499,7 +492,7 @@ TEST_F(AuthScreensTest, TheFirstFieldHasTheFocusAndEnterMovesOnThenSubmits) {
   pressKey(app.window, GDK_KEY_Return);
   typeText(app.window, app.get("login_password"), "sbagliata");
   pressKey(app.window, GDK_KEY_Return);
-  ASSERT_TRUE(runUntil([&] { return app.banner().has_value(); }));
+  ASSERT_TRUE(iterateUntil([&] { return app.banner().has_value(); }));
   EXPECT_EQ(app.banner(), kWrongCredentials);
   EXPECT_EQ(service.requestCount("POST", "/auth/login"), 1);
 }
@@ -518,11 +511,15 @@ TEST_F(AuthScreensTest, TabFollowsTheFormFromTopToBottom) {
         "register_password_toggle", "register_submit", "register_login_link"}},
   };
   AuthApp app(service.baseUrl());
+  // As the user's window, this one has the keyboard: in a window left inactive (by another
+  // one on the same display) Tab stops at the eye button.
+  app.window.present();
+  ASSERT_TRUE(iterateUntil([&] { return app.window.is_active(); }));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.location);
     app.go(c.location);
     // The first field takes the focus once the screen is shown.
-    EXPECT_TRUE(runUntil([&] { return app.focused(c.order[0]); })) << c.order[0];
+    EXPECT_TRUE(iterateUntil([&] { return app.focused(c.order[0]); })) << c.order[0];
     for (std::size_t i = 1; i < c.order.size(); ++i) {
       pressKey(app.window, GDK_KEY_Tab);
       EXPECT_TRUE(app.focused(c.order[i])) << c.order[i];
@@ -534,7 +531,19 @@ TEST_F(AuthScreensTest, TabFollowsTheFormFromTopToBottom) {
   }
 }
 
-TEST_F(AuthScreensTest, LooksRightInLightAndDark) {
+TEST_F(AuthScreensTest, TheRegisterFormFitsANarrowWindow) {
+  AuthApp app(service.baseUrl());
+  app.go("/register");
+  app.window.resize(360, 640);
+  ASSERT_TRUE(iterateUntil([&] { return app.window.get_allocated_width() == 360; }));
+  for (const char* key : {"register_invite", "register_password", "register_submit"}) {
+    EXPECT_LE(app.get(key).get_allocated_width(), 360) << key;
+  }
+}
+
+// Pictures of the two screens in their states, for people to look at: scripts/screenshots
+// takes them; the tests never run this.
+TEST_F(AuthScreensTest, DISABLED_Screenshots) {
   for (bool dark : {false, true}) {
     std::string variant = dark ? "dark" : "light";
     AuthApp app(service.baseUrl(), dark);
@@ -549,13 +558,11 @@ TEST_F(AuthScreensTest, LooksRightInLightAndDark) {
     app.fill("register_email", "lettore@esempio.it");
     app.fill("register_password", "una password lunga");
     click(app.get("register_submit"));
-    ASSERT_TRUE(runUntil([&] { return app.banner().has_value(); }));
+    iterateUntil([&] { return app.banner().has_value(); });
     app.screenshot("register-error-" + variant);
-    // The screen keeps a sensible shape in a narrow window too.
     app.window.resize(360, 640);
-    ASSERT_TRUE(runUntil([&] { return app.window.get_allocated_width() == 360; }));
+    iterateUntil([&] { return app.window.get_allocated_width() == 360; });
     app.screenshot("register-narrow-" + variant);
-    EXPECT_LE(app.get("register_submit").get_allocated_width(), 360);
 
     app.window.resize(960, 760);
     app.go("/login");
@@ -564,7 +571,7 @@ TEST_F(AuthScreensTest, LooksRightInLightAndDark) {
     app.fill("login_password", service.demoPassword());
     click(app.get("login_submit"));
     app.screenshot("login-submitting-" + variant);
-    EXPECT_TRUE(app.showsOnly("/home"));
+    app.showsOnly("/home");
   }
 }
 

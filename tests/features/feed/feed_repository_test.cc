@@ -6,8 +6,8 @@
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
 #include "core/api/http_test_server.h"
-#include "core/async/test_loop.h"
 #include "core/auth/token_storage.h"
+#include "support/test_loop.h"
 
 namespace orvane {
 namespace {

@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
-#include <cstdlib>
 #include <stdexcept>
 
-#include "core/async/test_loop.h"
 #include "core/auth/auth_controller.h"
 #include "core/auth/token_storage.h"
 #include "core/router/router.h"
@@ -19,6 +17,8 @@
 #include "features/home/foreground_checks.h"
 #include "features/home/per_user_state.h"
 #include "support/local_service.h"
+#include "support/private_display.h"
+#include "support/test_loop.h"
 #include "support/widget_driver.h"
 
 namespace orvane {
@@ -26,9 +26,9 @@ namespace {
 
 using testing::click;
 using testing::findByKey;
+using testing::iterateUntil;
 using testing::pressKey;
 using testing::runTask;
-using testing::runUntil;
 
 // A screen standing in for one that is not part of this test.
 std::unique_ptr<Gtk::Widget> standIn(const char* key) {
@@ -62,7 +62,7 @@ class HomeShellTest : public ::testing::Test {
   static void TearDownTestSuite() { running.reset(); }
 
   void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display";
+    if (!testing::haveDisplay()) GTEST_SKIP() << "needs a display";
     installIconSearchPath(std::filesystem::path(ORVANE_SOURCE_DIR) / "data/icons");
     g_setenv("ORVANE_API_BASE_URL", service.baseUrl().c_str(), TRUE);
     service.resetRequestCounts();
@@ -75,7 +75,7 @@ class HomeShellTest : public ::testing::Test {
     window->add(*host);
     host->show();
     window->show();
-    ASSERT_TRUE(runUntil([&] { return router().current().location == "/login"; }));
+    ASSERT_TRUE(iterateUntil([&] { return router().current().location == "/login"; }));
   }
 
   void TearDown() override {
@@ -92,19 +92,19 @@ class HomeShellTest : public ::testing::Test {
   // Signs the demo user in; the guard then opens the shell.
   HomeShell& openShell() {
     runTask(auth().login(service.demoEmail(), service.demoPassword()));
-    EXPECT_TRUE(runUntil([&] { return shell() != nullptr && shell()->get_mapped(); }));
+    EXPECT_TRUE(iterateUntil([&] { return shell() != nullptr && shell()->get_mapped(); }));
     return *shell();
   }
 
   void signOut() {
     runTask(auth().logout());
-    EXPECT_TRUE(runUntil([&] { return router().current().location == "/login"; }));
+    EXPECT_TRUE(iterateUntil([&] { return router().current().location == "/login"; }));
   }
 
   // Resizes the window and waits until the shell is laid out at that width.
   void resizeTo(int width) {
     window->resize(width, 700);
-    EXPECT_TRUE(runUntil([&] { return shell()->get_allocated_width() == width; })) << width;
+    EXPECT_TRUE(iterateUntil([&] { return shell()->get_allocated_width() == width; })) << width;
   }
 
   std::string title() { return testing::control<Gtk::Label>(*window, "home_title")->get_text(); }
@@ -166,7 +166,7 @@ TEST_F(HomeShellTest, ControlDigitsChooseSectionsAndControlFOpensSearch) {
   pressKey(*window, GDK_KEY_f, GDK_CONTROL_MASK);
   EXPECT_EQ(router().current().location, "/search");
   // Under the search screen the shell takes no keys.
-  ASSERT_TRUE(runUntil([&] { return !home->get_mapped(); }));
+  ASSERT_TRUE(iterateUntil([&] { return !home->get_mapped(); }));
   pressKey(*window, GDK_KEY_f, GDK_CONTROL_MASK);
   pressKey(*window, GDK_KEY_3, GDK_CONTROL_MASK);
   EXPECT_EQ(router().stack().size(), 2u);
@@ -200,7 +200,7 @@ TEST_F(HomeShellTest, EsciSignsOutAndTheGuardShowsTheSignInScreen) {
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->property_text().get_value(), "Esci");
   click(*entry);
-  ASSERT_TRUE(runUntil([&] { return router().current().location == "/login"; }));
+  ASSERT_TRUE(iterateUntil([&] { return router().current().location == "/login"; }));
   EXPECT_EQ(shell(), nullptr);
   EXPECT_EQ(auth().state().status, AuthStatus::unauthenticated);
   EXPECT_EQ(service.requestCount("POST", "/auth/logout"), 1);
@@ -245,7 +245,7 @@ Task<void> countRun(int* runs) {
 // Gives `window` the keyboard focus, which makes it the active window.
 bool activate(Gtk::Window& window) {
   window.present();
-  return runUntil([&] { return window.is_active(); });
+  return iterateUntil([&] { return window.is_active(); });
 }
 
 TEST_F(HomeShellTest, ForegroundChecksRunWhenTheShellOpensAndOnEveryReturn) {
@@ -276,13 +276,14 @@ TEST_F(HomeShellTest, ForegroundChecksRunWhenTheShellOpensAndOnEveryReturn) {
   EXPECT_EQ(runs, 3);
 }
 
-TEST_F(HomeShellTest, ScreenshotsInLightAndDark) {
+// Pictures of the shell in both themes, for people to look at: scripts/screenshots takes
+// them; the tests never run this.
+TEST_F(HomeShellTest, DISABLED_Screenshots) {
   openShell();
   auto* stack = testing::control<Gtk::Stack>(*window, "home_sections");
-  // Colours and sections change with short animations: let them end before each picture.
   auto picture = [&](const std::string& name) {
-    runUntil([] { return false; }, std::chrono::milliseconds(1500));
-    runUntil([&] { return !stack->get_transition_running(); });
+    iterateUntil([&] { return !stack->get_transition_running(); });
+    testing::waitForStillPicture(*window);
     testing::saveScreenshot(*window, name);
   };
   for (bool dark : {false, true}) {
@@ -312,7 +313,7 @@ HomeSectionView tallSection(ServiceContainer&) {
 }
 
 TEST(HomeShellScrollTest, PositionsStayAndOnlyTheFeedChosenAgainGoesToItsTop) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display";
+  if (!testing::haveDisplay()) GTEST_SKIP() << "needs a display";
   ServiceContainer services;
   HomeSectionFactories tall;
   tall.fill(tallSection);
@@ -330,7 +331,7 @@ TEST(HomeShellScrollTest, PositionsStayAndOnlyTheFeedChosenAgainGoesToItsTop) {
   auto scroll = [&](int index, double value) {
     auto children = stack->get_children();
     auto* scrolled = dynamic_cast<Gtk::ScrolledWindow*>(children[index]);
-    EXPECT_TRUE(runUntil([&] { return scrolled->get_vadjustment()->get_upper() > 3000; }));
+    EXPECT_TRUE(iterateUntil([&] { return scrolled->get_vadjustment()->get_upper() > 3000; }));
     scrolled->get_vadjustment()->set_value(value);
   };
   // A section is laid out, and can scroll, once it has been shown.

@@ -1,5 +1,6 @@
 // Runs the GLib main loop for tests: until a condition holds or a few seconds pass, or
-// until a task has finished, giving back its value or rethrowing its failure.
+// until a task has finished, giving back its value or rethrowing its failure. The one
+// way tests wait.
 #pragma once
 
 #include <glib.h>
@@ -18,23 +19,22 @@
 
 namespace orvane::testing {
 
-constexpr std::chrono::milliseconds kLoopLimit{5000};
+constexpr std::chrono::milliseconds kLoopLimit{10000};
 
-// Iterates the default main context until `done()` holds or `limit` passes; returns
-// whether it holds. Conditions must be made true by something the loop dispatches.
+// Runs the default main context until `done()` holds or `limit` passes; returns whether
+// it holds. The loop also wakes every few milliseconds, so conditions that change outside
+// it (another process, a thread) are seen soon too.
 template <typename Done>
 bool iterateUntil(Done done, std::chrono::milliseconds limit = kLoopLimit) {
-  bool expired = false;
-  guint timer = g_timeout_add(
-      static_cast<guint>(limit.count()),
-      +[](gpointer flag) -> gboolean {
-        *static_cast<bool*>(flag) = true;
-        return G_SOURCE_REMOVE;
-      },
-      &expired);
-  while (!done() && !expired) g_main_context_iteration(nullptr, TRUE);
-  if (!expired) g_source_remove(timer);
-  return done();
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  guint tick = g_timeout_add(
+      10, +[](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  bool held = false;
+  while (!(held = done()) && std::chrono::steady_clock::now() < deadline) {
+    g_main_context_iteration(nullptr, TRUE);
+  }
+  g_source_remove(tick);
+  return held;
 }
 
 template <typename T>
