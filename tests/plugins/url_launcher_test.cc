@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/async/test_loop.h"
+#include "support/test_loop.h"
 #include "url_launcher/url_launcher_plugin.h"
 
 namespace orvane {
