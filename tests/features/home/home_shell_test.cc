@@ -19,6 +19,7 @@
 #include "features/home/foreground_checks.h"
 #include "features/home/per_user_state.h"
 #include "support/local_service.h"
+#include "support/test_application.h"
 #include "support/widget_driver.h"
 
 namespace orvane {
@@ -70,6 +71,7 @@ class HomeShellTest : public ::testing::Test {
     theme->apply(false);
     services = std::make_unique<ServiceContainer>();
     window = std::make_unique<Gtk::Window>();
+    testing::joinTestApplication(*window);
     window->set_default_size(1000, 700);
     host = std::make_unique<RouterHost>(*services, shellScreens());
     window->add(*host);
