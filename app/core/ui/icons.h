@@ -1,10 +1,9 @@
-// The application's own symbolic icons: SVGs on a 16×16 grid under
-// "<bundle>/data/icons/hicolor/scalable/actions", drawn in one colour so that GTK
-// recolours them with the widget's CSS colour, and scalable, so they stay sharp at any
-// size and window scale.
+// The application's own symbolic icons: SVGs on a 16×16 grid (data/icons/hicolor/
+// scalable/actions, compiled into the application's resource), drawn in one colour so
+// that GTK recolours them with the widget's CSS colour, and scalable, so they stay sharp
+// at any size and window scale.
 #pragma once
 
-#include <filesystem>
 #include <span>
 #include <string_view>
 
@@ -47,8 +46,8 @@ inline constexpr const char* kMore = "orvane-more-symbolic";
 // Every icon name above.
 std::span<const char* const> allIconNames();
 
-// Adds `iconsDir` ("<bundle>/data/icons", see bundleDataDirectory()) to the search path
-// of the default icon theme; adding the same folder twice does nothing.
-void installIconSearchPath(const std::filesystem::path& iconsDir);
+// Makes the icons of the application's resource part of the default icon theme; later
+// calls do nothing.
+void installIcons();
 
 }  // namespace orvane

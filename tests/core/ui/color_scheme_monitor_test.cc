@@ -15,8 +15,8 @@
 namespace orvane {
 namespace {
 
-using orvane::testing::runTask;
 using orvane::testing::iterateUntil;
+using orvane::testing::runTask;
 using testing_support::FakePortal;
 using testing_support::haveSessionBus;
 using testing_support::kAppearance;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/async/test_loop.h"
+#include "palette_gen/tonal_scheme.h"
 
 namespace orvane {
 namespace {
@@ -49,6 +50,18 @@ TEST(ContrastRatio, KnownPairs) {
                                          {0x3F51B5, 0x3F51B5, 1.0},
                                          {0x767676, 0xFFFFFF, 4.54}}) {
     EXPECT_NEAR(contrastRatio(c.first, c.second), c.ratio, 0.01) << std::hex << c.first;
+  }
+}
+
+TEST(ColorScheme, TheBuiltTableIsTheSeedsScheme) {
+  for (bool dark : {false, true}) {
+    const ColorScheme built = colorScheme(dark);
+    const ColorScheme generated = colorSchemeFromSeed(kSeedColor, dark);
+    EXPECT_EQ(built.dark, dark);
+    for (const ColorRole& role : kColorRoles) {
+      EXPECT_EQ(cssColor(built.*role.field), cssColor(generated.*role.field))
+          << role.fieldName << (dark ? " (dark)" : " (light)");
+    }
   }
 }
 

@@ -139,7 +139,7 @@ class AuthScreensTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     running = std::make_unique<testing::LocalService>();
-    installIconSearchPath(std::filesystem::path(ORVANE_SOURCE_DIR) / "data/icons");
+    installIcons();
   }
   static void TearDownTestSuite() { running.reset(); }
   void SetUp() override {

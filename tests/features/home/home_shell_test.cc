@@ -64,7 +64,7 @@ class HomeShellTest : public ::testing::Test {
 
   void SetUp() override {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display";
-    installIconSearchPath(std::filesystem::path(ORVANE_SOURCE_DIR) / "data/icons");
+    installIcons();
     g_setenv("ORVANE_API_BASE_URL", service.baseUrl().c_str(), TRUE);
     service.resetRequestCounts();
     theme = std::make_unique<ThemeController>();
