@@ -13,14 +13,17 @@ namespace orvane {
 namespace {
 
 constexpr std::array kIconNames = {
-    icons::kNewspaper,    icons::kTopics,   icons::kBookmark,   icons::kBookmarkFilled,
-    icons::kSources,      icons::kSettings, icons::kSearch,     icons::kAccount,
-    icons::kLogout,       icons::kBack,     icons::kVisibility, icons::kVisibilityOff,
-    icons::kMail,         icons::kLock,     icons::kKey,        icons::kRefresh,
-    icons::kOpenExternal, icons::kShare,    icons::kTranslate,  icons::kSummary,
-    icons::kError,        icons::kOffline,  icons::kUpdate,     icons::kCheck,
-    icons::kClose,        icons::kAdd,      icons::kEdit,       icons::kDelete,
-    icons::kMore,
+    icons::kHome,           icons::kHomeFilled,    icons::kTopics,
+    icons::kTopicsFilled,   icons::kBookmark,      icons::kBookmarkFilled,
+    icons::kSources,        icons::kSourcesFilled, icons::kSettings,
+    icons::kSettingsFilled, icons::kSearch,        icons::kAccount,
+    icons::kLogout,         icons::kBack,          icons::kVisibility,
+    icons::kVisibilityOff,  icons::kAtSign,        icons::kLock,
+    icons::kTicket,         icons::kRefresh,       icons::kOpenExternal,
+    icons::kShare,          icons::kTranslate,     icons::kSummary,
+    icons::kError,          icons::kOffline,       icons::kUpdate,
+    icons::kCheck,          icons::kClose,         icons::kAdd,
+    icons::kEdit,           icons::kDelete,        icons::kMore,
 };
 
 }  // namespace

@@ -11,21 +11,25 @@ namespace orvane {
 
 namespace icons {
 
-inline constexpr const char* kNewspaper = "orvane-newspaper-symbolic";
+inline constexpr const char* kHome = "orvane-home-symbolic";
+inline constexpr const char* kHomeFilled = "orvane-home-filled-symbolic";
 inline constexpr const char* kTopics = "orvane-topics-symbolic";
+inline constexpr const char* kTopicsFilled = "orvane-topics-filled-symbolic";
 inline constexpr const char* kBookmark = "orvane-bookmark-symbolic";
 inline constexpr const char* kBookmarkFilled = "orvane-bookmark-filled-symbolic";
 inline constexpr const char* kSources = "orvane-sources-symbolic";
+inline constexpr const char* kSourcesFilled = "orvane-sources-filled-symbolic";
 inline constexpr const char* kSettings = "orvane-settings-symbolic";
+inline constexpr const char* kSettingsFilled = "orvane-settings-filled-symbolic";
 inline constexpr const char* kSearch = "orvane-search-symbolic";
 inline constexpr const char* kAccount = "orvane-account-symbolic";
 inline constexpr const char* kLogout = "orvane-logout-symbolic";
 inline constexpr const char* kBack = "orvane-back-symbolic";
 inline constexpr const char* kVisibility = "orvane-visibility-symbolic";
 inline constexpr const char* kVisibilityOff = "orvane-visibility-off-symbolic";
-inline constexpr const char* kMail = "orvane-mail-symbolic";
+inline constexpr const char* kAtSign = "orvane-at-symbolic";
 inline constexpr const char* kLock = "orvane-lock-symbolic";
-inline constexpr const char* kKey = "orvane-key-symbolic";
+inline constexpr const char* kTicket = "orvane-ticket-symbolic";
 inline constexpr const char* kRefresh = "orvane-refresh-symbolic";
 inline constexpr const char* kOpenExternal = "orvane-open-external-symbolic";
 inline constexpr const char* kShare = "orvane-share-symbolic";

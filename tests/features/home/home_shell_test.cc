@@ -176,6 +176,44 @@ TEST_F(HomeShellTest, ControlDigitsChooseSectionsAndControlFOpensSearch) {
   EXPECT_EQ(shell()->selected(), 1);
 }
 
+// The icon shown by a navigation item.
+std::string iconOf(Gtk::Widget& item) {
+  std::vector<Gtk::Widget*> pending{&item};
+  while (!pending.empty()) {
+    Gtk::Widget* widget = pending.back();
+    pending.pop_back();
+    if (auto* image = dynamic_cast<Gtk::Image*>(widget)) return image->property_icon_name().get_value();
+    if (auto* container = dynamic_cast<Gtk::Container*>(widget)) {
+      for (Gtk::Widget* child : container->get_children()) pending.push_back(child);
+    }
+  }
+  return {};
+}
+
+TEST_F(HomeShellTest, TheSelectedSectionShowsItsFilledIconInRailAndBottomBar) {
+  openShell();
+  for (int width : {1000, 700}) {
+    resizeTo(width);
+    auto* bar = findByKey(
+        *window, width >= HomeShell::kRailMinWidth ? "home_navigation_rail" : "home_bottom_bar");
+    ASSERT_NE(bar, nullptr);
+    for (int selected : {3, 0, 2, 4, 1}) {
+      pressKey(*window, GDK_KEY_1 + selected, GDK_CONTROL_MASK);
+      ASSERT_EQ(shell()->selected(), selected);
+      for (int index = 0; index < kHomeSectionCount; ++index) {
+        const HomeSectionInfo& section = kHomeSections[index];
+        EXPECT_EQ(iconOf(*findByKey(*bar, section.key)),
+                  index == selected ? section.selectedIcon : section.icon)
+            << width << ": " << section.key << " with " << selected << " selected";
+      }
+    }
+  }
+  // Every section has a filled form of its own.
+  for (const HomeSectionInfo& section : kHomeSections) {
+    EXPECT_STRNE(section.icon, section.selectedIcon) << section.key;
+  }
+}
+
 TEST_F(HomeShellTest, SectionScreensStayTheSameWhileSwitching) {
   openShell();
   auto* stack = testing::control<Gtk::Stack>(*window, "home_sections");
