@@ -95,34 +95,63 @@ Glib::RefPtr<Gio::SimpleAction> windowActions::find(Gtk::Window& window, const s
   return Glib::wrap(G_SIMPLE_ACTION(action), true);
 }
 
+namespace {
+
+// The binding that decides an action's enabled state: the latest one made, so that a
+// screen going away after its successor bound the action leaves it as the successor set.
+constexpr const char* kOwnerKey = "orvane-binding-owner";
+
+bool owns(const Glib::RefPtr<Gio::SimpleAction>& action, const ActionBinding* binding) {
+  return action && action->get_data(kOwnerKey) == binding;
+}
+
+}  // namespace
+
 ActionBinding::ActionBinding(Gtk::Window& window, const std::string& name, Handler handler)
     : action_(windowActions::find(window, name)) {
-  if (action_) activated_ = action_->signal_activate().connect(std::move(handler));
+  if (!action_) return;
+  handler_ = std::move(handler);
+  action_->set_data(kOwnerKey, this);
+  action_->set_enabled(false);
+  connect();
+}
+
+void ActionBinding::connect() {
+  activated_ = action_->signal_activate().connect([this](const Glib::VariantBase& parameter) {
+    if (owns(action_, this)) handler_(parameter);
+  });
 }
 
 ActionBinding::~ActionBinding() {
   release();
 }
 
-ActionBinding::ActionBinding(ActionBinding&& other) noexcept
-    : action_(std::move(other.action_)), activated_(std::exchange(other.activated_, {})) {}
+ActionBinding::ActionBinding(ActionBinding&& other) noexcept {
+  *this = std::move(other);
+}
 
 ActionBinding& ActionBinding::operator=(ActionBinding&& other) noexcept {
-  if (this != &other) {
-    release();
-    action_ = std::move(other.action_);
-    activated_ = std::exchange(other.activated_, {});
-  }
+  if (this == &other) return *this;
+  release();
+  other.activated_.disconnect();
+  if (!other.action_) return *this;
+  if (owns(other.action_, &other)) other.action_->set_data(kOwnerKey, this);
+  action_ = std::move(other.action_);
+  handler_ = std::move(other.handler_);
+  connect();
   return *this;
 }
 
 void ActionBinding::setEnabled(bool enabled) {
-  if (action_) action_->set_enabled(enabled);
+  if (owns(action_, this)) action_->set_enabled(enabled);
 }
 
 void ActionBinding::release() {
   activated_.disconnect();
-  if (action_) action_->set_enabled(false);
+  if (owns(action_, this)) {
+    action_->set_enabled(false);
+    action_->set_data(kOwnerKey, nullptr);
+  }
   action_.reset();
 }
 

@@ -36,7 +36,8 @@ Glib::RefPtr<Gio::SimpleAction> find(Gtk::Window& window, const std::string& nam
 }  // namespace windowActions
 
 // Runs a handler when a window action is activated, for as long as the binding lives,
-// and decides whether the action is enabled meanwhile (it starts disabled).
+// and decides whether the action is enabled meanwhile (it starts disabled). Of two
+// bindings of one action, the later one decides.
 class ActionBinding {
  public:
   using Handler = sigc::slot<void(const Glib::VariantBase&)>;
@@ -52,9 +53,11 @@ class ActionBinding {
   void setEnabled(bool enabled);
 
  private:
+  void connect();
   void release();
 
   Glib::RefPtr<Gio::SimpleAction> action_;
+  Handler handler_;
   sigc::connection activated_;
 };
 

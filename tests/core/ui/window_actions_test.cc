@@ -6,6 +6,7 @@
 #include <gtkmm.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "support/test_application.h"
 #include "support/widget_driver.h"
@@ -43,6 +44,26 @@ TEST(WindowActions, AcceleratorsRunTheBoundHandlerOnlyWhileItIsEnabled) {
   refresh = {};
   EXPECT_FALSE(windowActions::find(window, windowActions::kRefresh)->get_enabled());
   EXPECT_FALSE(windowActions::find(window, "no_such_action"));
+}
+
+TEST(WindowActions, TheLaterBindingDecidesWhenAnEarlierOneOutlivesIt) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display";
+  Gtk::Window window;
+  testing::joinTestApplication(window);
+  window.show();
+  int leaving = 0, arriving = 0;
+  auto earlier = std::make_unique<ActionBinding>(
+      window, windowActions::kRefresh, [&leaving](const Glib::VariantBase&) { ++leaving; });
+  earlier->setEnabled(true);
+  ActionBinding later(window, windowActions::kRefresh,
+                      [&arriving](const Glib::VariantBase&) { ++arriving; });
+  later.setEnabled(true);
+  earlier->setEnabled(false);
+  earlier.reset();
+  ActionBinding moved = std::move(later);
+  pressKey(window, GDK_KEY_F5);
+  EXPECT_EQ(leaving, 0);
+  EXPECT_EQ(arriving, 1);
 }
 
 }  // namespace
