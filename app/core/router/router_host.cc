@@ -14,11 +14,11 @@ RouterHost::RouterHost(ServiceContainer& services, ScreenRegistry screens)
   set_transition_duration(150);
   // A widget is trackable: the connection ends with it.
   router_.signalChanged().connect(sigc::mem_fun(*this, &RouterHost::sync));
-  signal_hierarchy_changed().connect(sigc::mem_fun(*this, &RouterHost::onHierarchyChanged));
   sync();
 }
 
-void RouterHost::onHierarchyChanged(Gtk::Widget*) {
+void RouterHost::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
+  Gtk::Stack::on_hierarchy_changed(previousToplevel);
   backAction_ = {};
   auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
   if (window == nullptr) return;

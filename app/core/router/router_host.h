@@ -26,9 +26,13 @@ class RouterHost : public Gtk::Stack {
   // The widget of the top entry.
   Gtk::Widget* currentScreen() const;
 
+ protected:
+  // A virtual override rather than a signal handler: it is not called while the host is
+  // destroyed, when its members are gone.
+  void on_hierarchy_changed(Gtk::Widget* previousToplevel) override;
+
  private:
   void sync();
-  void onHierarchyChanged(Gtk::Widget* previousToplevel);
 
   ServiceContainer& services_;
   Router& router_;
