@@ -182,7 +182,8 @@ std::string iconOf(Gtk::Widget& item) {
   while (!pending.empty()) {
     Gtk::Widget* widget = pending.back();
     pending.pop_back();
-    if (auto* image = dynamic_cast<Gtk::Image*>(widget)) return image->property_icon_name().get_value();
+    if (auto* image = dynamic_cast<Gtk::Image*>(widget))
+      return image->property_icon_name().get_value();
     if (auto* container = dynamic_cast<Gtk::Container*>(widget)) {
       for (Gtk::Widget* child : container->get_children()) pending.push_back(child);
     }
