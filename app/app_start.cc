@@ -16,7 +16,7 @@ Task<void> startApplication(engine::AppHost* host) {
   overrides.platform.secureStorage = host->plugin<engine::SecureStorage>();
   overrides.platform.urlLauncher = host->plugin<engine::UrlLauncher>();
 
-  installIconSearchPath(bundleDataDirectory() / "icons");
+  installIcons();
   auto services = std::make_unique<ServiceContainer>(std::move(overrides));
   auto* root = Gtk::manage(new OrvaneApp(std::move(services)));
   // The first frame already has the desktop's light or dark look.

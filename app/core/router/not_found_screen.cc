@@ -5,9 +5,18 @@
 
 namespace orvane {
 
+namespace {
+
+std::function<void()> wayBack(Router& router) {
+  if (!router.canGoBack()) return {};
+  return [&router] { router.back(); };
+}
+
+}  // namespace
+
 NotFoundScreen::NotFoundScreen(ServiceContainer& services)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
-      topBar_(services.get<Router>(), ""),
+      topBar_("", wayBack(services.get<Router>())),
       body_(Gtk::ORIENTATION_VERTICAL, 12),
       title_("Pagina non trovata"),
       detail_("L'indirizzo richiesto non corrisponde a nessuna schermata."),

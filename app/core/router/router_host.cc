@@ -14,16 +14,17 @@ RouterHost::RouterHost(ServiceContainer& services, ScreenRegistry screens)
   set_transition_duration(150);
   // A widget is trackable: the connection ends with it.
   router_.signalChanged().connect(sigc::mem_fun(*this, &RouterHost::sync));
-  signal_hierarchy_changed().connect(sigc::mem_fun(*this, &RouterHost::onHierarchyChanged));
   sync();
 }
 
-void RouterHost::onHierarchyChanged(Gtk::Widget*) {
-  windowKeys_.disconnect();
-  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
-    windowKeys_ = window->signal_key_press_event().connect(
-        sigc::mem_fun(*this, &RouterHost::onWindowKeyPress), true);
-  }
+void RouterHost::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
+  Gtk::Stack::on_hierarchy_changed(previousToplevel);
+  backAction_ = {};
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  if (window == nullptr) return;
+  backAction_ = ActionBinding(*window, windowActions::kBack,
+                              [this](const Glib::VariantBase&) { router_.back(); });
+  backAction_.setEnabled(router_.canGoBack());
 }
 
 Gtk::Widget* RouterHost::currentScreen() const {
@@ -49,15 +50,7 @@ void RouterHost::sync() {
                          {stack[i].id, std::move(screen)});
   }
   if (auto* top = currentScreen()) set_visible_child(*top);
-}
-
-bool RouterHost::onWindowKeyPress(GdkEventKey* event) {
-  auto modifiers = event->state & gtk_accelerator_get_default_mod_mask();
-  bool back = (event->keyval == GDK_KEY_Left && modifiers == GDK_MOD1_MASK) ||
-              (event->keyval == GDK_KEY_Escape && modifiers == 0);
-  if (!back || !router_.canGoBack()) return false;
-  router_.back();
-  return true;
+  backAction_.setEnabled(router_.canGoBack());
 }
 
 }  // namespace orvane

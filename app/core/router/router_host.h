@@ -1,6 +1,7 @@
 // Shows the router's stack: one widget per entry, kept while the entry stays on the
 // stack (so a screen below keeps its state while another is pushed), the top one
-// visible. Alt+Left and Escape go back from a pushed screen.
+// visible. It performs the window action win.back (Alt+Left, Escape) while there is a
+// screen to go back to.
 #pragma once
 
 #include <gtkmm.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/router/screen_registry.h"
+#include "core/ui/window_actions.h"
 
 namespace orvane {
 
@@ -24,17 +26,19 @@ class RouterHost : public Gtk::Stack {
   // The widget of the top entry.
   Gtk::Widget* currentScreen() const;
 
+ protected:
+  // A virtual override rather than a signal handler: it is not called while the host is
+  // destroyed, when its members are gone.
+  void on_hierarchy_changed(Gtk::Widget* previousToplevel) override;
+
  private:
   void sync();
-  void onHierarchyChanged(Gtk::Widget* previousToplevel);
-  // Runs after the window has offered the key to the focused widget.
-  bool onWindowKeyPress(GdkEventKey* event);
 
   ServiceContainer& services_;
   Router& router_;
   ScreenRegistry screens_;
   std::vector<std::pair<std::uint64_t, std::unique_ptr<Gtk::Widget>>> screensShown_;
-  sigc::connection windowKeys_;
+  ActionBinding backAction_;
 };
 
 }  // namespace orvane

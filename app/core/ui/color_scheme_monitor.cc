@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 #include <giomm/settings.h>
+#include <glibmm/main.h>
 #include <gtkmm/settings.h>
 
 #include <coroutine>
@@ -36,13 +37,13 @@ using Source = ColorSchemeMonitor::Source;
 // One coroutine waiting for the first answer, resumed by the answer or by its timer.
 struct Waiter {
   std::coroutine_handle<> handle;
-  guint timer = 0;
+  sigc::connection timer;
   bool finished = false;
 
   void finish() {
     if (finished) return;
     finished = true;
-    if (guint id = std::exchange(timer, 0); id != 0) g_source_remove(id);
+    timer.disconnect();
     resumeOnMainLoop(handle);
   }
 };
@@ -270,16 +271,13 @@ struct FirstAnswerAwaiter {
   void await_suspend(std::coroutine_handle<> handle) {
     auto waiter = std::make_shared<Waiter>();
     waiter->handle = handle;
-    waiter->timer = g_timeout_add_full(
-        G_PRIORITY_DEFAULT, static_cast<guint>(limit.count()),
-        [](gpointer data) -> gboolean {
-          auto& self = *static_cast<std::shared_ptr<Waiter>*>(data);
-          self->timer = 0;  // this source ends with this call
-          self->finish();
-          return G_SOURCE_REMOVE;
+    waiter->timer = Glib::signal_timeout().connect(
+        [waiter] {
+          waiter->timer = {};  // this source ends with this call
+          waiter->finish();
+          return false;
         },
-        new std::shared_ptr<Waiter>(waiter),
-        [](gpointer data) { delete static_cast<std::shared_ptr<Waiter>*>(data); });
+        static_cast<unsigned>(limit.count()));
     state->waiters.push_back(std::move(waiter));
   }
   void await_resume() const noexcept {}

@@ -2,9 +2,10 @@
 
 #include <gtkmm/icontheme.h>
 
-#include <algorithm>
 #include <array>
+#include <string>
 
+#include "core/ui/app_resources.h"
 #include "core/utils/diagnostics.h"
 
 namespace orvane {
@@ -12,14 +13,17 @@ namespace orvane {
 namespace {
 
 constexpr std::array kIconNames = {
-    icons::kNewspaper,    icons::kTopics,   icons::kBookmark,   icons::kBookmarkFilled,
-    icons::kSources,      icons::kSettings, icons::kSearch,     icons::kAccount,
-    icons::kLogout,       icons::kBack,     icons::kVisibility, icons::kVisibilityOff,
-    icons::kMail,         icons::kLock,     icons::kKey,        icons::kRefresh,
-    icons::kOpenExternal, icons::kShare,    icons::kTranslate,  icons::kSummary,
-    icons::kError,        icons::kOffline,  icons::kUpdate,     icons::kCheck,
-    icons::kClose,        icons::kAdd,      icons::kEdit,       icons::kDelete,
-    icons::kMore,
+    icons::kHome,           icons::kHomeFilled,    icons::kTopics,
+    icons::kTopicsFilled,   icons::kBookmark,      icons::kBookmarkFilled,
+    icons::kSources,        icons::kSourcesFilled, icons::kSettings,
+    icons::kSettingsFilled, icons::kSearch,        icons::kAccount,
+    icons::kLogout,         icons::kBack,          icons::kVisibility,
+    icons::kVisibilityOff,  icons::kAtSign,        icons::kLock,
+    icons::kTicket,         icons::kRefresh,       icons::kOpenExternal,
+    icons::kShare,          icons::kTranslate,     icons::kSummary,
+    icons::kError,          icons::kOffline,       icons::kUpdate,
+    icons::kCheck,          icons::kClose,         icons::kAdd,
+    icons::kEdit,           icons::kDelete,        icons::kMore,
 };
 
 }  // namespace
@@ -28,16 +32,18 @@ std::span<const char* const> allIconNames() {
   return kIconNames;
 }
 
-void installIconSearchPath(const std::filesystem::path& iconsDir) {
+void installIcons() {
   auto theme = Gtk::IconTheme::get_default();
   if (!theme) {
     debugPrint("Orvane", "icone: nessun tema di icone (manca lo schermo)");
     return;
   }
-  std::string folder = iconsDir.lexically_normal().string();
-  std::vector<Glib::ustring> path = theme->get_search_path();
-  if (std::find(path.begin(), path.end(), folder) != path.end()) return;
-  theme->append_search_path(folder);
+  // Marked on the theme object, which lives as long as its screen.
+  constexpr const char* kInstalledKey = "orvane-icons-installed";
+  if (theme->get_data(kInstalledKey) != nullptr) return;
+  registerAppResources();
+  theme->add_resource_path(std::string(kResourcePrefix) + "/icons");
+  theme->set_data(kInstalledKey, GINT_TO_POINTER(1));
 }
 
 }  // namespace orvane

@@ -1,10 +1,9 @@
-// The application's own symbolic icons: SVGs on a 16×16 grid under
-// "<bundle>/data/icons/hicolor/scalable/actions", drawn in one colour so that GTK
-// recolours them with the widget's CSS colour, and scalable, so they stay sharp at any
-// size and window scale.
+// The application's own symbolic icons: SVGs on a 16×16 grid (data/icons/hicolor/
+// scalable/actions, compiled into the application's resource), drawn in one colour so
+// that GTK recolours them with the widget's CSS colour, and scalable, so they stay sharp
+// at any size and window scale.
 #pragma once
 
-#include <filesystem>
 #include <span>
 #include <string_view>
 
@@ -12,21 +11,25 @@ namespace orvane {
 
 namespace icons {
 
-inline constexpr const char* kNewspaper = "orvane-newspaper-symbolic";
+inline constexpr const char* kHome = "orvane-home-symbolic";
+inline constexpr const char* kHomeFilled = "orvane-home-filled-symbolic";
 inline constexpr const char* kTopics = "orvane-topics-symbolic";
+inline constexpr const char* kTopicsFilled = "orvane-topics-filled-symbolic";
 inline constexpr const char* kBookmark = "orvane-bookmark-symbolic";
 inline constexpr const char* kBookmarkFilled = "orvane-bookmark-filled-symbolic";
 inline constexpr const char* kSources = "orvane-sources-symbolic";
+inline constexpr const char* kSourcesFilled = "orvane-sources-filled-symbolic";
 inline constexpr const char* kSettings = "orvane-settings-symbolic";
+inline constexpr const char* kSettingsFilled = "orvane-settings-filled-symbolic";
 inline constexpr const char* kSearch = "orvane-search-symbolic";
 inline constexpr const char* kAccount = "orvane-account-symbolic";
 inline constexpr const char* kLogout = "orvane-logout-symbolic";
 inline constexpr const char* kBack = "orvane-back-symbolic";
 inline constexpr const char* kVisibility = "orvane-visibility-symbolic";
 inline constexpr const char* kVisibilityOff = "orvane-visibility-off-symbolic";
-inline constexpr const char* kMail = "orvane-mail-symbolic";
+inline constexpr const char* kAtSign = "orvane-at-symbolic";
 inline constexpr const char* kLock = "orvane-lock-symbolic";
-inline constexpr const char* kKey = "orvane-key-symbolic";
+inline constexpr const char* kTicket = "orvane-ticket-symbolic";
 inline constexpr const char* kRefresh = "orvane-refresh-symbolic";
 inline constexpr const char* kOpenExternal = "orvane-open-external-symbolic";
 inline constexpr const char* kShare = "orvane-share-symbolic";
@@ -47,8 +50,8 @@ inline constexpr const char* kMore = "orvane-more-symbolic";
 // Every icon name above.
 std::span<const char* const> allIconNames();
 
-// Adds `iconsDir` ("<bundle>/data/icons", see bundleDataDirectory()) to the search path
-// of the default icon theme; adding the same folder twice does nothing.
-void installIconSearchPath(const std::filesystem::path& iconsDir);
+// Makes the icons of the application's resource part of the default icon theme; later
+// calls do nothing.
+void installIcons();
 
 }  // namespace orvane

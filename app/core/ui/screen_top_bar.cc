@@ -1,11 +1,10 @@
 #include "core/ui/screen_top_bar.h"
 
-#include "core/router/router.h"
 #include "core/ui/icons.h"
 
 namespace orvane {
 
-ScreenTopBar::ScreenTopBar(Router& router, const std::string& title)
+ScreenTopBar::ScreenTopBar(const std::string& title, std::function<void()> back)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8), title_(title) {
   get_style_context()->add_class("top-bar");
   backIcon_.set_from_icon_name(icons::kBack, Gtk::ICON_SIZE_BUTTON);
@@ -13,9 +12,9 @@ ScreenTopBar::ScreenTopBar(Router& router, const std::string& title)
   back_.set_name("top_bar_back");
   back_.set_tooltip_text("Indietro");
   back_.get_style_context()->add_class("flat");
-  back_.set_visible(router.canGoBack());
+  back_.set_visible(static_cast<bool>(back));
   back_.set_no_show_all(true);
-  back_.signal_clicked().connect([&router] { router.back(); });
+  if (back) back_.signal_clicked().connect(std::move(back));
   title_.get_style_context()->add_class("top-bar-title");
   title_.set_halign(Gtk::ALIGN_START);
   title_.set_ellipsize(Pango::ELLIPSIZE_END);

@@ -1,18 +1,18 @@
-// The top bar of a screen reached by "push": a back button (when there is a screen to go
-// back to) and the screen's title.
+// The top bar of a screen reached by "push": a back button (when the screen is given a
+// way back) and the screen's title.
 #pragma once
 
 #include <gtkmm.h>
 
+#include <functional>
 #include <string>
 
 namespace orvane {
 
-class Router;
-
 class ScreenTopBar : public Gtk::Box {
  public:
-  ScreenTopBar(Router& router, const std::string& title);
+  // Without `back` the bar shows no back button.
+  ScreenTopBar(const std::string& title, std::function<void()> back);
 
   void setTitle(const std::string& title) { title_.set_text(title); }
 

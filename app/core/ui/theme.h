@@ -1,13 +1,10 @@
-// The application's look: a tonal colour scheme generated from one seed colour, in a
-// light and a dark variant, turned into GTK 3 CSS and applied to a screen.
+// The application's look: the generated colour scheme (core/ui/color_scheme.h) in its
+// light or dark variant, published as named colours, followed by the stylesheets of the
+// application's resource: core/ui/core.css, then every feature's own
+// features/<name>/<name>.css, in the order of the feature names. A feature styles itself
+// by adding its sheet; no core file changes.
 //
-// Colours are generated on tonal palettes. A palette keeps the hue and chroma of an
-// Oklch colour and varies its tone, where tone is CIE L* (0 black .. 100 white): since
-// relative luminance depends on tone alone, the contrast between two roles follows from
-// their tones whatever the hue: every text role keeps at least 4.5:1 against the role it
-// is drawn on. Chroma is reduced only as far as needed to stay inside sRGB.
-//
-// Style classes defined by themeCss() (besides GTK's own nodes and states):
+// Style classes defined by core.css (besides GTK's own nodes and states):
 //   .top-bar              the bar at the top of a screen (a box standing in for a header
 //                         bar); .top-bar-title is its title label
 //   .navigation-rail      the vertical navigation strip of wide windows
@@ -36,57 +33,9 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ui/color_scheme.h"
+
 namespace orvane {
-
-// Indigo, the product colour.
-inline constexpr std::uint32_t kSeedColor = 0x3F51B5;
-
-// Colours are 0xRRGGBB.
-struct ColorScheme {
-  bool dark = false;
-
-  std::uint32_t primary = 0;
-  std::uint32_t onPrimary = 0;
-  std::uint32_t primaryContainer = 0;
-  std::uint32_t onPrimaryContainer = 0;
-  std::uint32_t inversePrimary = 0;
-
-  std::uint32_t secondary = 0;
-  std::uint32_t onSecondary = 0;
-  std::uint32_t secondaryContainer = 0;
-  std::uint32_t onSecondaryContainer = 0;
-
-  std::uint32_t tertiary = 0;
-  std::uint32_t onTertiary = 0;
-  std::uint32_t tertiaryContainer = 0;
-  std::uint32_t onTertiaryContainer = 0;
-
-  std::uint32_t error = 0;
-  std::uint32_t onError = 0;
-  std::uint32_t errorContainer = 0;
-  std::uint32_t onErrorContainer = 0;
-
-  std::uint32_t background = 0;
-  std::uint32_t onBackground = 0;
-  std::uint32_t surface = 0;
-  std::uint32_t onSurface = 0;
-  std::uint32_t surfaceVariant = 0;
-  std::uint32_t onSurfaceVariant = 0;
-  std::uint32_t surfaceContainerLow = 0;
-  std::uint32_t surfaceContainer = 0;
-  std::uint32_t surfaceContainerHigh = 0;
-  std::uint32_t inverseSurface = 0;
-  std::uint32_t inverseOnSurface = 0;
-
-  std::uint32_t outline = 0;
-  std::uint32_t outlineVariant = 0;
-};
-
-// The scheme of `seedRgb` (0xRRGGBB); `dark` gives the variant for dark brightness.
-ColorScheme colorSchemeFromSeed(std::uint32_t seedRgb, bool dark);
-
-// WCAG 2 contrast ratio of two sRGB colours (1 … 21).
-double contrastRatio(std::uint32_t first, std::uint32_t second);
 
 // "#rrggbb".
 std::string cssColor(std::uint32_t rgb);
@@ -103,8 +52,7 @@ bool desktopPrefersDarkTheme(const Glib::RefPtr<Gtk::Settings>& settings);
 // Applies the theme to one screen through one CSS provider at application priority.
 class ThemeController {
  public:
-  explicit ThemeController(Glib::RefPtr<Gdk::Screen> screen = Gdk::Screen::get_default(),
-                           std::uint32_t seedRgb = kSeedColor);
+  explicit ThemeController(Glib::RefPtr<Gdk::Screen> screen = Gdk::Screen::get_default());
   ~ThemeController();
   ThemeController(const ThemeController&) = delete;
   ThemeController& operator=(const ThemeController&) = delete;
@@ -122,7 +70,6 @@ class ThemeController {
  private:
   Glib::RefPtr<Gdk::Screen> screen_;
   Glib::RefPtr<Gtk::CssProvider> provider_;
-  std::uint32_t seed_;
   ColorScheme scheme_;
   bool dark_ = false;
   bool applied_ = false;

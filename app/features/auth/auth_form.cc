@@ -114,7 +114,7 @@ bool FormField::showCheck(const std::optional<std::string>& message) {
 
 // --- EmailField --------------------------------------------------------------------
 
-EmailField::EmailField(const std::string& key) : FormField(key, "Email", icons::kMail) {
+EmailField::EmailField(const std::string& key) : FormField(key, "Email", icons::kAtSign) {
   entry().set_input_purpose(Gtk::INPUT_PURPOSE_EMAIL);
   entry().set_input_hints(Gtk::INPUT_HINT_NO_SPELLCHECK | Gtk::INPUT_HINT_NO_EMOJI);
 }

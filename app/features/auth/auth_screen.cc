@@ -1,7 +1,9 @@
 #include "features/auth/auth_screen.h"
 
 #include "core/api/api_exception.h"
+#include "core/async/main_loop.h"
 #include "core/async/spawn.h"
+#include "core/async/task.h"
 #include "core/auth/auth_controller.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
@@ -116,16 +118,20 @@ void AuthScreen::showError(const std::optional<std::string>& message) {
   banner_.set_visible(message.has_value());
 }
 
+namespace {
+
+Task<void> goOnNextTurn(Router* router, LifetimeToken alive, std::string target) {
+  co_await nextTurn();
+  if (alive) router->go(target);
+}
+
+}  // namespace
+
 void AuthScreen::followLink() {
   if (submitting_) return;
-  // From an idle step: replacing the stack destroys this screen, which must not happen
+  // On the next turn: replacing the stack destroys this screen, which must not happen
   // inside its own button's handler.
-  Router* router = &router_;
-  LifetimeToken alive = lifetime_.token();
-  std::string target = texts_.linkTarget;
-  Glib::signal_idle().connect_once([router, alive, target] {
-    if (alive) router->go(target);
-  });
+  spawn(goOnNextTurn(&router_, lifetime_.token(), texts_.linkTarget));
 }
 
 }  // namespace orvane

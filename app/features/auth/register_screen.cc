@@ -16,7 +16,7 @@ RegisterScreen::RegisterScreen(ServiceContainer& services)
       header_(Gtk::ORIENTATION_VERTICAL, 8),
       heading_("Registrati con un invito"),
       hint_("Il codice invito ti viene fornito da chi gestisce Orvane."),
-      invite_("register_invite", "Codice invito", icons::kKey),
+      invite_("register_invite", "Codice invito", icons::kTicket),
       displayName_("register_display_name", "Nome visualizzato", icons::kAccount),
       email_("register_email"),
       password_("register_password", "Password (almeno 10 caratteri)") {

@@ -27,11 +27,11 @@ inline constexpr int kHomeSectionCount = 5;
 inline constexpr int kFeedSection = 0;
 
 inline constexpr std::array<HomeSectionInfo, kHomeSectionCount> kHomeSections{{
-    {"Per te", icons::kNewspaper, icons::kNewspaper, "home_nav_feed"},
-    {"Argomenti", icons::kTopics, icons::kTopics, "home_nav_topics"},
+    {"Per te", icons::kHome, icons::kHomeFilled, "home_nav_feed"},
+    {"Argomenti", icons::kTopics, icons::kTopicsFilled, "home_nav_topics"},
     {"Salvati", icons::kBookmark, icons::kBookmarkFilled, "home_nav_saved"},
-    {"Fonti", icons::kSources, icons::kSources, "home_nav_sources"},
-    {"Impostazioni", icons::kSettings, icons::kSettings, "home_nav_settings"},
+    {"Fonti", icons::kSources, icons::kSourcesFilled, "home_nav_sources"},
+    {"Impostazioni", icons::kSettings, icons::kSettingsFilled, "home_nav_settings"},
 }};
 
 // A section's screen and what the shell may ask of it.

@@ -102,7 +102,6 @@ HomeShell::HomeShell(ServiceContainer& services, const HomeSectionFactories& sec
 }
 
 HomeShell::~HomeShell() {
-  keyPress_.disconnect();
   activeChanged_.disconnect();
 }
 
@@ -139,32 +138,37 @@ void HomeShell::useRail(bool rail) {
 
 void HomeShell::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
   Gtk::Box::on_hierarchy_changed(previousToplevel);
-  keyPress_.disconnect();
   activeChanged_.disconnect();
+  sectionAction_ = {};
+  searchAction_ = {};
   Gtk::Widget* toplevel = get_toplevel();
   window_ = toplevel->get_is_toplevel() ? dynamic_cast<Gtk::Window*>(toplevel) : nullptr;
   if (window_ == nullptr) return;
-  // Before the window's own handling, so the shortcuts work wherever the focus is.
-  keyPress_ = window_->signal_key_press_event().connect(
-      sigc::mem_fun(*this, &HomeShell::onWindowKeyPress), false);
+  sectionAction_ =
+      ActionBinding(*window_, windowActions::kSection, [this](const Glib::VariantBase& index) {
+        select(Glib::VariantBase::cast_dynamic<Glib::Variant<int>>(index).get());
+      });
+  searchAction_ = ActionBinding(*window_, windowActions::kSearch,
+                                [this](const Glib::VariantBase&) { openSearch(); });
+  enableActions(get_mapped());
   activeChanged_ = window_->property_is_active().signal_changed().connect(
       sigc::mem_fun(*this, &HomeShell::onWindowActiveChanged));
 }
 
-bool HomeShell::onWindowKeyPress(GdkEventKey* event) {
-  // Hidden below a pushed screen, the shell leaves the keys to that screen.
-  if (!get_mapped()) return false;
-  if ((event->state & gtk_accelerator_get_default_mod_mask()) != GDK_CONTROL_MASK) return false;
-  guint key = gdk_keyval_to_lower(event->keyval);
-  if (key >= GDK_KEY_1 && key < GDK_KEY_1 + kHomeSectionCount) {
-    select(static_cast<int>(key - GDK_KEY_1));
-    return true;
-  }
-  if (key == GDK_KEY_f) {
-    openSearch();
-    return true;
-  }
-  return false;
+// Hidden below a pushed screen, the shell leaves the keys to that screen.
+void HomeShell::on_map() {
+  Gtk::Box::on_map();
+  enableActions(true);
+}
+
+void HomeShell::on_unmap() {
+  enableActions(false);
+  Gtk::Box::on_unmap();
+}
+
+void HomeShell::enableActions(bool enabled) {
+  sectionAction_.setEnabled(enabled);
+  searchAction_.setEnabled(enabled);
 }
 
 void HomeShell::onWindowActiveChanged() {

@@ -5,14 +5,15 @@
 //
 // On creation it discards the per-user state holders (PerUserState), then starts the
 // foreground checks (ForegroundChecks), then listens for the window becoming active
-// again, which starts the checks once more. Ctrl+1 … Ctrl+5 choose a section and
-// Ctrl+F opens the search while the shell is shown.
+// again, which starts the checks once more. While the shell is shown it performs the
+// window actions win.section(n) (Ctrl+1 … Ctrl+5) and win.search (Ctrl+F).
 #pragma once
 
 #include <gtkmm.h>
 
 #include <array>
 
+#include "core/ui/window_actions.h"
 #include "features/home/home_sections.h"
 #include "features/home/navigation_bar.h"
 
@@ -39,11 +40,13 @@ class HomeShell : public Gtk::Box {
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
   void on_hierarchy_changed(Gtk::Widget* previousToplevel) override;
+  void on_map() override;
+  void on_unmap() override;
 
  private:
   void showSelected();
   void useRail(bool rail);
-  bool onWindowKeyPress(GdkEventKey* event);
+  void enableActions(bool enabled);
   void onWindowActiveChanged();
   void openSearch();
   void signOut();
@@ -71,7 +74,8 @@ class HomeShell : public Gtk::Box {
 
   Gtk::Window* window_ = nullptr;
   bool windowWasActive_ = false;
-  sigc::connection keyPress_;
+  ActionBinding sectionAction_;
+  ActionBinding searchAction_;
   sigc::connection activeChanged_;
 };
 

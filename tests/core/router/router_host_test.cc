@@ -7,6 +7,7 @@
 #include "core/router/router.h"
 #include "core/service_container.h"
 #include "support/local_service.h"
+#include "support/test_application.h"
 #include "support/test_loop.h"
 #include "support/widget_driver.h"
 
@@ -29,7 +30,17 @@ class RouterHostTest : public ::testing::Test {
       label->set_name("article_stand_in");
       return label;
     });
+    // A search entry gives Escape a meaning of its own: it stops the search.
+    screens.add("/search", [](ServiceContainer&, const RouteMatch&) {
+      auto box = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+      auto* entry = Gtk::manage(new Gtk::SearchEntry());
+      entry->set_name("search_stand_in");
+      box->pack_start(*entry, Gtk::PACK_SHRINK);
+      box->show_all();
+      return box;
+    });
     host = Gtk::manage(new RouterHost(*services, std::move(screens)));
+    joinTestApplication(window);
     window.add(*host);
     window.set_default_size(800, 600);
     window.show_all();
@@ -57,6 +68,29 @@ TEST_F(RouterHostTest, PushedScreensGoBackWithEscapeAndAltLeft) {
     EXPECT_EQ(host->currentScreen(), below);  // the screen below was kept, not rebuilt
   }
   // Nothing to go back to: the keys do nothing.
+  pressKey(window, GDK_KEY_Escape);
+  EXPECT_EQ(router.current().location, "/home");
+}
+
+TEST_F(RouterHostTest, EscapeGoesToAFocusedEntryFirstAndBackOnlyWhenNothingTookIt) {
+  auto& router = services->get<Router>();
+  router.push("/search");
+  settle();
+  auto* entry = control<Gtk::SearchEntry>(*host, "search_stand_in");
+  ASSERT_NE(entry, nullptr);
+  int stops = 0;
+  entry->signal_stop_search().connect([&stops] { ++stops; });
+  entry->grab_focus();
+  pressKey(window, GDK_KEY_Escape);
+  EXPECT_EQ(stops, 1);
+  EXPECT_EQ(router.current().location, "/search");
+  // Alt+Left is the window's wherever the focus is.
+  pressKey(window, GDK_KEY_Left, GDK_MOD1_MASK);
+  EXPECT_EQ(router.current().location, "/home");
+
+  router.push("/search");
+  settle();
+  window.unset_focus();
   pressKey(window, GDK_KEY_Escape);
   EXPECT_EQ(router.current().location, "/home");
 }

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "core/ui/app_resources.h"
 #include "support/private_display.h"
 
 namespace orvane {
@@ -53,8 +54,8 @@ Ink inkOf(const Glib::RefPtr<Gdk::Pixbuf>& pixbuf, int red, int green, int blue)
 
 TEST(Icons, LoadThroughTheIconThemeAtEverySizeAndTakeTheColourGiven) {
   if (!orvane::testing::haveDisplay()) GTEST_SKIP() << "needs a display";
-  installIconSearchPath(kIconsDir);
-  installIconSearchPath(kIconsDir);
+  installIcons();
+  installIcons();
   auto theme = Gtk::IconTheme::get_default();
   const Gdk::RGBA red("#ff0000"), green("#00ff00"), blue("#0000ff");
 
@@ -74,7 +75,8 @@ TEST(Icons, LoadThroughTheIconThemeAtEverySizeAndTakeTheColourGiven) {
       Gtk::IconInfo info = theme->lookup_icon(name, s.size, s.scale);
       ASSERT_TRUE(info);
       EXPECT_TRUE(info.is_symbolic());
-      EXPECT_NE(info.get_filename().find(kIconsDir.string()), std::string::npos);
+      EXPECT_EQ(info.get_filename(),
+                std::string(kResourcePrefix) + "/icons/scalable/actions/" + name + ".svg");
       bool wasSymbolic = false;
       Glib::RefPtr<Gdk::Pixbuf> coloured = info.load_symbolic(red, green, blue, blue, wasSymbolic);
       ASSERT_TRUE(coloured);

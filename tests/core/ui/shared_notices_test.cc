@@ -15,6 +15,7 @@
 #include "core/ui/icons.h"
 #include "core/ui/theme.h"
 #include "core/ui/transient_messages.h"
+#include "palette_gen/tonal_scheme.h"
 #include "support/private_display.h"
 #include "support/widget_driver.h"
 
@@ -80,7 +81,7 @@ std::string accessibleName(Gtk::Widget& widget) {
 
 TEST(Banners, ShowTheirTextsInTheirThemeColoursWithoutControls) {
   if (!haveDisplay()) GTEST_SKIP() << "needs a display";
-  installIconSearchPath(std::filesystem::path(ORVANE_SOURCE_DIR) / "data/icons");
+  installIcons();
   Gtk::Window window;
   window.set_default_size(480, 240);
   Gtk::Box content(Gtk::ORIENTATION_VERTICAL, 16);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "palette_gen/tonal_scheme.h"
 #include "support/private_display.h"
 #include "support/test_loop.h"
 
@@ -46,6 +47,18 @@ TEST(ContrastRatio, KnownPairs) {
                                          {0x3F51B5, 0x3F51B5, 1.0},
                                          {0x767676, 0xFFFFFF, 4.54}}) {
     EXPECT_NEAR(contrastRatio(c.first, c.second), c.ratio, 0.01) << std::hex << c.first;
+  }
+}
+
+TEST(ColorScheme, TheBuiltTableIsTheSeedsScheme) {
+  for (bool dark : {false, true}) {
+    const ColorScheme built = colorScheme(dark);
+    const ColorScheme generated = colorSchemeFromSeed(kSeedColor, dark);
+    EXPECT_EQ(built.dark, dark);
+    for (const ColorRole& role : kColorRoles) {
+      EXPECT_EQ(cssColor(built.*role.field), cssColor(generated.*role.field))
+          << role.fieldName << (dark ? " (dark)" : " (light)");
+    }
   }
 }
 

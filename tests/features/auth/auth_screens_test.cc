@@ -132,7 +132,7 @@ class AuthScreensTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     running = std::make_unique<testing::LocalService>();
-    installIconSearchPath(std::filesystem::path(ORVANE_SOURCE_DIR) / "data/icons");
+    installIcons();
   }
   static void TearDownTestSuite() { running.reset(); }
   void SetUp() override {
@@ -425,11 +425,11 @@ TEST_F(AuthScreensTest, FieldsCarryTheirLabelsAndIcons) {
     const char* icon;
   };
   const Field fields[] = {
-      {"/login", "login_email", "Email", icons::kMail},
+      {"/login", "login_email", "Email", icons::kAtSign},
       {"/login", "login_password", "Password", icons::kLock},
-      {"/register", "register_invite", "Codice invito", icons::kKey},
+      {"/register", "register_invite", "Codice invito", icons::kTicket},
       {"/register", "register_display_name", "Nome visualizzato", icons::kAccount},
-      {"/register", "register_email", "Email", icons::kMail},
+      {"/register", "register_email", "Email", icons::kAtSign},
       {"/register", "register_password", "Password (almeno 10 caratteri)", icons::kLock},
   };
   AuthApp app(service.baseUrl());

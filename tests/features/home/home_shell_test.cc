@@ -18,6 +18,7 @@
 #include "features/home/per_user_state.h"
 #include "support/local_service.h"
 #include "support/private_display.h"
+#include "support/test_application.h"
 #include "support/test_loop.h"
 #include "support/widget_driver.h"
 
@@ -63,13 +64,14 @@ class HomeShellTest : public ::testing::Test {
 
   void SetUp() override {
     if (!testing::haveDisplay()) GTEST_SKIP() << "needs a display";
-    installIconSearchPath(std::filesystem::path(ORVANE_SOURCE_DIR) / "data/icons");
+    installIcons();
     g_setenv("ORVANE_API_BASE_URL", service.baseUrl().c_str(), TRUE);
     service.resetRequestCounts();
     theme = std::make_unique<ThemeController>();
     theme->apply(false);
     services = std::make_unique<ServiceContainer>();
     window = std::make_unique<Gtk::Window>();
+    testing::joinTestApplication(*window);
     window->set_default_size(1000, 700);
     host = std::make_unique<RouterHost>(*services, shellScreens());
     window->add(*host);
@@ -172,6 +174,45 @@ TEST_F(HomeShellTest, ControlDigitsChooseSectionsAndControlFOpensSearch) {
   EXPECT_EQ(router().stack().size(), 2u);
   router().back();
   EXPECT_EQ(shell()->selected(), 1);
+}
+
+// The icon shown by a navigation item.
+std::string iconOf(Gtk::Widget& item) {
+  std::vector<Gtk::Widget*> pending{&item};
+  while (!pending.empty()) {
+    Gtk::Widget* widget = pending.back();
+    pending.pop_back();
+    if (auto* image = dynamic_cast<Gtk::Image*>(widget))
+      return image->property_icon_name().get_value();
+    if (auto* container = dynamic_cast<Gtk::Container*>(widget)) {
+      for (Gtk::Widget* child : container->get_children()) pending.push_back(child);
+    }
+  }
+  return {};
+}
+
+TEST_F(HomeShellTest, TheSelectedSectionShowsItsFilledIconInRailAndBottomBar) {
+  openShell();
+  for (int width : {1000, 700}) {
+    resizeTo(width);
+    auto* bar = findByKey(
+        *window, width >= HomeShell::kRailMinWidth ? "home_navigation_rail" : "home_bottom_bar");
+    ASSERT_NE(bar, nullptr);
+    for (int selected : {3, 0, 2, 4, 1}) {
+      pressKey(*window, GDK_KEY_1 + selected, GDK_CONTROL_MASK);
+      ASSERT_EQ(shell()->selected(), selected);
+      for (int index = 0; index < kHomeSectionCount; ++index) {
+        const HomeSectionInfo& section = kHomeSections[index];
+        EXPECT_EQ(iconOf(*findByKey(*bar, section.key)),
+                  index == selected ? section.selectedIcon : section.icon)
+            << width << ": " << section.key << " with " << selected << " selected";
+      }
+    }
+  }
+  // Every section has a filled form of its own.
+  for (const HomeSectionInfo& section : kHomeSections) {
+    EXPECT_STRNE(section.icon, section.selectedIcon) << section.key;
+  }
 }
 
 TEST_F(HomeShellTest, SectionScreensStayTheSameWhileSwitching) {

@@ -1,0 +1,71 @@
+// Window actions in a real window of an application: their accelerators, and what a
+// disabled action leaves to the focused widget.
+#include "core/ui/window_actions.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "support/private_display.h"
+#include "support/test_application.h"
+#include "support/widget_driver.h"
+
+namespace orvane {
+namespace {
+
+using testing::pressKey;
+
+TEST(WindowActions, AcceleratorsRunTheBoundHandlerOnlyWhileItIsEnabled) {
+  if (!testing::haveDisplay()) GTEST_SKIP() << "needs a display";
+  Gtk::Window window;
+  testing::joinTestApplication(window);
+  Gtk::Entry entry;
+  window.add(entry);
+  window.show_all();
+  entry.grab_focus();
+
+  int refreshes = 0;
+  ActionBinding refresh(window, windowActions::kRefresh,
+                        [&refreshes](const Glib::VariantBase&) { ++refreshes; });
+  const struct {
+    guint keyval;
+    GdkModifierType modifiers;
+  } keys[] = {{GDK_KEY_F5, GdkModifierType(0)}, {GDK_KEY_r, GDK_CONTROL_MASK}};
+  for (bool enabled : {false, true, false}) {
+    refresh.setEnabled(enabled);
+    for (const auto& key : keys) {
+      int before = refreshes;
+      pressKey(window, key.keyval, key.modifiers);
+      EXPECT_EQ(refreshes, before + (enabled ? 1 : 0)) << gdk_keyval_name(key.keyval);
+    }
+  }
+  // Gone with its binding.
+  refresh = {};
+  EXPECT_FALSE(windowActions::find(window, windowActions::kRefresh)->get_enabled());
+  EXPECT_FALSE(windowActions::find(window, "no_such_action"));
+}
+
+TEST(WindowActions, TheLaterBindingDecidesWhenAnEarlierOneOutlivesIt) {
+  if (!testing::haveDisplay()) GTEST_SKIP() << "needs a display";
+  Gtk::Window window;
+  testing::joinTestApplication(window);
+  window.show();
+  int leaving = 0, arriving = 0;
+  auto earlier = std::make_unique<ActionBinding>(
+      window, windowActions::kRefresh, [&leaving](const Glib::VariantBase&) { ++leaving; });
+  earlier->setEnabled(true);
+  ActionBinding later(window, windowActions::kRefresh,
+                      [&arriving](const Glib::VariantBase&) { ++arriving; });
+  later.setEnabled(true);
+  earlier->setEnabled(false);
+  earlier.reset();
+  ActionBinding moved = std::move(later);
+  pressKey(window, GDK_KEY_F5);
+  EXPECT_EQ(leaving, 0);
+  EXPECT_EQ(arriving, 1);
+}
+
+}  // namespace
+}  // namespace orvane
