@@ -38,7 +38,13 @@ static void register_plugins(EnginePluginRegistry* registry) {
   g_object_unref(url_launcher);
 }
 
+// An installed program finds its icon in the icon theme under the application id; a
+// bundle started from where it was built or copied brings its own file.
 static void set_window_icon(GtkWindow* window) {
+  if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), kApplicationId)) {
+    gtk_window_set_icon_name(window, kApplicationId);
+    return;
+  }
   g_autofree gchar* executable = g_file_read_link("/proc/self/exe", nullptr);
   if (executable == nullptr) return;
   std::string icon = (std::filesystem::path(executable).parent_path() / "data" / "app_assets" /

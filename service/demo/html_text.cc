@@ -75,7 +75,7 @@ std::string plainText(std::string_view html) {
 
 std::vector<std::string> elementTexts(std::string_view html, std::string_view tag) {
   std::vector<std::string> texts;
-  std::string open = "<" + std::string(tag);
+  std::string open = std::string("<").append(tag);
   std::string close = "</" + std::string(tag) + ">";
   for (std::size_t at = html.find(open); at != std::string_view::npos; at = html.find(open, at)) {
     std::size_t after = at + open.size();

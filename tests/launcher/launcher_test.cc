@@ -1,5 +1,6 @@
 // The launcher, started as a real process under the test X server, with the probe
 // application in place of the real one (see tests/launcher_probe).
+#include <glib.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -52,6 +53,24 @@ class LauncherTest : public ::testing::Test {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
 
+  // A data folder for XDG_DATA_DIRS with the system's MIME database (which image loading
+  // needs) and the hicolor theme's index, but no icons: no copy of the program's icon
+  // installed on this machine is found.
+  std::filesystem::path dataDirWithoutIcons(const std::string& name) const {
+    std::filesystem::path dir = dir_ / name;
+    std::filesystem::create_directories(dir / "icons" / "hicolor");
+    for (const char* shared : {"mime", "icons/hicolor/index.theme"}) {
+      for (const gchar* const* system = g_get_system_data_dirs(); *system != nullptr; ++system) {
+        std::filesystem::path path = std::filesystem::path(*system) / shared;
+        if (std::filesystem::exists(path)) {
+          std::filesystem::create_symlink(path, dir / shared);
+          break;
+        }
+      }
+    }
+    return dir;
+  }
+
   TempDir dir_;
 };
 
@@ -101,26 +120,55 @@ TEST_F(LauncherTest, TwoStartsGiveTwoWindows) {
   auto second = start({}, lingering, "second.txt");
   ASSERT_TRUE(iterateUntil(
       [&] { return reported("mapped", "first.txt") && reported("mapped", "second.txt"); }, 20s));
+  // A search gives nothing when another test's window goes away during it: ask again.
   for (pid_t pid : {first->pid(), second->pid()}) {
-    EXPECT_NE(commandOutput("xdotool search --onlyvisible --pid " + std::to_string(pid) +
-                            " --name '^Orvane$'"),
-              "");
+    std::string search =
+        "xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '^Orvane$'";
+    EXPECT_TRUE(iterateUntil([&] { return !commandOutput(search).empty(); }, 3s)) << pid;
   }
   EXPECT_EQ(first->waitForExit(20s), 0);
   EXPECT_EQ(second->waitForExit(20s), 0);
+}
+
+TEST_F(LauncherTest, TakesTheWindowIconFromTheIconThemeElseFromTheBundle) {
+  std::filesystem::path themeIcons =
+      dataDirWithoutIcons("installed") / "icons" / "hicolor" / "48x48" / "apps";
+  std::filesystem::create_directories(themeIcons);
+  std::filesystem::copy_file(std::filesystem::path(ORVANE_BINARY_DIR) /
+                                 "data/icons/hicolor/48x48/apps/it.orvane.orvane.png",
+                             themeIcons / "it.orvane.orvane.png");
+  dataDirWithoutIcons("not-installed");
+  struct Case {
+    std::string dataDir;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"installed", "window_icon name it.orvane.orvane"},
+      {"not-installed", "window_icon file 256x256"},
+  };
+  for (const auto& [dataDir, expected] : cases) {
+    std::string name = dataDir + ".txt";
+    auto process = start({}, {{"XDG_DATA_DIRS", (dir_ / dataDir).string()}}, name);
+    ASSERT_EQ(process->waitForExit(20s), 0) << process->standardError();
+    EXPECT_TRUE(reported(expected, name)) << readFile(dir_ / name);
+  }
 }
 
 TEST_F(LauncherTest, MissingIconLeavesOnlyTheDebugMessage) {
   std::filesystem::path icon =
       dir_ / "bundle" / "data" / "app_assets" / "assets" / "icon" / "icon_rounded.png";
   std::filesystem::remove(icon);
+  std::map<std::string, std::string> noThemeIcon = {
+      {"XDG_DATA_DIRS", dataDirWithoutIcons("no-icons").string()}};
 
-  auto quiet = start({}, {}, "quiet.txt");
+  auto quiet = start({}, noThemeIcon, "quiet.txt");
   ASSERT_EQ(quiet->waitForExit(20s), 0);
   EXPECT_TRUE(reported("mapped", "quiet.txt"));
+  EXPECT_TRUE(reported("window_icon none", "quiet.txt"));
   EXPECT_EQ(quiet->standardOutput() + quiet->standardError(), "");
 
-  auto verbose = start({}, {{"G_MESSAGES_DEBUG", "orvane"}}, "verbose.txt");
+  noThemeIcon.emplace("G_MESSAGES_DEBUG", "orvane");
+  auto verbose = start({}, noThemeIcon, "verbose.txt");
   ASSERT_EQ(verbose->waitForExit(20s), 0);
   // GLib writes debug messages to standard output.
   EXPECT_THAT(verbose->standardOutput(),

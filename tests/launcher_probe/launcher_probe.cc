@@ -5,6 +5,7 @@
 //   visible_before_content <0|1>        the window's visibility just before drawing
 //   content                             the root widget was handed to the view
 //   mapped                              the window appeared on screen
+//   window_icon name <icon name> | file <width>x<height> | none
 //   keyring <step> <result>             with ORVANE_PROBE_KEYRING=1: write, read, remove
 // ORVANE_PROBE_DELAY_MS delays the content; ORVANE_PROBE_QUIT_MS closes the window that
 // long after it mapped.
@@ -61,11 +62,23 @@ void testKeyring(const std::shared_ptr<engine::SecureStorage>& storage) {
   });
 }
 
+void reportWindowIcon(GtkWindow* window) {
+  if (const gchar* name = gtk_window_get_icon_name(window)) {
+    report(std::string("window_icon name ") + name);
+  } else if (GdkPixbuf* icon = gtk_window_get_icon(window)) {
+    report("window_icon file " + std::to_string(gdk_pixbuf_get_width(icon)) + "x" +
+           std::to_string(gdk_pixbuf_get_height(icon)));
+  } else {
+    report("window_icon none");
+  }
+}
+
 gboolean showContent(gpointer) {
   GtkWidget* label = gtk_label_new("probe");
   probeHost->setContent(label);
   GtkWidget* window = gtk_widget_get_toplevel(label);
   report("content");
+  reportWindowIcon(GTK_WINDOW(window));
   g_signal_connect(window, "map-event", G_CALLBACK(onMapped), nullptr);
   return G_SOURCE_REMOVE;
 }
@@ -84,17 +97,20 @@ extern "C" __attribute__((visibility("default"))) void engine_app_main(engine::A
   if (secureStorage && std::getenv("ORVANE_PROBE_KEYRING") != nullptr) testKeyring(secureStorage);
 
   // The view has no content yet; its window must still be hidden.
-  g_timeout_add(environmentMs("ORVANE_PROBE_DELAY_MS"), [](gpointer) -> gboolean {
-    GtkWidget* window = nullptr;
-    GList* toplevels = gtk_window_list_toplevels();
-    for (GList* item = toplevels; item != nullptr; item = item->next) {
-      if (gtk_window_get_application(GTK_WINDOW(item->data)) != nullptr) {
-        window = GTK_WIDGET(item->data);
-      }
-    }
-    g_list_free(toplevels);
-    report(std::string("visible_before_content ") +
-           (window != nullptr && gtk_widget_get_visible(window) ? "1" : "0"));
-    return showContent(nullptr);
-  }, nullptr);
+  g_timeout_add(
+      environmentMs("ORVANE_PROBE_DELAY_MS"),
+      [](gpointer) -> gboolean {
+        GtkWidget* window = nullptr;
+        GList* toplevels = gtk_window_list_toplevels();
+        for (GList* item = toplevels; item != nullptr; item = item->next) {
+          if (gtk_window_get_application(GTK_WINDOW(item->data)) != nullptr) {
+            window = GTK_WIDGET(item->data);
+          }
+        }
+        g_list_free(toplevels);
+        report(std::string("visible_before_content ") +
+               (window != nullptr && gtk_widget_get_visible(window) ? "1" : "0"));
+        return showContent(nullptr);
+      },
+      nullptr);
 }

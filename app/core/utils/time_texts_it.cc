@@ -86,9 +86,8 @@ std::string formatLongDateIt(DateTime moment) {
 std::string formatTimeIt(DateTime moment) {
   auto fields = localFields(moment);
   if (!fields) return {};
-  std::string minute = std::to_string(fields->minute);
-  if (minute.size() < 2) minute.insert(0, "0");
-  return std::to_string(fields->hour) + ":" + minute;
+  std::string text = std::to_string(fields->hour) + (fields->minute < 10 ? ":0" : ":");
+  return text.append(std::to_string(fields->minute));
 }
 
 }  // namespace orvane
