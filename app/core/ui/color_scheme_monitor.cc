@@ -209,7 +209,7 @@ Task<void> followPortal(std::shared_ptr<State> state) {
     co_return;
   }
   if (bus == nullptr) {
-    debugPrint("Orvane", "tema: nessun bus di sessione (" + messageOf(error) + ")");
+    debugPrint(component::kTheme, "nessun bus di sessione (" + messageOf(error) + ")");
     state->settle();
     co_return;
   }
@@ -242,14 +242,14 @@ Task<void> followPortal(std::shared_ptr<State> state) {
       if (scheme) {
         state->portalAnswered(meansDark(*scheme));
       } else {
-        debugPrint("Orvane", "tema: risposta del portale non riconosciuta");
+        debugPrint(component::kTheme, "risposta del portale non riconosciuta");
       }
       break;
     }
     bool olderPortal = g_error_matches(callError, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD);
     std::string problem = messageOf(callError);
     if (!olderPortal) {
-      debugPrint("Orvane", "tema: portale non disponibile (" + problem + ")");
+      debugPrint(component::kTheme, "portale non disponibile (" + problem + ")");
       break;
     }
   }

@@ -35,7 +35,7 @@ std::span<const char* const> allIconNames() {
 void installIcons() {
   auto theme = Gtk::IconTheme::get_default();
   if (!theme) {
-    debugPrint("Orvane", "icone: nessun tema di icone (manca lo schermo)");
+    debugPrint(component::kIcons, "nessun tema di icone (manca lo schermo)");
     return;
   }
   // Marked on the theme object, which lives as long as its screen.

@@ -15,6 +15,8 @@ inline constexpr std::string_view kOrvane = "Orvane";  // start-up, preferences,
 inline constexpr std::string_view kTokenStorage = "TokenStorage";
 inline constexpr std::string_view kApiClient = "ApiClient";
 inline constexpr std::string_view kExternalLinks = "ExternalLinks";
+inline constexpr std::string_view kTheme = "Theme";  // palette, stylesheets, colour scheme
+inline constexpr std::string_view kIcons = "Icons";
 }  // namespace component
 
 // Writes "<component>: <message>" on one line (line breaks in either become spaces).
