@@ -27,7 +27,8 @@ class HttpTestServer {
   struct Request {
     std::string method;
     std::string path;
-    std::string query;  // as received, still percent-encoded
+    std::string rawPath;  // as received, still percent-encoded
+    std::string query;    // as received, still percent-encoded
     HttpHeaders headers;
     std::string body;
   };
@@ -104,6 +105,15 @@ class HttpTestServer {
   static void redirect(SoupServerMessage* message, int status, const std::string& location) {
     soup_server_message_set_redirect(message, static_cast<guint>(status), location.c_str());
   }
+  // Answers with `bytes` written as they are on the connection (status line, headers
+  // and body), then closes it.
+  static void replyRaw(SoupServerMessage* message, const std::string& bytes) {
+    GIOStream* connection = soup_server_message_steal_connection(message);
+    g_output_stream_write_all(g_io_stream_get_output_stream(connection), bytes.data(), bytes.size(),
+                              nullptr, nullptr, nullptr);
+    g_io_stream_close(connection, nullptr, nullptr);
+    g_object_unref(connection);
+  }
   // Closes the connection without answering.
   static void drop(SoupServerMessage* message) {
     GIOStream* connection = soup_server_message_steal_connection(message);
@@ -118,6 +128,7 @@ class HttpTestServer {
     Request request;
     request.method = soup_server_message_get_method(message);
     request.path = path;
+    request.rawPath = g_uri_get_path(soup_server_message_get_uri(message));
     const char* query = g_uri_get_query(soup_server_message_get_uri(message));
     request.query = query ? query : "";
     soup_message_headers_foreach(

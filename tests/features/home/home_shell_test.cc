@@ -10,7 +10,7 @@
 
 #include "core/async/test_loop.h"
 #include "core/auth/auth_controller.h"
-#include "core/auth/token_storage.h"
+#include "core/api/token_storage.h"
 #include "core/router/router.h"
 #include "core/router/router_host.h"
 #include "core/service_container.h"
