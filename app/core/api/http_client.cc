@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/api/peer_close_watch.h"
 #include "core/async/main_loop.h"
 #include "core/utils/glib_text.h"
 
@@ -52,6 +53,7 @@ struct ClientCore {
   HttpClient::ErrorStep errorStep;
   bool closed = false;
   std::set<GCancellable*> running;
+  PeerCloseWatch closes;
 
   ~ClientCore() {
     if (config.tlsDatabase) g_object_unref(config.tlsDatabase);
@@ -339,15 +341,22 @@ void abandon(GInputStream* stream, GCancellable* cancellable) {
   g_input_stream_close(stream, cancellable, nullptr);
 }
 
-// Reads the whole body of `message`, at most `limit` bytes.
+HttpFailure truncatedFailure() {
+  return HttpFailure(HttpFailureKind::connection,
+                     "La risposta del server si è interrotta prima della fine.");
+}
+
+// Reads the whole body of `message`, at most `limit` bytes; a chunked body that ends
+// because the server closed the connection unannounced was cut off (peer_close_watch.h).
 Task<std::string> readBody(SoupMessage* message, GInputStream* stream, GCancellable* cancellable,
-                           PhaseWatch& watch, std::size_t limit) {
+                           PhaseWatch& watch, PeerCloseWatch& closes, std::size_t limit) {
   SoupMessageHeaders* headers = soup_message_get_response_headers(message);
   if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH &&
       static_cast<std::size_t>(soup_message_headers_get_content_length(headers)) > limit) {
     abandon(stream, cancellable);
     throw tooLargeFailure();
   }
+  bool chunked = soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CHUNKED;
   std::string body;
   for (;;) {
     AsyncResult result = co_await gioCall([&](GAsyncReadyCallback done, gpointer data) {
@@ -364,7 +373,14 @@ Task<std::string> readBody(SoupMessage* message, GInputStream* stream, GCancella
     }
     gsize size = 0;
     const auto* bytes = static_cast<const char*>(g_bytes_get_data(chunk.get(), &size));
-    if (size == 0) break;
+    if (size == 0) {
+      if (chunked && closes.closedByPeer(message) &&
+          !soup_message_headers_header_contains(headers, "Connection", "close")) {
+        abandon(stream, cancellable);
+        throw truncatedFailure();
+      }
+      break;
+    }
     if (body.size() + size > limit) {
       abandon(stream, cancellable);
       throw tooLargeFailure();
@@ -389,11 +405,16 @@ struct Exchange {
 Task<Exchange> exchange(std::shared_ptr<ClientCore> core, SoupMessage* message,
                         GCancellable* cancellable, PhaseWatch& watch) {
   watch.attach(message);
+  core->closes.follow(message);
   struct Detach {
     PhaseWatch& watch;
+    PeerCloseWatch& closes;
     SoupMessage* message;
-    ~Detach() { watch.detach(message); }
-  } detach{watch, message};
+    ~Detach() {
+      watch.detach(message);
+      g_signal_handlers_disconnect_by_data(message, &closes);
+    }
+  } detach{watch, core->closes, message};
 
   AsyncResult sent = co_await gioCall([&](GAsyncReadyCallback done, gpointer data) {
     soup_session_send_async(core->session, message, G_PRIORITY_DEFAULT, cancellable, done, data);
@@ -414,8 +435,8 @@ Task<Exchange> exchange(std::shared_ptr<ClientCore> core, SoupMessage* message,
   if (const char* location = soup_message_headers_get_one(headers, "Location")) {
     result.location = location;
   }
-  result.body =
-      co_await readBody(message, stream.get(), cancellable, watch, core->config.maxBodyBytes);
+  result.body = co_await readBody(message, stream.get(), cancellable, watch, core->closes,
+                                  core->config.maxBodyBytes);
   co_return result;
 }
 

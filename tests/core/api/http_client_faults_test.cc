@@ -32,6 +32,10 @@ TEST(HttpClientFaultsTest, ABodyThatEndsEarlyIsAConnectionFailure) {
     std::string answer;
   };
   const Case cases[] = {
+      {"chunked without its last chunk",
+       head + "Transfer-Encoding: chunked\r\n\r\n" + "7\r\n{\"a\":1}\r\n"},
+      {"chunked cut between two chunks",
+       head + "Transfer-Encoding: chunked\r\n\r\n" + "5\r\n{\"a\":\r\n2\r\n1}\r\n"},
       {"chunked cut inside a chunk", head + "Transfer-Encoding: chunked\r\n\r\n" + "20\r\n{\"a\":"},
       {"shorter than its length", head + "Content-Length: 40\r\n\r\n{\"a\":1}"},
   };
@@ -47,12 +51,27 @@ TEST(HttpClientFaultsTest, ABodyThatEndsEarlyIsAConnectionFailure) {
     EXPECT_EQ(ApiException::fromHttpFailure(failure).message(),
               "Impossibile contattare il server. Controlla la connessione.");
   }
-  // A whole chunked answer still arrives.
-  server.on("/whole", [&](SoupServerMessage* message, const auto&) {
-    HttpTestServer::replyRaw(
-        message, head + "Transfer-Encoding: chunked\r\n\r\n" + "7\r\n{\"a\":1}\r\n0\r\n\r\n");
+  // Whole chunked answers still arrive: one on a connection kept open, one on a
+  // connection closed as announced.
+  server.on("/whole", [](SoupServerMessage* message, const auto&) {
+    soup_server_message_set_status(message, 200, nullptr);
+    SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
+    soup_message_headers_set_encoding(headers, SOUP_ENCODING_CHUNKED);
+    soup_message_headers_set_content_type(headers, "application/json", nullptr);
+    SoupMessageBody* body = soup_server_message_get_response_body(message);
+    soup_message_body_append(body, SOUP_MEMORY_STATIC, "{\"a\":", 5);
+    soup_message_body_append(body, SOUP_MEMORY_STATIC, "1}", 2);
+    soup_message_body_complete(body);
   });
-  EXPECT_EQ(testing::runTask(client.get("/whole")).data, json({{"a", 1}}));
+  server.on("/closed", [&](SoupServerMessage* message, const auto&) {
+    HttpTestServer::replyRaw(message,
+                             head + "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n" +
+                                 "7\r\n{\"a\":1}\r\n0\r\n\r\n");
+  });
+  for (const char* path : {"/whole", "/closed", "/whole"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(testing::runTask(client.get(path)).data, json({{"a", 1}}));
+  }
 }
 
 // Writes one byte of a long body at a time, far more often than any receive time-out.
