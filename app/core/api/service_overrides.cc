@@ -13,6 +13,15 @@ bool isLoopbackHost(const char* host) {
   return name == "127.0.0.1" || name == "::1" || g_ascii_strcasecmp(name.c_str(), "localhost") == 0;
 }
 
+// A DNS name or an IP address; GUri alone lets spaces and other strays through.
+bool isHostName(const char* host) {
+  if (g_hostname_is_ip_address(host)) return true;
+  for (const char* c = host; *c != '\0'; ++c) {
+    if (!g_ascii_isalnum(*c) && *c != '-' && *c != '.') return false;
+  }
+  return true;
+}
+
 // The variable's value, or none when it is unset or empty.
 std::optional<std::string> variable(const char* name) {
   const char* value = std::getenv(name);
@@ -28,6 +37,7 @@ std::optional<std::string> urlOverrideRefusal(std::string_view url) {
   const char* scheme = g_uri_get_scheme(uri);
   const char* host = g_uri_get_host(uri);
   if (host == nullptr || *host == '\0') return "manca il nome del server";
+  if (!isHostName(host)) return "non è un nome di server valido";
   if (g_ascii_strcasecmp(scheme, "https") == 0) return std::nullopt;
   if (g_ascii_strcasecmp(scheme, "http") != 0) return "serve un indirizzo https://";
   if (!isLoopbackHost(host)) return "http:// è ammesso solo per 127.0.0.1, ::1 e localhost";
@@ -41,7 +51,8 @@ std::optional<std::string> hostOverrideRefusal(std::string_view host) {
   g_autoptr(GUri) uri = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr);
   if (uri == nullptr || g_uri_get_userinfo(uri) != nullptr || *g_uri_get_path(uri) != '\0' ||
       g_uri_get_query(uri) != nullptr || g_uri_get_fragment(uri) != nullptr ||
-      g_uri_get_host(uri) == nullptr || *g_uri_get_host(uri) == '\0') {
+      g_uri_get_host(uri) == nullptr || *g_uri_get_host(uri) == '\0' ||
+      !isHostName(g_uri_get_host(uri))) {
     return "non è un nome di server valido";
   }
   return std::nullopt;

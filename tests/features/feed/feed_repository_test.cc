@@ -83,25 +83,21 @@ TEST_F(FeedRepositoryTest, SendsQueryParametersInTheirOrder) {
 }
 
 TEST_F(FeedRepositoryTest, OperationsUseTheirMethodsAndPaths) {
-  // The test server hands its handlers decoded paths.
-  for (const char* path :
-       {"/api/v1/articles/3/read", "/api/v1/articles/3/save", "/api/v1/topics/a/b c/follow"}) {
-    answer(path, 204, "text/plain", "");
-  }
-  runTask(repository.markRead(3));
-  runTask(repository.save(3));
-  runTask(repository.unsave(3));
-  runTask(repository.followTopic("a/b c"));
-  runTask(repository.unfollowTopic("a/b c"));
-  std::vector<std::string> sent;
-  for (const auto& request : server.requests()) {
-    sent.push_back(request.method + " " + request.rawPath + (request.body.empty() ? "" : " +body"));
-  }
-  EXPECT_EQ(sent, (std::vector<std::string>{
-                      "POST /api/v1/articles/3/read", "POST /api/v1/articles/3/save",
-                      "DELETE /api/v1/articles/3/save", "PUT /api/v1/topics/a%2Fb%20c/follow",
-                      "DELETE /api/v1/topics/a%2Fb%20c/follow"}));
-  EXPECT_EQ(server.count("/api/v1/topics/a/b c/follow"), 2);
+  // Request lines as sent: an HTTP server would decode the paths.
+  testing::RequestLineRecorder recorder;
+  ApiClient recordedApi{ApiClient::serviceConfig(recorder.origin() + "/api/v1"), tokens};
+  FeedRepository recorded{recordedApi};
+  runTask(recorded.markRead(3));
+  runTask(recorded.save(3));
+  runTask(recorded.unsave(3));
+  runTask(recorded.followTopic("a/b c"));
+  runTask(recorded.unfollowTopic("a/b c"));
+  EXPECT_EQ(
+      recorder.lines(),
+      (std::vector<std::string>{
+          "POST /api/v1/articles/3/read HTTP/1.1", "POST /api/v1/articles/3/save HTTP/1.1",
+          "DELETE /api/v1/articles/3/save HTTP/1.1", "PUT /api/v1/topics/a%2Fb%20c/follow HTTP/1.1",
+          "DELETE /api/v1/topics/a%2Fb%20c/follow HTTP/1.1"}));
 }
 
 TEST_F(FeedRepositoryTest, ReadsAnswersByTheirRules) {
