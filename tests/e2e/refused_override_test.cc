@@ -24,7 +24,11 @@ TEST(RefusedOverrideTest, TheProgramStopsWithAMessageAndAFailureStatus) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.variable);
     TempDir dir;
-    ChildProcess orvane({std::string(ORVANE_BUNDLE_DIR) + "/orvane"}, {{c.variable, c.value}},
+    // A session bus of its own that leads nowhere: the program stops before it needs one,
+    // and nothing is started on the shared one.
+    ChildProcess orvane({std::string(ORVANE_BUNDLE_DIR) + "/orvane"},
+                        {{c.variable, c.value},
+                         {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (dir / "no-bus").string()}},
                         dir.path());
     auto status = orvane.waitForExit(30s);
     ASSERT_TRUE(status.has_value());
