@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "core/api/api_client.h"
+#include "core/api/token_storage.h"
 #include "core/async/test_loop.h"
 #include "core/auth/auth_controller.h"
 #include "core/auth/auth_repository.h"
-#include "core/api/token_storage.h"
 #include "core/auth/widget_sync.h"
 #include "core/router/route_table.h"
 #include "core/router/routes.h"

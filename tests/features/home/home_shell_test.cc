@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "core/api/token_storage.h"
 #include "core/async/test_loop.h"
 #include "core/auth/auth_controller.h"
-#include "core/api/token_storage.h"
 #include "core/router/router.h"
 #include "core/router/router_host.h"
 #include "core/service_container.h"
