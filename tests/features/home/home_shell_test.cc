@@ -203,8 +203,9 @@ TEST_F(HomeShellTest, EsciSignsOutAndTheGuardShowsTheSignInScreen) {
   ASSERT_TRUE(runUntil([&] { return router().current().location == "/login"; }));
   EXPECT_EQ(shell(), nullptr);
   EXPECT_EQ(auth().state().status, AuthStatus::unauthenticated);
-  EXPECT_EQ(service.requestCount("POST", "/auth/logout"), 1);
   EXPECT_FALSE(runTask(services->get<TokenStorage>().hasRefreshToken()));
+  // The service is told in the background.
+  EXPECT_TRUE(runUntil([&] { return service.requestCount("POST", "/auth/logout") == 1; }));
 }
 
 // Holders for the per-user reset: each instance knows its serial number.
