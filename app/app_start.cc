@@ -1,5 +1,9 @@
 #include "app_start.h"
 
+#include <cstdlib>
+#include <iostream>
+
+#include "core/api/service_overrides.h"
 #include "core/service_container.h"
 #include "core/ui/icons.h"
 #include "core/utils/bundle_paths.h"
@@ -10,6 +14,10 @@
 namespace orvane {
 
 Task<void> startApplication(engine::AppHost* host) {
+  if (auto refusal = refusedEnvironmentOverride()) {
+    std::cerr << *refusal << std::endl;
+    std::exit(EXIT_FAILURE);
+  }
   ServiceContainer::Overrides overrides;
   overrides.preferences = co_await PreferencesStore::open();
   overrides.installedVersion = co_await readInstalledVersion(bundleDataDirectory() / "version");

@@ -2,54 +2,37 @@
 
 #include "core/api/api_exception.h"
 
-#include <glib.h>
-
 #include <cstdlib>
+#include <stdexcept>
 #include <utility>
 
 #include "build_config.h"
-#include "core/auth/token_storage.h"
+#include "core/api/service_overrides.h"
+#include "core/api/token_storage.h"
 #include "core/service_container.h"
-#include "core/utils/diagnostics.h"
 
 namespace orvane {
 
 namespace {
 
-constexpr const char* kComponent = "ApiClient";
 constexpr const char* kRefreshPath = "/auth/refresh";
 
-bool isLoopbackHost(const char* host) {
-  std::string name = host ? host : "";
-  return name == "127.0.0.1" || name == "::1" || g_ascii_strcasecmp(name.c_str(), "localhost") == 0;
-}
-
-// Why `url` cannot be the service's base address, or nothing when it can.
-std::optional<std::string> refusal(const std::string& url) {
-  GUri* uri = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr);
-  if (uri == nullptr) return "non è un indirizzo valido";
-  std::string scheme = g_uri_get_scheme(uri);
-  const char* host = g_uri_get_host(uri);
-  std::optional<std::string> reason;
-  if (host == nullptr || *host == '\0') {
-    reason = "manca il nome del server";
-  } else if (g_ascii_strcasecmp(scheme.c_str(), "https") == 0) {
-    reason.reset();
-  } else if (g_ascii_strcasecmp(scheme.c_str(), "http") == 0) {
-    if (!isLoopbackHost(host)) reason = "http:// è ammesso solo per 127.0.0.1, ::1 e localhost";
-  } else {
-    reason = "serve un indirizzo https://";
-  }
-  g_uri_unref(uri);
-  return reason;
+// The service refused the refresh token itself, as opposed to failing or being out of
+// reach: the session is over.
+bool refusesTheToken(const HttpFailure& failure) {
+  const auto& response = failure.response();
+  if (!response) return false;
+  if (response->statusCode == 401 || response->statusCode == 403) return true;
+  auto code = ApiException::fromHttpFailure(failure).code();
+  return code == "invalid_refresh_token" || code == "invalid_token" || code == "token_revoked";
 }
 
 }  // namespace
 
 ApiClient::ApiClient(ServiceContainer& services)
-    : ApiClient(serviceConfig(
-                    resolveBaseUrl(std::getenv("ORVANE_API_BASE_URL"), buildConfig::apiBaseUrl)),
-                services.get<TokenStorage>()) {}
+    : ApiClient(
+          serviceConfig(resolveBaseUrl(std::getenv(kApiBaseUrlVariable), buildConfig::apiBaseUrl)),
+          services.get<TokenStorage>()) {}
 
 ApiClient::ApiClient(HttpClientConfig config, TokenStorage& tokenStorage)
     : httpClient(std::move(config)), tokens_(tokenStorage) {
@@ -69,10 +52,8 @@ std::string ApiClient::resolveBaseUrl(const char* overrideUrl, const std::string
   if (overrideUrl == nullptr || *overrideUrl == '\0') return builtIn;
   std::string url = overrideUrl;
   // The address is not echoed: it could carry credentials.
-  if (auto reason = refusal(url)) {
-    debugPrint(kComponent, "ORVANE_API_BASE_URL ignorato (" + *reason +
-                               "): si usa l'indirizzo predefinito del servizio.");
-    return builtIn;
+  if (auto reason = urlOverrideRefusal(url)) {
+    throw std::invalid_argument(std::string(kApiBaseUrlVariable) + " rifiutato (" + *reason + ")");
   }
   while (url.ends_with('/')) url.pop_back();
   return url;
@@ -83,7 +64,7 @@ bool ApiClient::isPublicPath(std::string_view path) {
 }
 
 Task<void> ApiClient::attachToken(HttpRequest& request) {
-  if (isPublicPath(request.path)) co_return;
+  if (isPublicPath(request.path) || request.flag(kOwnTokenOption)) co_return;
   auto alive = lifetime_.token();
   auto token = co_await tokens_.accessToken();
   if (!alive) co_return;
@@ -98,9 +79,13 @@ Task<std::optional<HttpResponse>> ApiClient::renewAndRepeat(HttpFailure failure,
                                                             HttpRequest request) {
   const auto& response = failure.response();
   if (!response || response->statusCode != 401) co_return std::nullopt;
-  if (isPublicPath(request.path) || request.flag(kRetriedOption)) co_return std::nullopt;
+  if (isPublicPath(request.path) || request.flag(kRetriedOption) || request.flag(kOwnTokenOption)) {
+    co_return std::nullopt;
+  }
 
   auto alive = lifetime_.token();
+  // A refresh that failed other than by refusal leaves the tokens for the next call and
+  // fails this one with its own failure.
   bool renewed = co_await _tryRefresh();
   if (!alive) co_return std::nullopt;
   if (!renewed) {
@@ -126,10 +111,16 @@ Task<bool> ApiClient::_performRefresh() {
   nlohmann::json body = {{"refresh_token", *refreshToken}};
   HttpResponse response;
   try {
-    response = co_await httpClient.post(kRefreshPath, std::move(body));
-  } catch (const HttpFailure&) {
-    co_return false;
+    response = co_await httpClient.send(makeRequest("POST", kRefreshPath, std::move(body)));
+  } catch (const HttpFailure& failure) {
+    if (refusesTheToken(failure)) co_return false;
+    throw;
   }
+  if (!fromService(response)) {
+    throw HttpFailure(HttpFailureKind::other, "Risposta di un altro server rifiutata.");
+  }
+  // An answer without usable tokens ends the session like a refusal: the service may
+  // already have spent the refresh token.
   if (!alive || !response.data.is_object()) co_return false;
   auto access = response.data.find("access_token");
   auto refresh = response.data.find("refresh_token");
@@ -141,6 +132,10 @@ Task<bool> ApiClient::_performRefresh() {
   std::string newRefresh = refresh->get<std::string>();
   co_await tokens_.save(std::move(newAccess), std::move(newRefresh));
   co_return true;
+}
+
+bool ApiClient::fromService(const HttpResponse& response) const {
+  return httpClient.isOwnOrigin(response.url);
 }
 
 Task<HttpResponse> ApiClient::send(HttpRequest request) {

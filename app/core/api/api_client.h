@@ -1,7 +1,8 @@
-// ApiClient: the program's one client of the news service. Its httpClient, which every
-// repository uses with paths relative to the service's base address, puts the access
-// token on every request but the public ones; a 401 renews the tokens once (one refresh
-// at a time, shared by every request that waits for it) and repeats the request once.
+// ApiClient: the program's one client of the news service. Every repository sends its
+// requests through send(), with paths relative to the service's base address; the
+// access token goes on every request but the public ones; a 401 renews the tokens once
+// (one refresh at a time, shared by every request that waits for it) and repeats the
+// request once. Tokens are removed only when the service refuses the refresh token.
 #pragma once
 
 #include <optional>
@@ -22,6 +23,9 @@ class ApiClient {
  public:
   // Set on a request once it has been repeated after a refresh; never sent.
   static constexpr const char* kRetriedOption = "orvane.retried";
+  // Set on a request that carries its own "Authorization": it is sent as it is and never
+  // renewed (the sign-out of a session already removed from the storage).
+  static constexpr const char* kOwnTokenOption = "orvane.own_token";
 
   // The service's base address (build setting, or ORVANE_API_BASE_URL) and the
   // standard time-outs, with the container's TokenStorage.
@@ -33,24 +37,31 @@ class ApiClient {
   // The configuration of the service's client: `baseUrl` and the standard time-outs.
   static HttpClientConfig serviceConfig(std::string baseUrl);
   // The base address to use: `overrideUrl` (the environment's ORVANE_API_BASE_URL) when
-  // it is https, or http on a loopback host (127.0.0.1, ::1, localhost); otherwise
-  // `builtIn`, with a diagnostic line when an override was refused.
+  // given, without trailing slashes, otherwise `builtIn`. An override that is refused
+  // (see service_overrides.h) raises std::invalid_argument: it never falls back.
   static std::string resolveBaseUrl(const char* overrideUrl, const std::string& builtIn);
   // "/auth/login", "/auth/register", "/auth/refresh": sent without a token, never renewed.
   static bool isPublicPath(std::string_view path);
 
-  HttpClient httpClient;
+  const HttpClientConfig& config() const { return httpClient.config(); }
 
-  // Sends `request` through httpClient; a failure of the client comes out as the
-  // ApiException that fromHttpFailure makes of it.
+  // Sends `request`; a failure of the client comes out as the ApiException that
+  // fromHttpFailure makes of it.
   Task<HttpResponse> send(HttpRequest request);
+
+  // True when `response` came from the service's own origin, the only one whose tokens
+  // are taken.
+  bool fromService(const HttpResponse& response) const;
 
  private:
   Task<void> attachToken(HttpRequest& request);
   Task<std::optional<HttpResponse>> renewAndRepeat(HttpFailure failure, HttpRequest request);
+  // True when the tokens were renewed, false when the service refused the refresh token
+  // (or there is none); any other failure of the refresh call is raised.
   Task<bool> _tryRefresh();
   Task<bool> _performRefresh();
 
+  HttpClient httpClient;
   TokenStorage& tokens_;
   SingleFlight<bool> refreshInFlight;
   // Ends first on destruction: the steps drop what they were doing.

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "core/utils/text_cap.h"
+
 namespace orvane {
 
 namespace {
@@ -12,12 +14,12 @@ constexpr const char* kNetworkError = "network_error";
 constexpr const char* kUnreachableMessage =
     "Impossibile contattare il server. Controlla la connessione.";
 
-// The member `name` of `object` when it is a string; `fallback` when it is absent, null
-// or of any other kind.
+// The member `name` of `object` when it is a string, cut to a length a screen can show;
+// `fallback` when it is absent, null or of any other kind.
 std::string textOr(const nlohmann::json& object, const char* name, const char* fallback) {
   auto found = object.find(name);
   if (found == object.end() || !found->is_string()) return fallback;
-  return found->get<std::string>();
+  return capText(found->get_ref<const std::string&>());
 }
 
 // Keeps the string entries: a message, or the strings of a list of messages.
@@ -25,11 +27,11 @@ ApiException::Fields readFields(const nlohmann::json& fields) {
   ApiException::Fields result;
   for (const auto& [name, value] : fields.items()) {
     if (value.is_string()) {
-      result[name].push_back(value.get<std::string>());
+      result[name].push_back(capText(value.get_ref<const std::string&>()));
     } else if (value.is_array()) {
       auto& messages = result[name];
       for (const auto& message : value) {
-        if (message.is_string()) messages.push_back(message.get<std::string>());
+        if (message.is_string()) messages.push_back(capText(message.get_ref<const std::string&>()));
       }
     }
   }

@@ -1,8 +1,8 @@
 // ApiException: the one failure of every call to the service, with the Italian message
-// that screens show verbatim. fromHttpFailure turns a failure of the HTTP client into
-// one: the service's error envelope when the answer carries it, otherwise a network
-// error. invalidResponse is what repositories raise for a successful answer of the
-// wrong shape.
+// that screens show verbatim (the service's own texts cut to a length a screen can
+// show). fromHttpFailure turns a failure of the HTTP client into one: the service's
+// error envelope when the answer carries it, otherwise a network error. invalidResponse
+// is what repositories raise for a successful answer of the wrong shape.
 #pragma once
 
 #include <exception>

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/api/peer_close_watch.h"
 #include "core/async/main_loop.h"
 #include "core/utils/glib_text.h"
 
@@ -52,6 +53,7 @@ struct ClientCore {
   HttpClient::ErrorStep errorStep;
   bool closed = false;
   std::set<GCancellable*> running;
+  PeerCloseWatch closes;
 
   ~ClientCore() {
     if (config.tlsDatabase) g_object_unref(config.tlsDatabase);
@@ -151,18 +153,24 @@ bool isRedirect(guint status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-enum class Phase { connecting, sending, receiving };
+enum class Phase { connecting, sending, receiving, deadline };
 
-// The phase time-outs of one send, across its redirect hops. A timer runs for the
-// current phase; when it fires, the phase is recorded and the send is cancelled.
+// The phase time-outs and the overall deadline of one send, across its redirect hops.
+// A timer runs for the current phase and one for the deadline; when either fires, the
+// phase is recorded and the send is cancelled.
 class PhaseWatch {
  public:
   PhaseWatch(const HttpClientConfig& config, const HttpRequest& request, GCancellable* cancellable)
       : connect_(config.connectTimeout),
         send_(config.sendTimeout),
         receive_(request.receiveTimeout.value_or(config.receiveTimeout)),
-        cancellable_(cancellable) {}
-  ~PhaseWatch() { stopTimer(); }
+        cancellable_(cancellable) {
+    deadline_ = startTimer(request.deadline.value_or(config.deadline), &PhaseWatch::onDeadline);
+  }
+  ~PhaseWatch() {
+    stopTimer();
+    stopSource(deadline_);
+  }
   PhaseWatch(const PhaseWatch&) = delete;
   PhaseWatch& operator=(const PhaseWatch&) = delete;
 
@@ -181,26 +189,34 @@ class PhaseWatch {
 
   // Data arrived: the receive phase starts (again) from now.
   void received() { enter(Phase::receiving); }
-  void finish() { stopTimer(); }
+  void finish() {
+    stopTimer();
+    stopSource(deadline_);
+  }
 
  private:
+  GSource* startTimer(std::chrono::milliseconds limit, GSourceFunc callback) {
+    GSource* timer =
+        g_timeout_source_new(static_cast<guint>(std::max<long long>(limit.count(), 0)));
+    g_source_set_callback(timer, callback, this, nullptr);
+    g_source_attach(timer, g_main_context_default());
+    return timer;
+  }
+  static void stopSource(GSource*& source) {
+    if (!source) return;
+    g_source_destroy(source);
+    g_source_unref(std::exchange(source, nullptr));
+  }
   void enter(Phase phase) {
     phase_ = phase;
     stopTimer();
     auto limit = phase == Phase::connecting ? connect_ : phase == Phase::sending ? send_ : receive_;
-    timer_ = g_timeout_source_new(static_cast<guint>(std::max<long long>(limit.count(), 0)));
-    g_source_set_callback(timer_, &PhaseWatch::onExpired, this, nullptr);
-    g_source_attach(timer_, g_main_context_default());
+    timer_ = startTimer(limit, &PhaseWatch::onExpired);
   }
   void advance(Phase phase) {
     if (phase > phase_) enter(phase);
   }
-  void stopTimer() {
-    if (!timer_) return;
-    g_source_destroy(timer_);
-    g_source_unref(timer_);
-    timer_ = nullptr;
-  }
+  void stopTimer() { stopSource(timer_); }
 
   static void onNetworkEvent(SoupMessage*, GSocketClientEvent event, GIOStream*, gpointer data) {
     if (event == G_SOCKET_CLIENT_COMPLETE) static_cast<PhaseWatch*>(data)->advance(Phase::sending);
@@ -216,13 +232,21 @@ class PhaseWatch {
 
   static gboolean onExpired(gpointer data) {
     auto* watch = static_cast<PhaseWatch*>(data);
-    GSource* self = std::exchange(watch->timer_, nullptr);
-    watch->expired_ = watch->phase_;
+    expire(watch, watch->timer_, watch->phase_);
+    return G_SOURCE_REMOVE;
+  }
+  static gboolean onDeadline(gpointer data) {
+    auto* watch = static_cast<PhaseWatch*>(data);
+    expire(watch, watch->deadline_, Phase::deadline);
+    return G_SOURCE_REMOVE;
+  }
+  static void expire(PhaseWatch* watch, GSource*& timer, Phase phase) {
+    GSource* self = std::exchange(timer, nullptr);
+    watch->expired_ = phase;
     // Cancelling may resume the request, which ends `watch`: nothing of it after this.
     ObjectPtr<GCancellable> cancellable(G_CANCELLABLE(g_object_ref(watch->cancellable_)));
     g_cancellable_cancel(cancellable.get());
     g_source_unref(self);
-    return G_SOURCE_REMOVE;
   }
 
   std::chrono::milliseconds connect_;
@@ -232,6 +256,7 @@ class PhaseWatch {
   Phase phase_ = Phase::connecting;
   std::optional<Phase> expired_;
   GSource* timer_ = nullptr;
+  GSource* deadline_ = nullptr;
 };
 
 // Cancels the send when its owner's lifetime ends; withdraws itself when the send ends.
@@ -284,6 +309,9 @@ HttpFailure failureFromError(const GError* error, const PhaseWatch& watch) {
       case Phase::sending:
         return HttpFailure(HttpFailureKind::sendTimeout,
                            "Tempo scaduto durante l'invio della richiesta.");
+      case Phase::deadline:
+        return HttpFailure(HttpFailureKind::receiveTimeout,
+                           "Tempo scaduto: il server non ha completato la risposta.");
       case Phase::receiving:
         break;
     }
@@ -313,15 +341,22 @@ void abandon(GInputStream* stream, GCancellable* cancellable) {
   g_input_stream_close(stream, cancellable, nullptr);
 }
 
-// Reads the whole body of `message`, at most `limit` bytes.
+HttpFailure truncatedFailure() {
+  return HttpFailure(HttpFailureKind::connection,
+                     "La risposta del server si è interrotta prima della fine.");
+}
+
+// Reads the whole body of `message`, at most `limit` bytes; a chunked body that ends
+// because the server closed the connection unannounced was cut off (peer_close_watch.h).
 Task<std::string> readBody(SoupMessage* message, GInputStream* stream, GCancellable* cancellable,
-                           PhaseWatch& watch, std::size_t limit) {
+                           PhaseWatch& watch, PeerCloseWatch& closes, std::size_t limit) {
   SoupMessageHeaders* headers = soup_message_get_response_headers(message);
   if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH &&
       static_cast<std::size_t>(soup_message_headers_get_content_length(headers)) > limit) {
     abandon(stream, cancellable);
     throw tooLargeFailure();
   }
+  bool chunked = soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CHUNKED;
   std::string body;
   for (;;) {
     AsyncResult result = co_await gioCall([&](GAsyncReadyCallback done, gpointer data) {
@@ -338,7 +373,14 @@ Task<std::string> readBody(SoupMessage* message, GInputStream* stream, GCancella
     }
     gsize size = 0;
     const auto* bytes = static_cast<const char*>(g_bytes_get_data(chunk.get(), &size));
-    if (size == 0) break;
+    if (size == 0) {
+      if (chunked && closes.closedByPeer(message) &&
+          !soup_message_headers_header_contains(headers, "Connection", "close")) {
+        abandon(stream, cancellable);
+        throw truncatedFailure();
+      }
+      break;
+    }
     if (body.size() + size > limit) {
       abandon(stream, cancellable);
       throw tooLargeFailure();
@@ -363,11 +405,16 @@ struct Exchange {
 Task<Exchange> exchange(std::shared_ptr<ClientCore> core, SoupMessage* message,
                         GCancellable* cancellable, PhaseWatch& watch) {
   watch.attach(message);
+  core->closes.follow(message);
   struct Detach {
     PhaseWatch& watch;
+    PeerCloseWatch& closes;
     SoupMessage* message;
-    ~Detach() { watch.detach(message); }
-  } detach{watch, message};
+    ~Detach() {
+      watch.detach(message);
+      g_signal_handlers_disconnect_by_data(message, &closes);
+    }
+  } detach{watch, core->closes, message};
 
   AsyncResult sent = co_await gioCall([&](GAsyncReadyCallback done, gpointer data) {
     soup_session_send_async(core->session, message, G_PRIORITY_DEFAULT, cancellable, done, data);
@@ -388,8 +435,8 @@ Task<Exchange> exchange(std::shared_ptr<ClientCore> core, SoupMessage* message,
   if (const char* location = soup_message_headers_get_one(headers, "Location")) {
     result.location = location;
   }
-  result.body =
-      co_await readBody(message, stream.get(), cancellable, watch, core->config.maxBodyBytes);
+  result.body = co_await readBody(message, stream.get(), cancellable, watch, core->closes,
+                                  core->config.maxBodyBytes);
   co_return result;
 }
 
@@ -441,8 +488,16 @@ Task<HttpResponse> transfer(std::shared_ptr<ClientCore> core, HttpRequest reques
         throw HttpFailure(HttpFailureKind::other,
                           "Reindirizzamento da una connessione sicura a una non sicura rifiutato.");
       }
-      // The token belongs to the origin it was given for.
-      if (!sameOrigin(uri.get(), next.get())) headers.erase("Authorization");
+      // The token belongs to the origin it was given for; so do credentials and tokens in
+      // a body, even when the hop would no longer send it.
+      if (!sameOrigin(uri.get(), next.get())) {
+        if (request.body) {
+          throw HttpFailure(HttpFailureKind::other,
+                            "Reindirizzamento di una richiesta con dati verso un altro server "
+                            "rifiutato.");
+        }
+        headers.erase("Authorization");
+      }
       bool toGet = (answer.status == 303 && method != "HEAD") ||
                    ((answer.status == 301 || answer.status == 302) && method == "POST");
       if (toGet) {
@@ -481,15 +536,6 @@ Task<HttpResponse> perform(std::shared_ptr<ClientCore> core, HttpRequest request
   throw *failure;
 }
 
-HttpRequest makeRequest(const char* method, std::string path,
-                        std::optional<nlohmann::json> body = std::nullopt) {
-  HttpRequest request;
-  request.method = method;
-  request.path = std::move(path);
-  request.body = std::move(body);
-  return request;
-}
-
 }  // namespace
 
 struct HttpClient::Core : ClientCore {};
@@ -522,6 +568,13 @@ HttpClient::~HttpClient() {
 
 const HttpClientConfig& HttpClient::config() const {
   return core_->config;
+}
+
+bool HttpClient::isOwnOrigin(const std::string& url) const {
+  UriPtr base(g_uri_parse(core_->config.baseUrl.c_str(), kUriFlags, nullptr));
+  UriPtr other(g_uri_parse(url.c_str(), kUriFlags, nullptr));
+  return base && other && isHttpScheme(base.get()) && isHttpScheme(other.get()) &&
+         sameOrigin(base.get(), other.get());
 }
 
 void HttpClient::setRequestStep(RequestStep step) {

@@ -6,11 +6,16 @@
 //   others are delivered as text. 200-299 succeeds; any other status fails with
 //   HttpFailure (badStatus) carrying the answer, whose body has been read and decoded.
 // - Redirects are followed by the client itself, at most `maxRedirects`: a hop to
-//   another origin drops "Authorization", a hop from https to http is refused.
+//   another origin drops "Authorization", a hop from https to http is refused, and a
+//   request that has a body (credentials, tokens) is never sent on to another origin.
 // - Time-outs by phase: connecting (from the send, including any wait for a free
 //   connection, until the connection is ready), sending (until the request body is
 //   written) and receiving (the longest silence while waiting for the answer and its
-//   body; restarted whenever data arrives). The failure names the phase.
+//   body; restarted whenever data arrives). The failure names the phase. Besides, the
+//   whole exchange, redirects included, has an overall deadline, so that an answer
+//   trickling in byte by byte still ends; it fails as a receive time-out.
+// - A body that ends short of its length, or chunked without its last chunk, is a
+//   connection failure, never a complete answer.
 // - Bodies larger than `maxBodyBytes` fail instead of filling memory.
 // - No default headers: no User-Agent of the program's own.
 // - A request step runs before every send (a repeat is a new send); an error step sees
@@ -38,6 +43,7 @@ struct HttpClientConfig {
   std::chrono::milliseconds connectTimeout{15000};
   std::chrono::milliseconds sendTimeout{15000};
   std::chrono::milliseconds receiveTimeout{20000};
+  std::chrono::milliseconds deadline{60000};
   std::size_t maxBodyBytes = 32 * 1024 * 1024;
   int maxRedirects = 5;
   // Certificates to trust instead of the system's (tests); a reference is kept.
@@ -60,6 +66,8 @@ class HttpClient {
   HttpClient& operator=(const HttpClient&) = delete;
 
   const HttpClientConfig& config() const;
+  // True when `url` has the origin (scheme, host, port) of the base address.
+  bool isOwnOrigin(const std::string& url) const;
   void setRequestStep(RequestStep step);
   void setErrorStep(ErrorStep step);
 

@@ -38,8 +38,9 @@ struct HttpRequest {
   HttpHeaders headers;
   // Per-request options for the client's steps (such as "orvane.retried"); never sent.
   std::map<std::string, nlohmann::json> options;
-  // Replaces the client's receive time-out for this request.
+  // Replace the client's receive time-out and overall deadline for this request.
   std::optional<std::chrono::milliseconds> receiveTimeout;
+  std::optional<std::chrono::milliseconds> deadline;
   // The owner's lifetime: when it ends, the request is cancelled.
   std::optional<LifetimeToken> lifetime;
 

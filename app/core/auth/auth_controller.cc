@@ -1,5 +1,6 @@
 #include "core/auth/auth_controller.h"
 
+#include "core/api/api_exception.h"
 #include "core/async/spawn.h"
 #include "core/auth/auth_repository.h"
 #include "core/auth/widget_sync.h"
@@ -17,12 +18,16 @@ AuthController::AuthController(AuthRepository& repository, WidgetSync& widgetSyn
 
 Task<void> AuthController::_restoreSession(LifetimeToken alive) {
   std::optional<User> user;
+  std::optional<std::string> failure;
   try {
     user = co_await repository_.restoreSession();
+  } catch (const ApiException& error) {
+    failure = error.message();
   } catch (...) {
     // Restoring never fails: any problem means signed out.
   }
   if (!alive) co_return;
+  restoreFailure_ = std::move(failure);
   if (!user) {
     setState({AuthStatus::unauthenticated, std::nullopt});
     co_return;
@@ -45,6 +50,7 @@ Task<void> AuthController::registerAccount(std::string displayName, std::string 
 Task<void> AuthController::signIn(Task<AuthSession> call, LifetimeToken alive) {
   AuthSession session = co_await std::move(call);
   if (!alive) co_return;
+  restoreFailure_.reset();
   setState({AuthStatus::authenticated, std::move(session.user)});
   co_await announce(alive);
 }
@@ -59,7 +65,9 @@ Task<void> AuthController::logout() {
     // The panel is a convenience; its failures never block signing out.
   }
   co_await repository.logout();
-  if (alive) setState({AuthStatus::unauthenticated, std::nullopt});
+  if (!alive) co_return;
+  restoreFailure_.reset();
+  setState({AuthStatus::unauthenticated, std::nullopt});
 }
 
 // Tells the home-screen panel about the signed-in user; its failures are ignored.

@@ -5,6 +5,7 @@
 
 #include <sigc++/sigc++.h>
 
+#include <optional>
 #include <string>
 
 #include "core/async/lifetime.h"
@@ -23,6 +24,10 @@ class AuthController {
   AuthController(AuthRepository& repository, WidgetSync& widgetSync);
 
   const AuthState& state() const { return state_; }
+  // Why the last restore could not reach a verdict (the service out of reach or failing,
+  // the session kept for the next start), for the sign-in screen; none otherwise, and
+  // none again after a sign-in or sign-out.
+  const std::optional<std::string>& restoreFailure() const { return restoreFailure_; }
   // Emitted after every change of state().
   sigc::signal<void()>& signalChanged() { return changed_; }
 
@@ -31,6 +36,8 @@ class AuthController {
   Task<void> login(std::string email, std::string password);
   Task<void> registerAccount(std::string displayName, std::string email, std::string inviteCode,
                              std::string password);
+  // Clears the local session and signs out at once; the service is told in the
+  // background.
   Task<void> logout();
 
  private:
@@ -42,6 +49,7 @@ class AuthController {
   AuthRepository& repository_;
   WidgetSync& widgetSync_;
   AuthState state_;
+  std::optional<std::string> restoreFailure_;
   sigc::signal<void()> changed_;
   Lifetime lifetime_;
 };

@@ -2,10 +2,13 @@
 
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
-#include "core/auth/token_storage.h"
+#include "core/api/token_storage.h"
+#include "core/async/spawn.h"
 #include "core/service_container.h"
 
 namespace orvane {
+
+using nlohmann::json;
 
 AuthRepository::AuthRepository(ServiceContainer& services)
     : AuthRepository(services.get<ApiClient>(), services.get<TokenStorage>()) {}
@@ -18,7 +21,7 @@ Task<AuthSession> AuthRepository::login(std::string email, std::string password)
   body["email"] = std::move(email);
   body["password"] = std::move(password);
   HttpResponse response = co_await api_.send(makeRequest("POST", "/auth/login", std::move(body)));
-  co_return co_await _saveSession(std::move(response.data));
+  co_return co_await _saveSession(std::move(response));
 }
 
 Task<AuthSession> AuthRepository::registerAccount(std::string displayName, std::string email,
@@ -30,53 +33,75 @@ Task<AuthSession> AuthRepository::registerAccount(std::string displayName, std::
   body["display_name"] = std::move(displayName);
   HttpResponse response =
       co_await api_.send(makeRequest("POST", "/auth/register", std::move(body)));
-  co_return co_await _saveSession(std::move(response.data));
+  co_return co_await _saveSession(std::move(response));
 }
 
 Task<void> AuthRepository::logout() {
-  if (co_await tokens_.hasRefreshToken()) {
-    nlohmann::json body = nlohmann::json::object();
-    body["refresh_token"] = *co_await tokens_.refreshToken();
-    try {
-      co_await api_.httpClient.post("/auth/logout", std::move(body));
-    } catch (...) {
-      // Signing out never fails for the user.
-    }
-  }
+  auto access = co_await tokens_.accessToken();
+  auto refresh = co_await tokens_.refreshToken();
   co_await tokens_.clear();
+  if (refresh && !refresh->empty()) spawn(revoke(api_, access.value_or(""), *refresh));
+}
+
+Task<void> AuthRepository::revoke(ApiClient& api, std::string access, std::string refresh) {
+  try {
+    co_await sendLogout(api, std::move(access), refresh);
+    co_return;
+  } catch (const ApiException& failure) {
+    if (failure.statusCode() != 401) co_return;
+  }
+  // The access token had expired: a fresh pair, kept only for this call, signs out.
+  try {
+    nlohmann::json body = nlohmann::json::object();
+    body["refresh_token"] = std::move(refresh);
+    HttpResponse renewed = co_await api.send(makeRequest("POST", "/auth/refresh", std::move(body)));
+    const auto& pair = renewed.data;
+    if (!api.fromService(renewed) || !pair.is_object() ||
+        !pair.value("access_token", json()).is_string() ||
+        !pair.value("refresh_token", json()).is_string()) {
+      co_return;
+    }
+    co_await sendLogout(api, pair["access_token"].get<std::string>(),
+                        pair["refresh_token"].get<std::string>());
+  } catch (const std::exception&) {
+    // Signing out never fails for the user: the local session is already gone.
+  }
+}
+
+Task<void> AuthRepository::sendLogout(ApiClient& api, std::string access, std::string refresh) {
+  nlohmann::json body = nlohmann::json::object();
+  body["refresh_token"] = std::move(refresh);
+  HttpRequest request = makeRequest("POST", "/auth/logout", std::move(body));
+  request.options[ApiClient::kOwnTokenOption] = true;
+  if (!access.empty()) request.headers["Authorization"] = "Bearer " + access;
+  co_await api.send(std::move(request));
 }
 
 Task<std::optional<User>> AuthRepository::restoreSession() {
   if (!co_await tokens_.hasRefreshToken()) co_return std::nullopt;
   HttpResponse response;
-  int failedStatus = -1;
+  bool refused = false;
   try {
     response = co_await api_.send(makeRequest("GET", "/me"));
   } catch (const ApiException& failure) {
-    failedStatus = failure.statusCode();
+    // Without a connection, or with the service failing, the session is kept for the
+    // next start and the caller learns why; a refused one is over.
+    if (failure.statusCode() != 401) throw;
+    refused = true;
   }
-  if (failedStatus >= 0) {
-    // An expired session is over; without a connection it is kept for the next start.
-    if (failedStatus == 401) co_await tokens_.clear();
-    co_return std::nullopt;
-  }
-  if (response.data.is_object()) {
+  if (!refused && response.data.is_object()) {
     auto found = response.data.find("user");
-    if (found != response.data.end() && found->is_object()) {
-      try {
-        co_return User::fromJson(*found);
-      } catch (const std::exception&) {
-        // Not a usable user: treated like an answer without one.
-      }
-    }
+    // A user that cannot be read is the service's fault: it raises, and the tokens stay.
+    if (found != response.data.end() && found->is_object()) co_return User::fromJson(*found);
   }
   co_await tokens_.clear();
   co_return std::nullopt;
 }
 
-Task<AuthSession> AuthRepository::_saveSession(nlohmann::json body) {
-  if (body.is_null()) throw ApiException::invalidResponse;
-  AuthSession session = AuthSession::fromJson(body);
+Task<AuthSession> AuthRepository::_saveSession(HttpResponse response) {
+  // Tokens are taken only from the service's own origin.
+  if (response.data.is_null() || !api_.fromService(response)) throw ApiException::invalidResponse;
+  AuthSession session = AuthSession::fromJson(response.data);
   co_await tokens_.save(session.accessToken, session.refreshToken);
   co_return session;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/api/http_types.h"
 #include "core/async/task.h"
 #include "core/models/user.h"
 
@@ -25,13 +26,19 @@ class AuthRepository {
   Task<AuthSession> login(std::string email, std::string password);
   Task<AuthSession> registerAccount(std::string displayName, std::string email,
                                     std::string inviteCode, std::string password);
-  // Never fails: the service's answer does not matter, the tokens are always cleared.
+  // Never fails: the tokens are cleared at once; the service's sign-out then runs in the
+  // background, bounded by the client's time-outs, and its outcome does not matter.
   Task<void> logout();
-  // The user of the stored session, or none; never fails.
+  // The user of the stored session, or none. A refused session clears the tokens; a
+  // failure that keeps them (no connection, a service fault, an unreadable user) is
+  // raised, ApiException when the call failed.
   Task<std::optional<User>> restoreSession();
 
  private:
-  Task<AuthSession> _saveSession(nlohmann::json body);
+  Task<AuthSession> _saveSession(HttpResponse response);
+  // Ends the given session on the service, renewing its access token once if needed.
+  static Task<void> revoke(ApiClient& api, std::string access, std::string refresh);
+  static Task<void> sendLogout(ApiClient& api, std::string access, std::string refresh);
 
   ApiClient& api_;
   TokenStorage& tokens_;

@@ -3,6 +3,7 @@
 #include <atk/atk.h>
 
 #include "core/ui/icons.h"
+#include "core/utils/text_cap.h"
 
 namespace orvane {
 namespace {
@@ -50,8 +51,9 @@ ErrorBanner::ErrorBanner(const std::string& message) : Gtk::Box(Gtk::ORIENTATION
 }
 
 void ErrorBanner::setMessage(const std::string& message) {
-  text_.set_text(message);
-  describe(*this, ATK_ROLE_ALERT, message);
+  std::string shown = capText(message);
+  text_.set_text(shown);
+  describe(*this, ATK_ROLE_ALERT, shown);
 }
 
 }  // namespace orvane

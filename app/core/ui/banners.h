@@ -22,7 +22,8 @@ class OfflineBanner : public Gtk::Box {
 };
 
 // `message` in a box in the error container, corner radius 12, 12 px inside; the text
-// wraps. Named "error_banner".
+// wraps, cut to a few hundred characters (it may come from the service). Named
+// "error_banner".
 class ErrorBanner : public Gtk::Box {
  public:
   explicit ErrorBanner(const std::string& message);

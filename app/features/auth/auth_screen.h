@@ -55,12 +55,14 @@ class AuthScreen : public Gtk::Box {
 
   void on_map() override;
 
+  // The banner under the form: `message`, or hidden.
+  void showError(const std::optional<std::string>& message);
+
  private:
   // The submit steps; does nothing while a submit runs.
   void submit();
   Task<void> awaitSubmit(Task<void> call, LifetimeToken alive);
   void setSubmitting(bool submitting);
-  void showError(const std::optional<std::string>& message);
   void followLink();
 
   AuthController& auth_;

@@ -30,6 +30,8 @@ LoginScreen::LoginScreen(ServiceContainer& services)
   form().pack_start(header_, Gtk::PACK_SHRINK);
   addFields({&email_, &password_});
   showForm();
+  // Signed out because the service could not be reached at start: the user sees why.
+  if (auth().restoreFailure()) showError(auth().restoreFailure());
 }
 
 bool LoginScreen::validate() {

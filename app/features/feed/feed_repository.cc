@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kPageSize = 20;
 constexpr int kSavedPageSize = 50;
+// An AI answer may take a long silence and then stream for a while.
+constexpr int kAiDeadlineFactor = 3;
 
 bool given(const std::optional<std::string>& value) {
   return value && !value->empty();
@@ -117,6 +119,7 @@ Task<std::string> FeedRepository::translateChunk(std::int64_t id, int index) {
   HttpRequest chunk =
       makeRequest("POST", articlePath(id) + "/translation/" + std::to_string(index));
   chunk.receiveTimeout = aiReceiveTimeout_;
+  chunk.deadline = aiReceiveTimeout_ * kAiDeadlineFactor;
   HttpResponse response = co_await api_.send(std::move(chunk));
   std::string html = textOr(response.data, "html");
   if (html.empty()) throw ApiException::invalidResponse;
@@ -126,6 +129,7 @@ Task<std::string> FeedRepository::translateChunk(std::int64_t id, int index) {
 Task<DeepDive> FeedRepository::requestDeepDive(std::int64_t id) {
   HttpRequest deepDive = makeRequest("POST", articlePath(id) + "/deep-dive");
   deepDive.receiveTimeout = aiReceiveTimeout_;
+  deepDive.deadline = aiReceiveTimeout_ * kAiDeadlineFactor;
   HttpResponse response = co_await api_.send(std::move(deepDive));
   auto answer = readNested<DeepDive>(response.data, "deep_dive");
   if (!answer) throw ApiException::invalidResponse;

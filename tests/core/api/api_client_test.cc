@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "core/api/api_exception.h"
-#include "core/auth/token_storage.h"
+#include "core/api/http_test_server.h"
+#include "core/api/token_storage.h"
 #include "core/service_container.h"
 #include "core/utils/diagnostics.h"
 #include "support/local_service.h"
@@ -52,8 +53,8 @@ class ApiClientTest : public ::testing::Test {
   static ApiException failureOf(Task<HttpResponse> task) {
     try {
       testing::runTask(std::move(task));
-    } catch (const HttpFailure& failure) {
-      return ApiException::fromHttpFailure(failure);
+    } catch (const ApiException& failure) {
+      return failure;
     }
     throw std::runtime_error("the request did not fail");
   }
@@ -75,7 +76,7 @@ TEST_F(ApiClientTest, A401RenewsTheTokensAndRepeatsTheRequestOnce) {
     auto accessBefore = storedAccess();
     auto refreshBefore = storedRefresh();
     expireAccess();
-    auto response = testing::runTask(client.httpClient.get("/me"));
+    auto response = testing::runTask(client.send(makeRequest("GET", "/me")));
     EXPECT_TRUE(response.data.is_object());
     EXPECT_EQ(meCalls(), 2 * round);
     // The second round renews with the refresh token that the first one stored.
@@ -92,7 +93,8 @@ TEST_F(ApiClientTest, ConcurrentRequestsThatGet401ShareOneRefresh) {
   // The refresh stays under way while the other two 401s come back.
   service().addFault({{"path", "/auth/refresh"}, {"delay_ms", 500}});
   std::vector<std::shared_ptr<testing::Outcome<HttpResponse>>> outcomes;
-  for (int i = 0; i < 3; ++i) outcomes.push_back(testing::start(client.httpClient.get("/me")));
+  for (int i = 0; i < 3; ++i)
+    outcomes.push_back(testing::start(client.send(makeRequest("GET", "/me"))));
   ASSERT_TRUE(testing::iterateUntil([&] { return testing::allDone(outcomes); }));
 
   for (const auto& outcome : outcomes) EXPECT_FALSE(outcome->error);
@@ -107,7 +109,7 @@ TEST_F(ApiClientTest, A401OnTheRepeatedRequestIsPassedOnWithoutAnotherRefresh) {
                       {"code", "token_expired"},
                       {"message", "Sessione scaduta."},
                       {"times", 2}});
-  auto error = failureOf(client.httpClient.get("/me"));
+  auto error = failureOf(client.send(makeRequest("GET", "/me")));
   EXPECT_EQ(error.statusCode(), 401);
   EXPECT_EQ(error.code(), "token_expired");
   EXPECT_EQ(meCalls(), 2);
@@ -127,7 +129,7 @@ TEST_F(ApiClientTest, WithoutARefreshTokenA401ClearsTheTokensAndSendsNoRefresh) 
       testing::runTask(tokens.save(storedAccess().value_or(""), ""));
       expireAccess();
     }
-    auto error = failureOf(client.httpClient.get("/me"));
+    auto error = failureOf(client.send(makeRequest("GET", "/me")));
     EXPECT_EQ(error.statusCode(), 401);
     EXPECT_EQ(refreshes(), 0);
     EXPECT_FALSE(storedAccess().has_value());
@@ -135,46 +137,105 @@ TEST_F(ApiClientTest, WithoutARefreshTokenA401ClearsTheTokensAndSendsNoRefresh) 
   }
 }
 
-TEST_F(ApiClientTest, AFailedRefreshClearsTheTokensAndPassesTheFirst401On) {
+TEST_F(ApiClientTest, OnlyARefusedRefreshRemovesTheTokens) {
   struct Case {
     const char* name;
     json fault;
+    bool cleared;
+    // What the call fails with: the first 401 after a refusal, otherwise the refresh's
+    // own failure.
+    int status;
+    const char* code;
   };
   const Case cases[] = {
+      {"refused", {{"status", 401}, {"code", "invalid_refresh_token"}}, true, 401, "token_expired"},
+      {"forbidden", {{"status", 403}}, true, 401, "token_expired"},
+      {"refused by its code",
+       {{"status", 400}, {"code", "invalid_refresh_token"}},
+       true,
+       401,
+       "token_expired"},
       {"answer without refresh_token",
        {{"status", 200},
         {"envelope", false},
         {"content_type", "application/json"},
-        {"body", R"({"access_token":"nuovo"})"}}},
-      {"refused", {{"status", 401}}},
+        {"body", R"({"access_token":"nuovo"})"}},
+       true,
+       401,
+       "token_expired"},
       {"answer that is not an object",
-       {{"status", 200}, {"envelope", false}, {"content_type", "text/plain"}, {"body", "ok"}}},
-      {"connection dropped", {{"drop", true}}},
+       {{"status", 200}, {"envelope", false}, {"content_type", "text/plain"}, {"body", "ok"}},
+       true,
+       401,
+       "token_expired"},
+      {"service failing", {{"status", 503}, {"code", "unavailable"}}, false, 503, "unavailable"},
+      {"server error page",
+       {{"status", 500}, {"envelope", false}, {"content_type", "text/html"}, {"body", "<p>"}},
+       false,
+       500,
+       "network_error"},
+      {"connection dropped", {{"drop", true}}, false, 0, "network_error"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    service().clearFaults();
     service().resetRequestCounts();
     signIn();
     expireAccess();
+    auto refreshBefore = storedRefresh();
     json fault = c.fault;
     fault["path"] = "/auth/refresh";
     service().addFault(fault);
+    service().addFault(
+        {{"path", "/me"}, {"status", 401}, {"code", "token_expired"}, {"message", "Scaduta."}});
 
-    auto error = failureOf(client.httpClient.get("/me"));
-    EXPECT_EQ(error.statusCode(), 401);
-    EXPECT_NE(error.code(), "network_error");
+    auto error = failureOf(client.send(makeRequest("GET", "/me")));
+    EXPECT_EQ(error.statusCode(), c.status);
+    EXPECT_EQ(error.code(), c.code);
     EXPECT_EQ(refreshes(), 1);
     EXPECT_EQ(meCalls(), 1);
-    EXPECT_FALSE(storedAccess().has_value());
-    EXPECT_FALSE(storedRefresh().has_value());
+    EXPECT_EQ(storedRefresh().has_value(), !c.cleared);
+    EXPECT_EQ(storedAccess().has_value(), !c.cleared);
+    if (c.cleared) continue;
+    // Kept: once the service is back, the next call renews them and goes through.
+    EXPECT_TRUE(storedRefresh() == refreshBefore);
+    service().clearFaults();
+    EXPECT_EQ(testing::runTask(client.send(makeRequest("GET", "/me"))).statusCode, 200);
   }
+}
+
+TEST(ApiClientOriginTest, ARefreshIsNeverTakenToAnotherOrigin) {
+  using testing::HttpTestServer;
+  HttpTestServer service;
+  HttpTestServer other;
+  const json pair = {{"access_token", "altrove"}, {"refresh_token", "altrove"}};
+  other.on("/auth/refresh", [&](SoupServerMessage* message, const auto&) {
+    HttpTestServer::replyJson(message, 200, pair);
+  });
+  // Even a 303, which would turn the refresh into a GET without its body, does not take
+  // it elsewhere; the tokens stay for the next try.
+  service.on("/auth/refresh", [&](SoupServerMessage* message, const auto&) {
+    HttpTestServer::redirect(message, 303, other.url("/auth/refresh"));
+  });
+  service.on("/me", [](SoupServerMessage* message, const auto&) {
+    HttpTestServer::replyJson(message, 401, {{"error", {{"code", "token_expired"}}}});
+  });
+  TokenStorage tokens{std::shared_ptr<engine::SecureStorage>()};
+  ApiClient client{ApiClient::serviceConfig(service.origin()), tokens};
+  testing::runTask(tokens.save("scaduto", "valido"));
+
+  EXPECT_THROW(testing::runTask(client.send(makeRequest("GET", "/me"))), ApiException);
+  EXPECT_EQ(service.count("/auth/refresh"), 1);
+  EXPECT_EQ(other.count("/auth/refresh"), 0);
+  EXPECT_EQ(testing::runTask(tokens.accessToken()), std::optional<std::string>("scaduto"));
+  EXPECT_EQ(testing::runTask(tokens.refreshToken()), std::optional<std::string>("valido"));
 }
 
 TEST_F(ApiClientTest, A401OnAPublicPathIsTheServicesOwnError) {
   signIn();
   auto refreshBefore = storedRefresh();
   json credentials = {{"email", service().demoEmail()}, {"password", "non-questa"}};
-  auto error = failureOf(client.httpClient.post("/auth/login", credentials));
+  auto error = failureOf(client.send(makeRequest("POST", "/auth/login", credentials)));
   EXPECT_EQ(error.statusCode(), 401);
   EXPECT_NE(error.code(), "network_error");
   EXPECT_FALSE(error.message().empty());
@@ -225,7 +286,7 @@ TEST_F(ApiClientTest, FailedCallsBecomeApiExceptions) {
     json fault = c.fault;
     fault["path"] = "/me";
     service().addFault(fault);
-    auto error = failureOf(client.httpClient.get("/me"));
+    auto error = failureOf(client.send(makeRequest("GET", "/me")));
     EXPECT_EQ(error.statusCode(), c.status);
     EXPECT_EQ(error.code(), c.code);
     EXPECT_EQ(error.message(), c.message);
@@ -239,42 +300,39 @@ TEST_F(ApiClientTest, TheContainersClientTakesTheOverriddenBaseAndTheContainersT
   ServiceContainer services;
   auto& api = services.get<ApiClient>();
   ::unsetenv("ORVANE_API_BASE_URL");
-  EXPECT_EQ(api.httpClient.config().baseUrl, service().baseUrl());
+  EXPECT_EQ(api.config().baseUrl, service().baseUrl());
   testing::runTask(
       services.get<TokenStorage>().save(session.at("access_token").get<std::string>(),
                                         session.at("refresh_token").get<std::string>()));
-  EXPECT_EQ(testing::runTask(api.httpClient.get("/me")).statusCode, 200);
+  EXPECT_EQ(testing::runTask(api.send(makeRequest("GET", "/me"))).statusCode, 200);
   EXPECT_EQ(refreshes(), 0);
 }
 
-TEST(ApiClientBaseUrlTest, TheOverrideIsHttpsOrHttpOnALoopbackHost) {
+TEST(ApiClientBaseUrlTest, TheOverrideIsHttpsOrHttpOnALoopbackHostAndNeverFallsBack) {
   const std::string builtIn = "https://api.orvane.it/api/v1";
   struct Case {
     const char* override;
-    std::string used;
-    bool refused;
+    std::optional<std::string> used;  // none: refused
   };
   const Case cases[] = {
-      {nullptr, builtIn, false},
-      {"", builtIn, false},
-      {"https://staging.orvane.it/api/v1/", "https://staging.orvane.it/api/v1", false},
-      {"http://127.0.0.1:8080/api/v1", "http://127.0.0.1:8080/api/v1", false},
-      {"http://[::1]:8080/api/v1", "http://[::1]:8080/api/v1", false},
-      {"http://LocalHost:8080/api/v1", "http://LocalHost:8080/api/v1", false},
-      {"http://example.com/api/v1", builtIn, true},
-      {"http://127.0.0.2/api/v1", builtIn, true},
-      {"ftp://127.0.0.1/api/v1", builtIn, true},
-      {"non un indirizzo", builtIn, true},
+      {nullptr, builtIn},
+      {"", builtIn},
+      {"https://staging.orvane.it/api/v1/", "https://staging.orvane.it/api/v1"},
+      {"http://127.0.0.1:8080/api/v1", "http://127.0.0.1:8080/api/v1"},
+      {"http://[::1]:8080/api/v1", "http://[::1]:8080/api/v1"},
+      {"http://LocalHost:8080/api/v1", "http://LocalHost:8080/api/v1"},
+      {"http://example.com/api/v1", std::nullopt},
+      {"http://127.0.0.2/api/v1", std::nullopt},
+      {"ftp://127.0.0.1/api/v1", std::nullopt},
+      {"non un indirizzo", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.override ? c.override : "(unset)");
-    flushDebugPrint();
-    ::testing::internal::CaptureStdout();
-    auto used = ApiClient::resolveBaseUrl(c.override, builtIn);
-    flushDebugPrint();
-    auto printed = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(used, c.used);
-    EXPECT_EQ(printed.starts_with("ApiClient: ORVANE_API_BASE_URL ignorato"), c.refused) << printed;
+    if (c.used) {
+      EXPECT_EQ(ApiClient::resolveBaseUrl(c.override, builtIn), *c.used);
+    } else {
+      EXPECT_THROW(ApiClient::resolveBaseUrl(c.override, builtIn), std::invalid_argument);
+    }
   }
 }
 

@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "core/utils/text_cap.h"
 
 namespace orvane {
 namespace {
@@ -68,6 +71,13 @@ TEST(ApiExceptionTest, FromHttpFailureReadsTheEnvelopeFirstThenTheKindOfFailure)
     EXPECT_EQ(error.message(), c.message);
     EXPECT_EQ(error.fields(), c.fields);
   }
+
+  // The service's texts arrive cut to a length a screen can show.
+  std::string huge(140 * 1024, 'x');
+  auto error = ApiException::fromHttpFailure(
+      statusFailure(503, {{"error", {{"message", huge}, {"fields", {{"url", {huge}}}}}}}));
+  EXPECT_EQ(error.message(), capText(huge));
+  EXPECT_EQ(error.fields()->at("url"), std::vector<std::string>{capText(huge)});
 }
 
 TEST(ApiExceptionTest, TextFormAndTheInvalidResponseConstant) {

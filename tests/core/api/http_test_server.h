@@ -103,6 +103,15 @@ class HttpTestServer {
   static void redirect(SoupServerMessage* message, int status, const std::string& location) {
     soup_server_message_set_redirect(message, static_cast<guint>(status), location.c_str());
   }
+  // Answers with `bytes` written as they are on the connection (status line, headers
+  // and body), then closes it.
+  static void replyRaw(SoupServerMessage* message, const std::string& bytes) {
+    GIOStream* connection = soup_server_message_steal_connection(message);
+    g_output_stream_write_all(g_io_stream_get_output_stream(connection), bytes.data(), bytes.size(),
+                              nullptr, nullptr, nullptr);
+    g_io_stream_close(connection, nullptr, nullptr);
+    g_object_unref(connection);
+  }
   // Closes the connection without answering.
   static void drop(SoupServerMessage* message) {
     GIOStream* connection = soup_server_message_steal_connection(message);
@@ -146,6 +155,80 @@ class HttpTestServer {
   std::map<std::string, Handler> handlers_;
   std::vector<Request> requests_;
   std::vector<SoupServerMessage*> held_;
+};
+
+// A bare listener on 127.0.0.1 that records each request line exactly as it was sent,
+// the target still percent-encoded (an HTTP server decodes it), and answers every
+// request "204 No Content" on a connection of its own. For requests without a body.
+class RequestLineRecorder {
+ public:
+  RequestLineRecorder() : service_(g_socket_service_new()) {
+    g_autoptr(GInetAddress) loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+    g_autoptr(GSocketAddress) any = g_inet_socket_address_new(loopback, 0);
+    g_autoptr(GSocketAddress) bound = nullptr;
+    if (!g_socket_listener_add_address(G_SOCKET_LISTENER(service_), any, G_SOCKET_TYPE_STREAM,
+                                       G_SOCKET_PROTOCOL_TCP, nullptr, &bound, nullptr)) {
+      throw std::runtime_error("request line recorder: no port");
+    }
+    port_ = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
+    g_signal_connect(service_, "incoming", G_CALLBACK(&RequestLineRecorder::onIncoming), this);
+    g_socket_service_start(service_);
+  }
+  ~RequestLineRecorder() {
+    g_socket_service_stop(service_);
+    g_socket_listener_close(G_SOCKET_LISTENER(service_));
+    g_object_unref(service_);
+  }
+  RequestLineRecorder(const RequestLineRecorder&) = delete;
+  RequestLineRecorder& operator=(const RequestLineRecorder&) = delete;
+
+  std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  // "METHOD target HTTP/1.1", in the order they came.
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  struct Reading {
+    RequestLineRecorder* recorder;
+    GSocketConnection* connection;
+    std::string head;
+    char buffer[4096];
+  };
+
+  static gboolean onIncoming(GSocketService*, GSocketConnection* connection, GObject*,
+                             gpointer data) {
+    auto* reading = new Reading{static_cast<RequestLineRecorder*>(data),
+                                G_SOCKET_CONNECTION(g_object_ref(connection)),
+                                {},
+                                {}};
+    readMore(reading);
+    return TRUE;
+  }
+  static void readMore(Reading* reading) {
+    g_input_stream_read_async(g_io_stream_get_input_stream(G_IO_STREAM(reading->connection)),
+                              reading->buffer, sizeof reading->buffer, G_PRIORITY_DEFAULT, nullptr,
+                              &RequestLineRecorder::onRead, reading);
+  }
+  static void onRead(GObject* stream, GAsyncResult* result, gpointer data) {
+    auto* reading = static_cast<Reading*>(data);
+    gssize size = g_input_stream_read_finish(G_INPUT_STREAM(stream), result, nullptr);
+    if (size > 0) reading->head.append(reading->buffer, static_cast<std::size_t>(size));
+    auto end = reading->head.find("\r\n\r\n");
+    if (size > 0 && end == std::string::npos) return readMore(reading);
+    if (end != std::string::npos) {
+      reading->recorder->lines_.push_back(reading->head.substr(0, reading->head.find("\r\n")));
+      const std::string answer =
+          "HTTP/1.1 204 No Content\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+      g_output_stream_write_all(g_io_stream_get_output_stream(G_IO_STREAM(reading->connection)),
+                                answer.data(), answer.size(), nullptr, nullptr, nullptr);
+    }
+    g_io_stream_close(G_IO_STREAM(reading->connection), nullptr, nullptr);
+    g_object_unref(reading->connection);
+    delete reading;
+  }
+
+  GSocketService* service_;
+  guint16 port_ = 0;
+  std::vector<std::string> lines_;
 };
 
 // A self-signed certificate for 127.0.0.1, made with the openssl tool for this run.

@@ -5,8 +5,8 @@
 
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
+#include "core/api/token_storage.h"
 #include "core/auth/auth_repository.h"
-#include "core/auth/token_storage.h"
 #include "core/auth/widget_sync.h"
 #include "core/service_container.h"
 #include "support/local_service.h"
@@ -139,7 +139,8 @@ TEST_F(AuthControllerTest, SignInSucceedsOrLeavesTheStateAsItWas) {
   runTask(controller->logout());
   EXPECT_EQ(controller->state().status, AuthStatus::unauthenticated);
   EXPECT_FALSE(runTask(session.tokens.hasRefreshToken()));
-  EXPECT_EQ(service.requestCount("POST", "/auth/logout"), 1);
+  // The service is told in the background.
+  EXPECT_TRUE(iterateUntil([&] { return service.requestCount("POST", "/auth/logout") == 1; }));
 }
 
 TEST_F(AuthControllerTest, RegistrationSignsTheNewUserIn) {

@@ -1,6 +1,6 @@
 // Token storage over the real keyring plug-in: gnome-keyring in the private session,
 // and no Secret Service at all.
-#include "core/auth/token_storage.h"
+#include "core/api/token_storage.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/api/api_client.h"
+#include "core/api/token_storage.h"
 #include "core/auth/auth_controller.h"
 #include "core/auth/auth_repository.h"
-#include "core/auth/token_storage.h"
 #include "core/auth/widget_sync.h"
 #include "core/router/route_table.h"
 #include "core/router/routes.h"

@@ -6,7 +6,7 @@
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
 #include "core/api/http_test_server.h"
-#include "core/auth/token_storage.h"
+#include "core/api/token_storage.h"
 #include "support/test_loop.h"
 
 namespace orvane {
@@ -82,29 +82,22 @@ TEST_F(FeedRepositoryTest, SendsQueryParametersInTheirOrder) {
   }
 }
 
-// Records each request as the repository hands it to the client.
-Task<void> record(std::vector<std::string>* sent, HttpRequest& request) {
-  sent->push_back(request.method + " " + request.path + (request.body ? " +body" : ""));
-  co_return;
-}
-
 TEST_F(FeedRepositoryTest, OperationsUseTheirMethodsAndPaths) {
-  // The test server hands its handlers decoded paths.
-  for (const char* path :
-       {"/api/v1/articles/3/read", "/api/v1/articles/3/save", "/api/v1/topics/a/b c/follow"}) {
-    answer(path, 204, "text/plain", "");
-  }
-  std::vector<std::string> sent;
-  api.httpClient.setRequestStep([&sent](HttpRequest& request) { return record(&sent, request); });
-  runTask(repository.markRead(3));
-  runTask(repository.save(3));
-  runTask(repository.unsave(3));
-  runTask(repository.followTopic("a/b c"));
-  runTask(repository.unfollowTopic("a/b c"));
-  EXPECT_EQ(sent, (std::vector<std::string>{
-                      "POST /articles/3/read", "POST /articles/3/save", "DELETE /articles/3/save",
-                      "PUT /topics/a%2Fb%20c/follow", "DELETE /topics/a%2Fb%20c/follow"}));
-  EXPECT_EQ(server.count("/api/v1/topics/a/b c/follow"), 2);
+  // Request lines as sent: an HTTP server would decode the paths.
+  testing::RequestLineRecorder recorder;
+  ApiClient recordedApi{ApiClient::serviceConfig(recorder.origin() + "/api/v1"), tokens};
+  FeedRepository recorded{recordedApi};
+  runTask(recorded.markRead(3));
+  runTask(recorded.save(3));
+  runTask(recorded.unsave(3));
+  runTask(recorded.followTopic("a/b c"));
+  runTask(recorded.unfollowTopic("a/b c"));
+  EXPECT_EQ(
+      recorder.lines(),
+      (std::vector<std::string>{
+          "POST /api/v1/articles/3/read HTTP/1.1", "POST /api/v1/articles/3/save HTTP/1.1",
+          "DELETE /api/v1/articles/3/save HTTP/1.1", "PUT /api/v1/topics/a%2Fb%20c/follow HTTP/1.1",
+          "DELETE /api/v1/topics/a%2Fb%20c/follow HTTP/1.1"}));
 }
 
 TEST_F(FeedRepositoryTest, ReadsAnswersByTheirRules) {
@@ -139,26 +132,35 @@ TEST_F(FeedRepositoryTest, ReadsAnswersByTheirRules) {
 }
 
 TEST_F(FeedRepositoryTest, AiCallsWaitLongerThanOthers) {
-  // The repository waits 600 ms here (60 s in the program); the client's usual limit is
-  // far longer, so only the AI time-out can fire.
-  int delayMs = 0;
-  server.on("/api/v1/articles/7/deep-dive",
-            [&](SoupServerMessage* message, const HttpTestServer::Request&) {
-              HttpTestServer::replyJson(message, 200, {{"deep_dive", {{"what", "Perché"}}}});
-              server.hold(message);
-              g_timeout_add(
-                  static_cast<guint>(delayMs),
-                  [](gpointer data) -> gboolean {
-                    static_cast<HttpTestServer*>(data)->releaseHeld();
-                    return G_SOURCE_REMOVE;
-                  },
-                  &server);
-            });
-  delayMs = 450;
-  EXPECT_EQ(runTask(repository.requestDeepDive(7)).what, "Perché");
-  delayMs = 1500;
-  EXPECT_EQ(failure(repository.requestDeepDive(7)),
-            "Impossibile contattare il server. Controlla la connessione.");
+  // Every answer is held until the test lets it go.
+  for (const char* path : {"/api/v1/articles/7", "/api/v1/articles/7/deep-dive"}) {
+    server.on(path, [this](SoupServerMessage* message, const HttpTestServer::Request&) {
+      HttpTestServer::replyJson(message, 200, {{"deep_dive", {{"what", "Perché"}}}, {"id", 7}});
+      server.hold(message);
+    });
+  }
+  // The usual silence allowed is short here; the AI calls' own one replaces it.
+  HttpClientConfig config = ApiClient::serviceConfig(server.url("/api/v1"));
+  config.receiveTimeout = 100ms;
+  ApiClient shortApi{config, tokens};
+  FeedRepository patient{shortApi, 30s};
+  const std::string unreachable = "Impossibile contattare il server. Controlla la connessione.";
+
+  auto deepDive = testing::start(patient.requestDeepDive(7));
+  auto article = testing::start(patient.fetchArticle(7));
+  ASSERT_TRUE(testing::iterateUntil([&] { return article->done; }));
+  EXPECT_TRUE(article->error);
+  // The usual limit has passed for the deep dive as well: it still waits.
+  EXPECT_FALSE(deepDive->done);
+  server.releaseHeld();
+  ASSERT_TRUE(testing::iterateUntil([&] { return deepDive->done; }));
+  ASSERT_FALSE(deepDive->error);
+  EXPECT_EQ(deepDive->value->what, "Perché");
+
+  // And the AI limit itself ends a call that stays silent.
+  FeedRepository hasty{shortApi, 300ms};
+  EXPECT_EQ(failure(hasty.requestDeepDive(7)), unreachable);
+  server.releaseHeld();
 }
 
 }  // namespace

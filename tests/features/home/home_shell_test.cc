@@ -7,8 +7,8 @@
 
 #include <stdexcept>
 
+#include "core/api/token_storage.h"
 #include "core/auth/auth_controller.h"
-#include "core/auth/token_storage.h"
 #include "core/router/router.h"
 #include "core/router/router_host.h"
 #include "core/service_container.h"
@@ -244,8 +244,9 @@ TEST_F(HomeShellTest, EsciSignsOutAndTheGuardShowsTheSignInScreen) {
   ASSERT_TRUE(iterateUntil([&] { return router().current().location == "/login"; }));
   EXPECT_EQ(shell(), nullptr);
   EXPECT_EQ(auth().state().status, AuthStatus::unauthenticated);
-  EXPECT_EQ(service.requestCount("POST", "/auth/logout"), 1);
   EXPECT_FALSE(runTask(services->get<TokenStorage>().hasRefreshToken()));
+  // The service is told in the background.
+  EXPECT_TRUE(iterateUntil([&] { return service.requestCount("POST", "/auth/logout") == 1; }));
 }
 
 // Holders for the per-user reset: each instance knows its serial number.

@@ -1,6 +1,6 @@
-#include "core/auth/token_storage.h"
+#include "core/api/token_storage.h"
 
-#include "core/auth/secure_storage_calls.h"
+#include "core/api/secure_storage_calls.h"
 #include "core/service_container.h"
 #include "core/utils/diagnostics.h"
 
