@@ -9,6 +9,7 @@
 #include "build_config.h"
 #include "core/api/service_overrides.h"
 #include "core/api/token_storage.h"
+#include "core/models/json_read.h"
 #include "core/service_container.h"
 
 namespace orvane {
@@ -122,14 +123,9 @@ Task<bool> ApiClient::_performRefresh() {
   // An answer without usable tokens ends the session like a refusal: the service may
   // already have spent the refresh token.
   if (!alive || !response.data.is_object()) co_return false;
-  auto access = response.data.find("access_token");
-  auto refresh = response.data.find("refresh_token");
-  if (access == response.data.end() || !access->is_string() || refresh == response.data.end() ||
-      !refresh->is_string()) {
-    co_return false;
-  }
-  std::string newAccess = access->get<std::string>();
-  std::string newRefresh = refresh->get<std::string>();
+  std::string newAccess = textOr(response.data, "access_token");
+  std::string newRefresh = textOr(response.data, "refresh_token");
+  if (newAccess.empty() || newRefresh.empty()) co_return false;
   co_await tokens_.save(std::move(newAccess), std::move(newRefresh));
   co_return true;
 }

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "core/models/json_read.h"
 #include "core/utils/text_cap.h"
 
 namespace orvane {
@@ -13,14 +14,6 @@ namespace {
 constexpr const char* kNetworkError = "network_error";
 constexpr const char* kUnreachableMessage =
     "Impossibile contattare il server. Controlla la connessione.";
-
-// The member `name` of `object` when it is a string, cut to a length a screen can show;
-// `fallback` when it is absent, null or of any other kind.
-std::string textOr(const nlohmann::json& object, const char* name, const char* fallback) {
-  auto found = object.find(name);
-  if (found == object.end() || !found->is_string()) return fallback;
-  return capText(found->get_ref<const std::string&>());
-}
 
 // Keeps the string entries: a message, or the strings of a list of messages.
 ApiException::Fields readFields(const nlohmann::json& fields) {
@@ -69,7 +62,8 @@ ApiException ApiException::fromHttpFailure(const HttpFailure& failure) {
       auto found = envelope->find("fields");
       if (found != envelope->end() && found->is_object()) fields = readFields(*found);
       return ApiException(response->statusCode, textOr(*envelope, "code", "unknown_error"),
-                          textOr(*envelope, "message", "Errore imprevisto."), std::move(fields));
+                          capText(textOr(*envelope, "message", "Errore imprevisto.")),
+                          std::move(fields));
     }
   }
   if (isUnreachable(failure.kind())) return ApiException(0, kNetworkError, kUnreachableMessage);

@@ -49,8 +49,9 @@ Task<void> TokenStorage::save(std::shared_ptr<State> state, std::string access,
     co_await secureWrite(state->storage, kAccessTokenKey, std::move(access));
     co_await secureWrite(state->storage, kRefreshTokenKey, std::move(refresh));
   } catch (const SecureStorageError& error) {
-    debugPrint("TokenStorage", std::string("impossibile salvare la sessione nel portachiavi (") +
-                                   error.what() + "). Resta attiva solo fino alla chiusura.");
+    debugPrint(component::kTokenStorage,
+               std::string("impossibile salvare la sessione nel portachiavi (") + error.what() +
+                   "). Resta attiva solo fino alla chiusura.");
   }
 }
 
@@ -62,8 +63,9 @@ Task<void> TokenStorage::clear(std::shared_ptr<State> state) {
     co_await secureRemove(state->storage, kAccessTokenKey);
     co_await secureRemove(state->storage, kRefreshTokenKey);
   } catch (const SecureStorageError& error) {
-    debugPrint("TokenStorage", std::string("impossibile cancellare la sessione dal portachiavi (") +
-                                   error.what() + ").");
+    debugPrint(
+        component::kTokenStorage,
+        std::string("impossibile cancellare la sessione dal portachiavi (") + error.what() + ").");
   }
 }
 
@@ -79,9 +81,9 @@ Task<void> TokenStorage::_readFromStorage(std::shared_ptr<State> state) {
     state->accessToken = co_await secureRead(state->storage, kAccessTokenKey);
     state->refreshToken = co_await secureRead(state->storage, kRefreshTokenKey);
   } catch (const SecureStorageError& error) {
-    debugPrint("TokenStorage", std::string("portachiavi di sistema non disponibile (") +
-                                   error.what() +
-                                   "). La sessione resterà attiva solo fino alla chiusura.");
+    debugPrint(component::kTokenStorage,
+               std::string("portachiavi di sistema non disponibile (") + error.what() +
+                   "). La sessione resterà attiva solo fino alla chiusura.");
   }
   state->loaded = true;
 }

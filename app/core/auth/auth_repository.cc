@@ -4,6 +4,7 @@
 #include "core/api/api_exception.h"
 #include "core/api/token_storage.h"
 #include "core/async/spawn.h"
+#include "core/models/json_read.h"
 #include "core/service_container.h"
 
 namespace orvane {
@@ -55,14 +56,11 @@ Task<void> AuthRepository::revoke(ApiClient& api, std::string access, std::strin
     nlohmann::json body = nlohmann::json::object();
     body["refresh_token"] = std::move(refresh);
     HttpResponse renewed = co_await api.send(makeRequest("POST", "/auth/refresh", std::move(body)));
-    const auto& pair = renewed.data;
-    if (!api.fromService(renewed) || !pair.is_object() ||
-        !pair.value("access_token", json()).is_string() ||
-        !pair.value("refresh_token", json()).is_string()) {
-      co_return;
-    }
-    co_await sendLogout(api, pair["access_token"].get<std::string>(),
-                        pair["refresh_token"].get<std::string>());
+    if (!api.fromService(renewed) || !renewed.data.is_object()) co_return;
+    std::string access = textOr(renewed.data, "access_token");
+    std::string renewedRefresh = textOr(renewed.data, "refresh_token");
+    if (access.empty() || renewedRefresh.empty()) co_return;
+    co_await sendLogout(api, std::move(access), std::move(renewedRefresh));
   } catch (const std::exception&) {
     // Signing out never fails for the user: the local session is already gone.
   }
