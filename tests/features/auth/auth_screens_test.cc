@@ -2,11 +2,14 @@
 // real window, the program's router and guard, and the local news service over HTTP.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/api/token_storage.h"
 #include "core/auth/auth_controller.h"
 #include "core/router/router.h"
 #include "core/router/router_host.h"
@@ -14,6 +17,7 @@
 #include "core/ui/banners.h"
 #include "core/ui/icons.h"
 #include "core/ui/theme.h"
+#include "core/utils/text_cap.h"
 #include "features/auth/auth_routes.h"
 #include "features/auth/login_screen.h"
 #include "features/auth/register_screen.h"
@@ -38,16 +42,38 @@ std::string repeated(const std::string& piece, int times) {
   return text;
 }
 
-// The program's parts that the two screens use: the container (tokens in memory only),
-// the router host with the sign-in routes, and the theme, in a window of its own.
+// A keyring that keeps its entries in memory, filled before the program starts.
+class MemoryKeyring final : public engine::SecureStorage {
+ public:
+  void write(const std::string& key, const std::string& value, Done done) override {
+    entries[key] = value;
+    done("");
+  }
+  void read(const std::string& key, ReadDone done) override {
+    auto found = entries.find(key);
+    done(found == entries.end() ? std::nullopt : std::optional(found->second), "");
+  }
+  void remove(const std::string& key, Done done) override {
+    entries.erase(key);
+    done("");
+  }
+
+  std::map<std::string, std::string> entries;
+};
+
+// The program's parts that the two screens use: the container (tokens in memory only,
+// unless a keyring is given), the router host with the sign-in routes, and the theme, in a
+// window of its own.
 class AuthApp {
  public:
-  explicit AuthApp(const std::string& baseUrl, bool dark = false) {
+  explicit AuthApp(const std::string& baseUrl, bool dark = false,
+                   std::shared_ptr<MemoryKeyring> keyring = nullptr) {
     g_setenv("ORVANE_API_BASE_URL", baseUrl.c_str(), TRUE);
     // Widgets built after the theme is applied start in its colours, without transitions.
     theme_.apply(dark);
     ServiceContainer::Overrides overrides;
     overrides.installedVersion = "1.0.0";
+    overrides.platform.secureStorage = std::move(keyring);
     services_ = std::make_unique<ServiceContainer>(std::move(overrides));
     ScreenRegistry screens;
     addAuthScreens(screens);
@@ -573,6 +599,33 @@ TEST_F(AuthScreensTest, DISABLED_Screenshots) {
     app.screenshot("login-submitting-" + variant);
     app.showsOnly("/home");
   }
+}
+
+TEST_F(AuthScreensTest, ARestoreThatCouldNotReachTheServiceSaysSoOnTheSignInScreen) {
+  auto keyring = std::make_shared<MemoryKeyring>();
+  auto signedIn = service.signInDemo();
+  keyring->entries[TokenStorage::kAccessTokenKey] = signedIn.at("access_token");
+  keyring->entries[TokenStorage::kRefreshTokenKey] = signedIn.at("refresh_token");
+  service.addFault({{"path", "/me"}, {"drop", true}, {"times", 0}});
+
+  AuthApp app(service.baseUrl(), false, keyring);
+  EXPECT_EQ(app.banner(), kUnreachable);
+  // Kept for the next start.
+  EXPECT_EQ(keyring->entries.count(TokenStorage::kRefreshTokenKey), 1u);
+}
+
+TEST_F(AuthScreensTest, AServiceMessageOfAnyLengthIsCutBeforeItIsShown) {
+  std::string huge;
+  while (huge.size() < 140 * 1024) huge += "Servizio non disponibile è ";
+  service.addFault({{"path", "/auth/login"}, {"status", 503}, {"message", huge}});
+  AuthApp app(service.baseUrl());
+  EXPECT_EQ(app.banner(), std::nullopt);
+  app.fill("login_email", service.demoEmail());
+  app.fill("login_password", "una password");
+  click(app.get("login_submit"));
+  ASSERT_TRUE(iterateUntil([&] { return app.banner().has_value(); }));
+  EXPECT_EQ(app.banner(), capText(huge));
+  EXPECT_LT(g_utf8_strlen(app.banner()->c_str(), -1), 510);
 }
 
 }  // namespace
