@@ -27,9 +27,11 @@ class RecordingHost final : public engine::AppHost {
   const std::vector<std::string>& entryArguments() const override { return arguments_; }
   void setContent(GtkWidget* root) override {
     window_.add(*Glib::wrap(root));
+    gtk_widget_show(root);
     content = dynamic_cast<OrvaneApp*>(Glib::wrap(root));
   }
   std::shared_ptr<void> findPlugin(std::string_view) const override { return nullptr; }
+  void showWindow() { window_.show(); }
 
   OrvaneApp* content = nullptr;
 
@@ -114,6 +116,30 @@ TEST(AppStartTest, StartsWithAnEmptyVersionWhenTheVersionIsUnreadable) {
   // No stored session: the guard moves from the splash screen to the sign-in screen.
   auto& router = host.content->services().get<Router>();
   EXPECT_TRUE(testing::waitUntil([&] { return router.current().location == "/login"; }, 5s));
+}
+
+TEST(AppStartTest, FirstFrameIsTheSplashAloneAndTheRouterStartsOnceItIsDrawn) {
+  RecordingHost host;
+  spawn(startApplication(&host));
+  ASSERT_TRUE(testing::waitUntil([&] { return host.content != nullptr; }, 5s));
+  // Never drawn while the window stays hidden: only the splash, no router.
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+  EXPECT_EQ(host.content->routerHost(), nullptr);
+  ASSERT_NE(host.content->get_child(), nullptr);
+  EXPECT_EQ(host.content->get_child()->get_name(), "splash_screen");
+
+  host.showWindow();
+  ASSERT_TRUE(testing::waitUntil([&] { return host.content->routerHost() != nullptr; }, 5s));
+  EXPECT_EQ(host.content->get_child(), host.content->routerHost());
+  auto& router = host.content->services().get<Router>();
+  EXPECT_TRUE(testing::waitUntil(
+      [&] {
+        auto* screen = host.content->routerHost()->currentScreen();
+        return router.current().location == "/login" && screen != nullptr &&
+               screen->get_name() != "splash_screen";
+      },
+      5s));
 }
 
 }  // namespace
