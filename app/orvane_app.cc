@@ -6,13 +6,13 @@ namespace orvane {
 
 OrvaneApp::OrvaneApp(std::unique_ptr<ServiceContainer> services)
     : services_(std::move(services)),
-      router_(*services_, appScreens()),
+      firstSplash_(std::make_unique<SplashScreen>()),
       messages_(services_->get<TransientMessages>()) {
   set_name("orvane_app");
   get_style_context()->add_class("orvane-root");
   Glib::set_application_name("Orvane");
-  add(router_);
-  router_.show();
+  add(*firstSplash_);
+  firstSplash_->show();
   add_overlay(messages_);
   set_overlay_pass_through(messages_, true);
   messages_.show();
@@ -28,7 +28,22 @@ OrvaneApp::~OrvaneApp() = default;
 
 bool OrvaneApp::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   get_style_context()->render_background(cr, 0, 0, get_allocated_width(), get_allocated_height());
-  return Gtk::Overlay::on_draw(cr);
+  bool handled = Gtk::Overlay::on_draw(cr);
+  if (!routerScheduled_) {
+    routerScheduled_ = true;
+    // From an idle, so that the frame being drawn reaches the screen first. A widget is
+    // trackable: the idle ends with it.
+    Glib::signal_idle().connect_once(sigc::mem_fun(*this, &OrvaneApp::startRouter));
+  }
+  return handled;
+}
+
+void OrvaneApp::startRouter() {
+  remove();
+  firstSplash_.reset();
+  router_ = std::make_unique<RouterHost>(*services_, appScreens());
+  add(*router_);
+  router_->show();
 }
 
 void OrvaneApp::onHierarchyChanged(Gtk::Widget*) {

@@ -1,5 +1,7 @@
 // The application root: owns the service container, applies the theme and shows what
-// the router selects.
+// the router selects. The first frame shows only the splash screen in the theme: the
+// router, and with it the session restore and every service behind it, starts once that
+// frame has been drawn.
 #pragma once
 
 #include <gtkmm.h>
@@ -13,6 +15,7 @@
 #include "core/ui/color_scheme_monitor.h"
 #include "core/ui/theme.h"
 #include "core/ui/transient_messages.h"
+#include "features/home/splash_screen.h"
 
 namespace orvane {
 
@@ -22,7 +25,8 @@ class OrvaneApp : public Gtk::Overlay {
   ~OrvaneApp() override;
 
   ServiceContainer& services() { return *services_; }
-  RouterHost& routerHost() { return router_; }
+  // Null until the first frame has been drawn.
+  RouterHost* routerHost() { return router_.get(); }
   const ThemeController& theme() const { return theme_; }
 
   // Applies the desktop's light or dark preference, waiting at most `limit` for the
@@ -35,12 +39,16 @@ class OrvaneApp : public Gtk::Overlay {
 
  private:
   void onHierarchyChanged(Gtk::Widget* previousToplevel);
+  void startRouter();
 
   std::unique_ptr<ServiceContainer> services_;
   ThemeController theme_;
   ColorSchemeMonitor colorScheme_;
-  RouterHost router_;
+  // The router's own first screen replaces it when the router starts.
+  std::unique_ptr<SplashScreen> firstSplash_;
+  std::unique_ptr<RouterHost> router_;
   TransientMessageBar messages_;
+  bool routerScheduled_ = false;
 };
 
 }  // namespace orvane

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Start-up and memory benchmark: bench/startup/run.sh [runs] [build-dir]  (or BUILD_DIR=... ;
-# default 10 runs of each, build dir "build"; needs the bundle and build-dir/bench/ built).
+# Start-up and memory benchmark: bench/startup/run.sh [runs] [build-dir] [baseline-build-dir]
+# (or BUILD_DIR=... ; default 10 runs of each, build dir "build"; needs the bundle and
+# build-dir/bench/ built). With a baseline build dir, that build's bundle (an earlier
+# version, say) takes its turn in the same alternation, so both face the same machine load.
 #
 # Times each start of the bundle and of the bare gtkmm window until their window is mapped,
 # on a private Xvfb display with a private session bus and a throw-away HOME, so the real
@@ -12,6 +14,7 @@ set -euo pipefail
 
 runs=${1:-10}
 build_dir=${2:-${BUILD_DIR:-build}}
+baseline_dir=${3:-}
 rss_delay=3
 timeout=60
 
@@ -22,18 +25,30 @@ fi
 
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # A relative build dir is taken from the current directory, else from the source tree.
-if [[ $build_dir != /* && ! -d $build_dir ]]; then
-  build_dir=$source_dir/$build_dir
-fi
-if [[ ! -d $build_dir ]]; then
-  echo "no build dir $build_dir: build first (cmake -S . -B build && cmake --build build)" >&2
-  exit 1
-fi
-build_dir=$(cd "$build_dir" && pwd)
+# resolve_dir DIR: the absolute path of a build dir.
+resolve_dir() {
+  local dir=$1
+  if [[ $dir != /* && ! -d $dir ]]; then
+    dir=$source_dir/$dir
+  fi
+  if [[ ! -d $dir ]]; then
+    echo "no build dir $dir: build first (cmake -S . -B build && cmake --build build)" >&2
+    exit 1
+  fi
+  cd "$dir" && pwd
+}
+build_dir=$(resolve_dir "$build_dir")
 bundle=$build_dir/bundle/orvane
 bare=$build_dir/bench/bare_window
 timer=$build_dir/bench/map_timer
-for program in "$bundle" "$bare" "$timer"; do
+programs=("$bundle" "$bare" "$timer")
+baseline=
+if [[ -n $baseline_dir ]]; then
+  baseline_dir=$(resolve_dir "$baseline_dir")
+  baseline=$baseline_dir/bundle/orvane
+  programs+=("$baseline")
+fi
+for program in "${programs[@]}"; do
   if [[ ! -x $program ]]; then
     echo "missing $program: build first (cmake --build $build_dir)" >&2
     exit 1
@@ -82,7 +97,7 @@ if [[ ${ORVANE_BENCH_INNER:-} != 1 ]]; then
     HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
     XDG_STATE_HOME="$home/.local/state" XDG_CACHE_HOME="$home/.cache" \
     XDG_RUNTIME_DIR="$scratch/runtime" ORVANE_BENCH_INNER=1 ORVANE_BENCH_SCRATCH="$scratch" \
-    dbus-run-session -- bash "${BASH_SOURCE[0]}" "$runs" "$build_dir" \
+    dbus-run-session -- bash "${BASH_SOURCE[0]}" "$runs" "$build_dir" "$baseline_dir" \
     3>&2 2>"$scratch/session.log" || {
     status=$?
     echo "the benchmark session failed ($status):" >&2
@@ -117,10 +132,12 @@ measure() {
 failed=0
 measure bundle Orvane "$bundle" >/dev/null || failed=1
 measure bare Bare "$bare" >/dev/null || failed=1
+if [[ -n $baseline ]]; then measure baseline Orvane "$baseline" >/dev/null || failed=1; fi
 : >"$results"  # the warm-ups do not count
 for ((i = 1; i <= runs; i++)); do
   measure bundle Orvane "$bundle" || failed=1
   measure bare Bare "$bare" || failed=1
+  if [[ -n $baseline ]]; then measure baseline Orvane "$baseline" || failed=1; fi
   if [[ -t 2 ]]; then printf '\rrun %d/%d' "$i" "$runs" >&2; fi
 done
 if [[ -t 2 ]]; then printf '\r%*s\r' 20 '' >&2; fi
@@ -151,6 +168,16 @@ awk -v runs="$runs" -v nb="$(count bundle)" -v na="$(count bare)" -v delay="$rss
   printf "Resident memory %d s after mapping (median VmRSS)\n", delay
   printf "  bundle %.1f MiB   bare %.1f MiB\n", br, ar
 }'
+if [[ -n $baseline ]]; then
+  read -r base_median base_min base_max < <(stats baseline 2)
+  read -r base_rss _ _ < <(stats baseline 3)
+  awk -v dir="$baseline_dir" -v n="$(count baseline)" -v bm="$base_median" -v bl="$base_min" \
+    -v bh="$base_max" -v br="$base_rss" -v am="$bare_median" 'BEGIN {
+    printf "Baseline bundle of %s, in the same alternation (%d ok)\n", dir, n
+    printf "  median %7.1f ms   min %7.1f ms   max %7.1f ms   %.1f MiB\n", bm * 1000, bl * 1000, bh * 1000, br
+    printf "  ratio baseline/bare (medians): %.2f\n", (am > 0 ? bm / am : 0)
+  }'
+fi
 if ((failed)); then
   echo "note: some runs failed and were left out" >&2
 fi

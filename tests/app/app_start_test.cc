@@ -29,11 +29,13 @@ class RecordingHost final : public engine::AppHost {
   const std::vector<std::string>& entryArguments() const override { return arguments_; }
   void setContent(GtkWidget* root) override {
     window_.add(*Glib::wrap(root));
+    gtk_widget_show(root);
     content = dynamic_cast<OrvaneApp*>(Glib::wrap(root));
   }
   std::shared_ptr<void> findPlugin(std::string_view, const std::type_info&) const override {
     return nullptr;
   }
+  void showWindow() { window_.show(); }
 
   OrvaneApp* content = nullptr;
 
@@ -132,7 +134,7 @@ TEST(InstalledVersionTest, ReadsTheVersionOrGivesEmptyWithADiagnostic) {
     spawn([](std::filesystem::path file, std::optional<std::string>& out) -> Task<void> {
       out = co_await readInstalledVersion(file);
     }(dir / "version", version));
-    ASSERT_TRUE(testing::iterateUntil([&] { return version.has_value(); }, 5s));
+    ASSERT_TRUE(testing::iterateUntil([&] { return version.has_value(); }));
     flushDebugPrint();
     std::string printed = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(*version, testCase.version);
@@ -148,12 +150,34 @@ TEST(AppStartTest, StartsWithAnEmptyVersionWhenTheVersionIsUnreadable) {
   // The test binary's folder has no data/version.
   RecordingHost host;
   spawn(startApplication(&host));
-  ASSERT_TRUE(testing::iterateUntil([&] { return host.content != nullptr; }, 5s));
+  ASSERT_TRUE(testing::iterateUntil([&] { return host.content != nullptr; }));
   EXPECT_EQ(host.content->services().installedVersion(), "");
   EXPECT_NO_THROW(host.content->services().preferences());
   // No stored session: the guard moves from the splash screen to the sign-in screen.
   auto& router = host.content->services().get<Router>();
-  EXPECT_TRUE(testing::iterateUntil([&] { return router.current().location == "/login"; }, 5s));
+  EXPECT_TRUE(testing::iterateUntil([&] { return router.current().location == "/login"; }));
+}
+
+TEST(AppStartTest, FirstFrameIsTheSplashAloneAndTheRouterStartsOnceItIsDrawn) {
+  RecordingHost host;
+  spawn(startApplication(&host));
+  ASSERT_TRUE(testing::iterateUntil([&] { return host.content != nullptr; }));
+  // Never drawn while the window stays hidden: only the splash, no router.
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+  EXPECT_EQ(host.content->routerHost(), nullptr);
+  ASSERT_NE(host.content->get_child(), nullptr);
+  EXPECT_EQ(host.content->get_child()->get_name(), "splash_screen");
+
+  host.showWindow();
+  ASSERT_TRUE(testing::iterateUntil([&] { return host.content->routerHost() != nullptr; }));
+  EXPECT_EQ(host.content->get_child(), host.content->routerHost());
+  auto& router = host.content->services().get<Router>();
+  EXPECT_TRUE(testing::iterateUntil([&] {
+    auto* screen = host.content->routerHost()->currentScreen();
+    return router.current().location == "/login" && screen != nullptr &&
+           screen->get_name() != "splash_screen";
+  }));
 }
 
 }  // namespace
