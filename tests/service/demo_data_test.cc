@@ -146,30 +146,19 @@ TEST_F(DemoDataTest, TheSeedGrowsTheDataSetToTheArticlesAskedFor) {
   LocalService::Options options;
   options.seedArguments = {"--articles", "2000"};
   LocalService large(options);
-  std::string largeToken = large.signInDemo()["access_token"];
   int pages = 0;
-  std::vector<json> items;
-  std::string cursor;
+  std::vector<json> items =
+      allPagesFrom(large, large.signInDemo()["access_token"], "/feed", "limit=100", &pages);
   std::set<std::int64_t> seen;
   std::set<std::string> urls;
-  std::string previousTime = "9999";
-  while (true) {
-    HttpReply reply =
-        large.call("GET", "/feed?limit=100" + (cursor.empty() ? "" : "&cursor=" + cursor), nullptr,
-                   largeToken);
-    ASSERT_EQ(reply.status, 200) << reply.printable();
-    json page = reply.json();
-    ++pages;
-    for (const json& item : page["items"]) {
-      EXPECT_TRUE(seen.insert(item["id"].get<std::int64_t>()).second) << item["id"];
-      urls.insert(item["url"].get<std::string>());
-      std::string time = item["published_at"];
-      EXPECT_LE(time, previousTime);
-      previousTime = time;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    EXPECT_TRUE(seen.insert(items[i]["id"].get<std::int64_t>()).second) << items[i]["id"];
+    urls.insert(items[i]["url"].get<std::string>());
+    if (i > 0) {
+      EXPECT_LE(items[i]["published_at"], items[i - 1]["published_at"]);
     }
-    if (!page["next_cursor"].is_string()) break;
-    cursor = page["next_cursor"];
   }
+  EXPECT_EQ(items.size(), 2000u);
   EXPECT_EQ(seen.size(), 2000u);
   EXPECT_EQ(pages, 20);
   for (const json& item : wholeFeed()) EXPECT_TRUE(urls.contains(item["url"])) << item["url"];
