@@ -8,6 +8,7 @@ namespace orvane::service {
 namespace {
 
 constexpr long long kMaxLifetimeSeconds = 10LL * 365 * 24 * 3600;
+constexpr long long kMaxSeedArticles = 100000;
 
 long long number(const std::string& option, const std::string& text, long long minimum,
                  long long maximum) {
@@ -61,6 +62,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     } else if (line.command == "seed" && option == "--demo-password") {
       line.demoPassword = value();
       if (line.demoPassword.empty()) throw UsageError("--demo-password non può essere vuota");
+    } else if (line.command == "seed" && option == "--articles") {
+      line.articleCount = static_cast<std::size_t>(number(option, value(), 1, kMaxSeedArticles));
     } else if (serving && option == "--test-faults" && !inlineValue) {
       line.testFaults = true;
     } else {
@@ -76,7 +79,7 @@ const char* usageText() {
          "  orvane-service serve --db PATH [--host 127.0.0.1] [--port 0]\n"
          "                       [--access-token-ttl SECONDI] [--refresh-token-ttl SECONDI]\n"
          "                       [--test-faults]\n"
-         "  orvane-service seed --db PATH [--demo-password PASSWORD]\n"
+         "  orvane-service seed --db PATH [--demo-password PASSWORD] [--articles N]\n"
          "  orvane-service invite --db PATH\n";
 }
 

@@ -2,12 +2,14 @@
 //   orvane-service serve --db PATH [--host 127.0.0.1] [--port 0]
 //                        [--access-token-ttl SECONDS] [--refresh-token-ttl SECONDS]
 //                        [--test-faults]
-//   orvane-service seed --db PATH [--demo-password PASSWORD]
+//   orvane-service seed --db PATH [--demo-password PASSWORD] [--articles N]
 //   orvane-service invite --db PATH
 // Options take their value as the next argument or after "=".
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,6 +32,9 @@ struct CommandLine {
   bool testFaults = false;
   // The demo account's password, used when seed creates the account.
   std::string demoPassword = "orvane-demo-password";
+  // How many articles seed writes when it creates the demo content; none: the demo
+  // data set as written.
+  std::optional<std::size_t> articleCount;
 };
 
 // Throws UsageError with a one-line reason.

@@ -42,8 +42,8 @@ int runSeed(const CommandLine& line) {
   std::printf("orvane-service: %s\n", created ? "demo account created"
                                               : "demo account already present (use invite for "
                                                 "new invitation codes)");
-  DemoSeedReport content =
-      seedDemoContent(db, users.findByEmail(kDemoEmail).value().id, nowMilliseconds());
+  DemoSeedReport content = seedDemoContent(db, users.findByEmail(kDemoEmail).value().id,
+                                           nowMilliseconds(), line.articleCount);
   std::printf("orvane-service: demo content %s: %zu articles from %zu sources\n",
               content.created ? "created" : "present, dates brought forward", content.articles,
               content.sources);

@@ -111,6 +111,27 @@ void checkReferences(const DemoCatalogue& catalogue) {
   }
 }
 
+std::size_t seriesLength(const json& series) {
+  return series.at("count").get<std::size_t>();
+}
+
+// Lengthens the series by `extra` items in all, each in proportion to its length; the
+// items left by rounding go to the first series.
+void lengthenSeries(json& seriesList, std::size_t extra) {
+  std::size_t total = 0;
+  for (const json& series : seriesList) total += seriesLength(series);
+  if (total == 0) broken("nessuna serie da allungare");
+  std::size_t left = extra;
+  for (json& series : seriesList) {
+    std::size_t share = seriesLength(series) * extra / total;
+    series["count"] = seriesLength(series) + share;
+    left -= share;
+  }
+  for (std::size_t i = 0; left > 0; ++i, --left) {
+    seriesList.at(i)["count"] = seriesLength(seriesList.at(i)) + 1;
+  }
+}
+
 }  // namespace
 
 const DemoSource& DemoCatalogue::source(const std::string& key) const {
@@ -120,7 +141,7 @@ const DemoSource& DemoCatalogue::source(const std::string& key) const {
   broken("fonte sconosciuta " + key);
 }
 
-DemoCatalogue loadDemoCatalogue() {
+DemoCatalogue loadDemoCatalogue(std::optional<std::size_t> articleCount) {
   DemoCatalogue catalogue;
   std::vector<json> articleItems;
   json seriesList = json::array();
@@ -144,6 +165,15 @@ DemoCatalogue loadDemoCatalogue() {
       } else if (file.name.starts_with("articles")) {
         for (const auto& item : value) articleItems.push_back(item);
       }
+    }
+    if (articleCount) {
+      std::size_t written = articleItems.size();
+      for (const json& series : seriesList) written += seriesLength(series);
+      if (*articleCount < written) {
+        throw std::runtime_error("il set dimostrativo ha già " + std::to_string(written) +
+                                 " articoli: ne servono almeno altrettanti");
+      }
+      lengthenSeries(seriesList, *articleCount - written);
     }
     for (const json& series : seriesList) {
       const DemoSource& source = catalogue.source(series.at("source"));

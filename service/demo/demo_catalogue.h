@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,7 +83,10 @@ struct DemoCatalogue {
   const DemoSource& source(const std::string& key) const;
 };
 
-// Throws std::runtime_error when a file or a reference is broken.
-DemoCatalogue loadDemoCatalogue();
+// The data set as written, or grown to `articleCount` articles: the series then run
+// further back in time, each in proportion to its own length, so the written data set
+// stays as it is inside the larger one. Throws std::runtime_error when a file or a
+// reference is broken, or when `articleCount` is below the written data set's size.
+DemoCatalogue loadDemoCatalogue(std::optional<std::size_t> articleCount);
 
 }  // namespace orvane::service

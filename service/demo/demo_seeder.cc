@@ -228,11 +228,11 @@ class Seeder {
 
 }  // namespace
 
-DemoSeedReport seedDemoContent(Database& db, std::int64_t demoUserId, std::int64_t now) {
-  DemoCatalogue catalogue = loadDemoCatalogue();
+DemoSeedReport seedDemoContent(Database& db, std::int64_t demoUserId, std::int64_t now,
+                               std::optional<std::size_t> articleCount) {
+  DemoCatalogue catalogue = loadDemoCatalogue(articleCount);
   DemoSeedReport report;
   report.sources = catalogue.sources.size();
-  report.articles = catalogue.articles.size();
   Transaction transaction(db);
   std::optional<std::int64_t> latest;
   {
@@ -252,6 +252,12 @@ DemoSeedReport seedDemoContent(Database& db, std::int64_t demoUserId, std::int64
   } else {
     Seeder(db, catalogue, now).writeAll(demoUserId);
     report.created = true;
+  }
+  {
+    // A data set seeded earlier keeps the size it was given then.
+    auto articles = db.prepare("SELECT COUNT(*) FROM articles WHERE demo_key IS NOT NULL");
+    articles.step();
+    report.articles = static_cast<std::size_t>(articles.integer(0));
   }
   transaction.commit();
   return report;

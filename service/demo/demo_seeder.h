@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace orvane::service {
 
@@ -17,8 +18,10 @@ struct DemoSeedReport {
   std::size_t articles = 0;
 };
 
-// The first run creates the content. Later runs change nothing but the dates: the demo
-// articles move forward together, so the newest is as recent as after the first run.
-DemoSeedReport seedDemoContent(Database& db, std::int64_t demoUserId, std::int64_t now);
+// The first run creates the content, with `articleCount` articles when given (see
+// loadDemoCatalogue). Later runs change nothing but the dates: the demo articles move
+// forward together, so the newest is as recent as after the first run.
+DemoSeedReport seedDemoContent(Database& db, std::int64_t demoUserId, std::int64_t now,
+                               std::optional<std::size_t> articleCount);
 
 }  // namespace orvane::service

@@ -64,6 +64,9 @@ TEST(CommandLineTest, BadCommandLinesAreRefused) {
       {"serve", "--db", db, "--verbose"},
       {"seed", "--db", db, "--test-faults"},
       {"seed", "--db", db, "--demo-password", ""},
+      {"seed", "--db", db, "--articles", "0"},
+      {"seed", "--db", db, "--articles", "many"},
+      {"serve", "--db", db, "--articles", "2000"},
       {"serve", "--db", db, "--demo-password", "x"},
       {"invite", "--db", db, "--port", "1"},
   };

@@ -63,11 +63,17 @@ class ContentTest : public ::testing::Test {
   }
   std::vector<nlohmann::json> allPagesAs(const std::string& accessToken, const std::string& path,
                                          const std::string& query, int* pages = nullptr) {
+    return allPagesFrom(service, accessToken, path, query, pages);
+  }
+  static std::vector<nlohmann::json> allPagesFrom(LocalService& from,
+                                                  const std::string& accessToken,
+                                                  const std::string& path, const std::string& query,
+                                                  int* pages = nullptr) {
     std::vector<nlohmann::json> items;
     std::string cursor;
     for (int requests = 1; requests <= 200; ++requests) {
       std::string url = path + "?" + query + (cursor.empty() ? "" : "&cursor=" + cursor);
-      HttpReply reply = getAs(accessToken, url);
+      HttpReply reply = from.call("GET", url, nullptr, accessToken);
       EXPECT_EQ(reply.status, 200) << url << " " << reply.printable();
       nlohmann::json page = reply.json();
       if (reply.status != 200 || !page["items"].is_array()) break;

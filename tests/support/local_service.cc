@@ -161,7 +161,9 @@ HttpReply httpRequest(const std::string& method, const std::string& url, const s
 LocalService::LocalService() : LocalService(Options{}) {}
 
 LocalService::LocalService(Options options) : database_(folder_ / "service.sqlite") {
-  ChildProcess seed({kBinary, "seed", "--db", database_.string()}, {}, folder_.path());
+  std::vector<std::string> seedLine = {kBinary, "seed", "--db", database_.string()};
+  seedLine.insert(seedLine.end(), options.seedArguments.begin(), options.seedArguments.end());
+  ChildProcess seed(seedLine, {}, folder_.path());
   if (seed.waitForExit(60s) != 0) {
     throw std::runtime_error("orvane-service seed non riuscito: " + seed.standardError());
   }

@@ -45,6 +45,8 @@ class LocalService {
     bool testFaults = true;
     // Added to "serve", for example {"--access-token-ttl", "1"}.
     std::vector<std::string> extraArguments;
+    // Added to "seed", for example {"--articles", "2000"}.
+    std::vector<std::string> seedArguments;
   };
 
   LocalService();
