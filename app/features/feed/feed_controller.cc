@@ -53,18 +53,15 @@ Task<void> FeedController::_build() {
   LoadTicket ticket = beginLoad();
   std::vector<Article> local = co_await _localCopy();
   if (!ticket) co_return;
-  FeedQuery firstPage;
-  PageOutcome outcome = co_await _fetch(std::move(firstPage));
-  if (!ticket) co_return;
-  if (outcome.page) {
-    co_await _showFirstPage(ticket, std::move(*outcome.page), std::nullopt);
-  } else if (isServiceFailure(outcome.failure) && !local.empty()) {
+  std::optional<PageOutcome> failed = co_await _loadFirstPage(ticket, std::nullopt);
+  if (!failed) co_return;
+  if (isServiceFailure(failed->failure) && !local.empty()) {
     FeedState copy;
     copy.items = std::move(local);
     copy.isOffline = true;
     _publish(AsyncValue<FeedState>::data(std::move(copy)), {});
   } else {
-    _publish(AsyncValue<FeedState>::error(outcome.failure, outcome.trace), {});
+    _publish(AsyncValue<FeedState>::error(failed->failure, failed->trace), {});
   }
 }
 
@@ -72,21 +69,15 @@ Task<void> FeedController::refresh() {
   LoadTicket ticket = beginLoad();
   std::optional<std::string> category;
   if (const FeedState* shown = value().valueOrNull()) category = shown->category;
-  FeedQuery firstPage;
-  firstPage.category = category;
-  PageOutcome outcome = co_await _fetch(std::move(firstPage));
-  if (!ticket) co_return;
-  if (outcome.page) {
-    co_await _showFirstPage(ticket, std::move(*outcome.page), std::move(category));
-    co_return;
-  }
-  if (!isServiceFailure(outcome.failure)) {
-    reportFailure("aggiornamento", outcome.failure);
-    std::rethrow_exception(outcome.failure);
+  std::optional<PageOutcome> failed = co_await _loadFirstPage(ticket, std::move(category));
+  if (!failed) co_return;
+  if (!isServiceFailure(failed->failure)) {
+    reportFailure("aggiornamento", failed->failure);
+    std::rethrow_exception(failed->failure);
   }
   // The list shown is the one this refresh started from, with the next pages and flags
   // that arrived meanwhile: any newer list would have begun a newer load.
-  _showFailure(value().valueOrNull(), Kind::status, outcome);
+  _showFailure(value().valueOrNull(), Kind::status, *failed);
 }
 
 Task<void> FeedController::setCategory(std::optional<std::string> category) {
@@ -98,19 +89,13 @@ Task<void> FeedController::setCategory(std::optional<std::string> category) {
   if (shown) previous = shown->copyWith({.isLoadingMore = false});
   LoadTicket ticket = beginLoad();
   _publish(AsyncValue<FeedState>::loading(), {});
-  FeedQuery firstPage;
-  firstPage.category = category;
-  PageOutcome outcome = co_await _fetch(std::move(firstPage));
-  if (!ticket) co_return;
-  if (outcome.page) {
-    co_await _showFirstPage(ticket, std::move(*outcome.page), std::move(category));
-    co_return;
-  }
+  std::optional<PageOutcome> failed = co_await _loadFirstPage(ticket, std::move(category));
+  if (!failed) co_return;
   // Any failure gives back the previous list (or the error view), never a lasting loading state.
-  _showFailure(previous ? &*previous : nullptr, Kind::replaced, outcome);
-  if (!isServiceFailure(outcome.failure)) {
-    reportFailure("cambio di categoria", outcome.failure);
-    std::rethrow_exception(outcome.failure);
+  _showFailure(previous ? &*previous : nullptr, Kind::replaced, *failed);
+  if (!isServiceFailure(failed->failure)) {
+    reportFailure("cambio di categoria", failed->failure);
+    std::rethrow_exception(failed->failure);
   }
 }
 
@@ -225,19 +210,24 @@ void FeedController::_patchFlags(std::int64_t id, std::optional<bool> isRead,
            {.kind = Kind::flags, .articleId = id});
 }
 
-Task<bool> FeedController::_showFirstPage(LoadTicket ticket, FeedPage page,
-                                          std::optional<std::string> category) {
+Task<std::optional<FeedController::PageOutcome>> FeedController::_loadFirstPage(
+    LoadTicket ticket, std::optional<std::string> category) {
+  FeedQuery firstPage;
+  firstPage.category = category;
+  PageOutcome outcome = co_await _fetch(std::move(firstPage));
+  if (!ticket) co_return std::nullopt;
+  if (!outcome.page) co_return outcome;
   // Only the unfiltered first page becomes the local copy.
   if (!category) {
-    co_await _cache(page.items);
-    if (!ticket) co_return false;
+    co_await _cache(outcome.page->items);
+    if (!ticket) co_return std::nullopt;
   }
   FeedState fresh;
-  fresh.items = std::move(page.items);
-  fresh.nextCursor = std::move(page.nextCursor);
+  fresh.items = std::move(outcome.page->items);
+  fresh.nextCursor = std::move(outcome.page->nextCursor);
   fresh.category = std::move(category);
   _publish(AsyncValue<FeedState>::data(std::move(fresh)), {});
-  co_return true;
+  co_return std::nullopt;
 }
 
 void FeedController::_showFailure(const FeedState* fallback, Kind kind,

@@ -72,9 +72,10 @@ class FeedController : public StateHolder<FeedState> {
   Task<std::vector<Article>> _localCopy();
   Task<void> _cache(std::vector<Article> articles);
   void _patchFlags(std::int64_t id, std::optional<bool> isRead, std::optional<bool> isSaved);
-  // Publishes a fresh first page of `category`, cached first when it is unfiltered;
-  // false when a newer first-page load began meanwhile.
-  Task<bool> _showFirstPage(LoadTicket ticket, FeedPage page, std::optional<std::string> category);
+  // Fetches the first page of `category` and shows it, cached first when it is unfiltered.
+  // The failed outcome, unless the page was shown or a newer first-page load began.
+  Task<std::optional<PageOutcome>> _loadFirstPage(LoadTicket ticket,
+                                                  std::optional<std::string> category);
   // After a failed first page: `fallback` marked offline when it has articles, otherwise
   // the error state.
   void _showFailure(const FeedState* fallback, FeedChange::Kind kind, const PageOutcome& outcome);
