@@ -172,6 +172,8 @@ std::vector<std::int64_t> idsOf(const std::vector<Article>& articles) {
 
 AppDatabase::AppDatabase() : file_(defaultPath()) {}
 
+AppDatabase::AppDatabase(ServiceContainer&) : AppDatabase() {}
+
 AppDatabase::AppDatabase(std::filesystem::path file) : file_(std::move(file)) {}
 
 AppDatabase::~AppDatabase() = default;

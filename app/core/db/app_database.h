@@ -39,6 +39,8 @@
 
 namespace orvane {
 
+class ServiceContainer;
+
 using db::DatabaseError;
 
 class AppDatabase {
@@ -49,6 +51,8 @@ class AppDatabase {
 
   // "orvane.sqlite" in the documents folder (defaultPath()). Nothing is opened yet.
   AppDatabase();
+  // The container's store: the one at defaultPath().
+  explicit AppDatabase(ServiceContainer& services);
   // The database at `file`, opened by the first statement.
   explicit AppDatabase(std::filesystem::path file);
   // Runs the operations already issued, then closes the file.

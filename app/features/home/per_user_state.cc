@@ -1,10 +1,13 @@
 #include "features/home/per_user_state.h"
 
+#include "features/feed/feed_controller.h"
+
 namespace orvane {
 
 PerUserState::PerUserState(ServiceContainer& services) : services_(services) {
   // The holders of the feed, the saved articles, the sources, the search and the topics
   // are listed here, one add<…>() each.
+  add<FeedController>();
 }
 
 void PerUserState::add(Discard discard) {

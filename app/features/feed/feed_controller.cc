@@ -1,0 +1,248 @@
+#include "features/feed/feed_controller.h"
+
+#include <unordered_set>
+#include <utility>
+
+#include "core/api/api_exception.h"
+#include "core/db/app_database.h"
+#include "core/service_container.h"
+#include "core/utils/diagnostics.h"
+
+namespace orvane {
+
+namespace {
+
+using Kind = FeedChange::Kind;
+
+// A service failure: the service could not be reached or refused; the offline rule applies.
+bool isServiceFailure(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ApiException&) {
+    return true;
+  } catch (...) {
+  }
+  return false;
+}
+
+std::string describe(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (...) {
+  }
+  return "errore sconosciuto";
+}
+
+void reportFailure(std::string_view step, const std::exception_ptr& failure) {
+  debugPrint(component::kFeed, std::string(step) + " non riuscito: " + describe(failure));
+}
+
+}  // namespace
+
+FeedController::FeedController(ServiceContainer& services)
+    : FeedController(services.get<FeedRepository>(), services.get<AppDatabase>()) {}
+
+FeedController::FeedController(FeedRepository& repository, AppDatabase& database)
+    : repository_(repository), database_(database) {
+  spawn(_build());
+}
+
+Task<void> FeedController::_build() {
+  LoadTicket ticket = beginLoad();
+  std::vector<Article> local = co_await _localCopy();
+  if (!ticket) co_return;
+  std::optional<PageOutcome> failed = co_await _loadFirstPage(ticket, std::nullopt);
+  if (!failed) co_return;
+  if (isServiceFailure(failed->failure) && !local.empty()) {
+    FeedState copy;
+    copy.items = std::move(local);
+    copy.isOffline = true;
+    _publish(AsyncValue<FeedState>::data(std::move(copy)), {});
+  } else {
+    _publish(AsyncValue<FeedState>::error(failed->failure, failed->trace), {});
+  }
+}
+
+Task<void> FeedController::refresh() {
+  LoadTicket ticket = beginLoad();
+  std::optional<std::string> category;
+  if (const FeedState* shown = value().valueOrNull()) category = shown->category;
+  std::optional<PageOutcome> failed = co_await _loadFirstPage(ticket, std::move(category));
+  if (!failed) co_return;
+  if (!isServiceFailure(failed->failure)) {
+    reportFailure("aggiornamento", failed->failure);
+    std::rethrow_exception(failed->failure);
+  }
+  // The list shown is the one this refresh started from, with the next pages and flags
+  // that arrived meanwhile: any newer list would have begun a newer load.
+  _showFailure(value().valueOrNull(), Kind::status, *failed);
+}
+
+Task<void> FeedController::setCategory(std::optional<std::string> category) {
+  if (category && category->empty()) category.reset();
+  const FeedState* shown = value().valueOrNull();
+  if ((shown ? shown->category : std::nullopt) == category) co_return;
+  std::optional<FeedState> previous;
+  // A next page still loading belongs to the list that the loading state replaces.
+  if (shown) previous = shown->copyWith({.isLoadingMore = false});
+  LoadTicket ticket = beginLoad();
+  _publish(AsyncValue<FeedState>::loading(), {});
+  std::optional<PageOutcome> failed = co_await _loadFirstPage(ticket, std::move(category));
+  if (!failed) co_return;
+  // Any failure gives back the previous list (or the error view), never a lasting loading state.
+  _showFailure(previous ? &*previous : nullptr, Kind::replaced, *failed);
+  if (!isServiceFailure(failed->failure)) {
+    reportFailure("cambio di categoria", failed->failure);
+    std::rethrow_exception(failed->failure);
+  }
+}
+
+Task<void> FeedController::loadMore() {
+  const FeedState* shown = value().valueOrNull();
+  if (!shown || !shown->nextCursor || shown->isLoadingMore) co_return;
+  LifetimeToken alive = lifetime();
+  const std::uint64_t list = listNumber_;
+  FeedQuery nextPage;
+  nextPage.cursor = shown->nextCursor;
+  nextPage.category = shown->category;
+  _publish(AsyncValue<FeedState>::data(shown->copyWith({.isLoadingMore = true})),
+           {.kind = Kind::status});
+  PageOutcome outcome = co_await _fetch(std::move(nextPage));
+  if (!alive || listNumber_ != list) co_return;
+  // The same list as when the page was asked for, with any flags changed meanwhile.
+  const FeedState& current = value().value();
+  if (outcome.page) {
+    std::unordered_set<std::int64_t> listed;
+    for (const Article& article : current.items) listed.insert(article.id);
+    std::vector<Article> items = current.items;
+    const std::size_t firstNew = items.size();
+    for (Article& article : outcome.page->items) {
+      if (!listed.contains(article.id)) items.push_back(std::move(article));
+    }
+    const bool lastPage = !outcome.page->nextCursor;
+    FeedState next = current.copyWith({.items = std::move(items),
+                                       .nextCursor = std::move(outcome.page->nextCursor),
+                                       .clearNextCursor = lastPage,
+                                       .isLoadingMore = false,
+                                       .isOffline = false});
+    _publish(AsyncValue<FeedState>::data(std::move(next)),
+             {.kind = Kind::appended, .appendedFrom = firstNew});
+    co_return;
+  }
+  // The cursor stays, so the next attempt asks for the same page.
+  _publish(AsyncValue<FeedState>::data(current.copyWith({.isLoadingMore = false})),
+           {.kind = Kind::status});
+  if (!isServiceFailure(outcome.failure)) {
+    reportFailure("caricamento della pagina successiva", outcome.failure);
+    std::rethrow_exception(outcome.failure);
+  }
+}
+
+Task<void> FeedController::markRead(std::int64_t id) {
+  _patchFlags(id, true, std::nullopt);
+  LifetimeToken alive = lifetime();
+  try {
+    co_await database_.markArticleRead(id);
+  } catch (const std::exception& error) {
+    debugPrint(component::kFeed,
+               std::string("segno di lettura locale non scritto: ") + error.what());
+  }
+  if (!alive) co_return;
+  std::exception_ptr failure;
+  try {
+    co_await repository_.markRead(id);
+  } catch (const ApiException&) {
+    // The local flag stays; the service learns it the next time the article is opened.
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+void FeedController::applyFlags(std::int64_t id, bool isSaved) {
+  _patchFlags(id, std::nullopt, isSaved);
+}
+
+Task<FeedController::PageOutcome> FeedController::_fetch(FeedQuery query) {
+  PageOutcome outcome;
+  try {
+    outcome.page = co_await repository_.fetchFeed(std::move(query));
+  } catch (...) {
+    outcome.failure = std::current_exception();
+    outcome.trace = currentStackTrace();
+  }
+  co_return outcome;
+}
+
+Task<std::vector<Article>> FeedController::_localCopy() {
+  std::vector<Article> local;
+  try {
+    local = co_await database_.cachedFeed();
+  } catch (const std::exception& error) {
+    debugPrint(component::kFeed, std::string("copia locale non letta: ") + error.what());
+  }
+  co_return local;
+}
+
+Task<void> FeedController::_cache(std::vector<Article> articles) {
+  try {
+    co_await database_.replaceCachedFeed(std::move(articles));
+  } catch (const std::exception& error) {
+    debugPrint(component::kFeed, std::string("copia locale non scritta: ") + error.what());
+  }
+}
+
+void FeedController::_patchFlags(std::int64_t id, std::optional<bool> isRead,
+                                 std::optional<bool> isSaved) {
+  const FeedState* shown = value().valueOrNull();
+  if (!shown) return;
+  std::vector<Article> items = shown->items;
+  bool listed = false;
+  for (Article& article : items) {
+    if (article.id != id) continue;
+    article = std::move(article).copyWith({.isRead = isRead, .isSaved = isSaved});
+    listed = true;
+  }
+  if (!listed) return;
+  _publish(AsyncValue<FeedState>::data(shown->copyWith({.items = std::move(items)})),
+           {.kind = Kind::flags, .articleId = id});
+}
+
+Task<std::optional<FeedController::PageOutcome>> FeedController::_loadFirstPage(
+    LoadTicket ticket, std::optional<std::string> category) {
+  FeedQuery firstPage;
+  firstPage.category = category;
+  PageOutcome outcome = co_await _fetch(std::move(firstPage));
+  if (!ticket) co_return std::nullopt;
+  if (!outcome.page) co_return outcome;
+  // Only the unfiltered first page becomes the local copy.
+  if (!category) {
+    co_await _cache(outcome.page->items);
+    if (!ticket) co_return std::nullopt;
+  }
+  FeedState fresh;
+  fresh.items = std::move(outcome.page->items);
+  fresh.nextCursor = std::move(outcome.page->nextCursor);
+  fresh.category = std::move(category);
+  _publish(AsyncValue<FeedState>::data(std::move(fresh)), {});
+  co_return std::nullopt;
+}
+
+void FeedController::_showFailure(const FeedState* fallback, Kind kind,
+                                  const PageOutcome& outcome) {
+  if (fallback && !fallback->items.empty()) {
+    _publish(AsyncValue<FeedState>::data(fallback->copyWith({.isOffline = true})), {.kind = kind});
+  } else {
+    _publish(AsyncValue<FeedState>::error(outcome.failure, outcome.trace), {});
+  }
+}
+
+void FeedController::_publish(AsyncValue<FeedState> next, FeedChange change) {
+  if (change.kind == Kind::replaced) ++listNumber_;
+  lastChange_ = change;
+  publish(std::move(next));
+}
+
+}  // namespace orvane
