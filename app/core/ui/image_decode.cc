@@ -26,6 +26,7 @@ using LoaderPtr = std::unique_ptr<GdkPixbufLoader, LoaderUnref>;
 struct SizePlan {
   ImageSize target;
   ImageFit fit;
+  ImageSize original;
   bool tooLarge = false;
 };
 
@@ -39,6 +40,7 @@ double fitScale(int width, int height, ImageSize target, ImageFit fit) {
 // at a fraction of its size, and the final scaling has little left to do.
 void onSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer data) {
   auto* plan = static_cast<SizePlan*>(data);
+  plan->original = {width, height};
   if (width <= 0 || height <= 0 ||
       static_cast<std::int64_t>(width) * static_cast<std::int64_t>(height) > kMaxImagePixels) {
     plan->tooLarge = true;
@@ -51,13 +53,16 @@ void onSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer dat
                              std::max(1, static_cast<int>(std::ceil(height * scale))));
 }
 
-PixbufPtr scaleTo(GdkPixbuf* source, ImageSize target, ImageFit fit) {
+// `original`: the image's own size, before the loader's scaling, whose proportions the
+// result keeps.
+PixbufPtr scaleTo(GdkPixbuf* source, ImageSize original, ImageSize target, ImageFit fit) {
   int width = gdk_pixbuf_get_width(source);
   int height = gdk_pixbuf_get_height(source);
   double scale = fitScale(width, height, target, fit);
   if (fit == ImageFit::contain) {
-    int w = std::clamp(static_cast<int>(std::lround(width * scale)), 1, target.width);
-    int h = std::clamp(static_cast<int>(std::lround(height * scale)), 1, target.height);
+    double own = fitScale(original.width, original.height, target, fit);
+    int w = std::clamp(static_cast<int>(std::lround(original.width * own)), 1, target.width);
+    int h = std::clamp(static_cast<int>(std::lround(original.height * own)), 1, target.height);
     if (w == width && h == height) return PixbufPtr(GDK_PIXBUF(g_object_ref(source)));
     return PixbufPtr(gdk_pixbuf_scale_simple(source, w, h, GDK_INTERP_BILINEAR));
   }
@@ -72,6 +77,16 @@ PixbufPtr scaleTo(GdkPixbuf* source, ImageSize target, ImageFit fit) {
   gdk_pixbuf_scale(source, result.get(), 0, 0, target.width, target.height, offsetX, offsetY, scale,
                    scale, GDK_INTERP_BILINEAR);
   return result;
+}
+
+// A PNG cut short still decodes, without an error, into a partly grey image; a whole
+// one has its end chunk. (A JPEG has no end that every file keeps: some carry data
+// after it. A JPEG cut off in transit is caught by its length.)
+bool looksWhole(std::string_view bytes, std::string_view format) {
+  if (format != "png") return true;
+  constexpr std::size_t kTail = 4096;
+  std::string_view tail = bytes.substr(bytes.size() > kTail ? bytes.size() - kTail : 0);
+  return tail.find("IEND") != std::string_view::npos;
 }
 
 }  // namespace
@@ -90,6 +105,7 @@ PixbufPtr decodeImage(const std::string& bytes, ImageSize target, ImageFit fit) 
   if (target.width <= 0 || target.height <= 0) throw ImageDecodeError("dimensioni non valide");
   auto format = sniffImageFormat(bytes);
   if (!format) throw ImageDecodeError("non è un'immagine");
+  if (!looksWhole(bytes, *format)) throw ImageDecodeError("immagine incompleta");
   GError* error = nullptr;
   LoaderPtr loader(gdk_pixbuf_loader_new_with_type(std::string(*format).c_str(), &error));
   if (!loader) throw ImageDecodeError(takeErrorMessage(error));
@@ -115,7 +131,10 @@ PixbufPtr decodeImage(const std::string& bytes, ImageSize target, ImageFit fit) 
   g_object_unref(raw);
   if (!closed) throw ImageDecodeError(takeErrorMessage(error));
   if (!decoded) throw ImageDecodeError("immagine vuota");
-  return scaleTo(decoded.get(), target, fit);
+  if (plan.original.width <= 0) {
+    plan.original = {gdk_pixbuf_get_width(decoded.get()), gdk_pixbuf_get_height(decoded.get())};
+  }
+  return scaleTo(decoded.get(), plan.original, target, fit);
 }
 
 }  // namespace orvane
