@@ -32,13 +32,15 @@ void ImageCanvas::on_map() {
 
 void ImageCanvas::request(bool visible) {
   if (url_.empty()) return;
-  int scale = get_scale_factor();
-  ImageSize wanted{get_allocated_width() * scale, get_allocated_height() * scale};
-  if (wanted.width <= 1 || wanted.height <= 1) return;
-  if (wanted == requested_) {
+  // A size that changes while a request runs (a window being resized) is asked for once
+  // the answer is in, from the downloaded bytes, instead of restarting the download.
+  if (ticket_.pending()) {
     if (visible) ticket_.setVisible(true);
     return;
   }
+  int scale = get_scale_factor();
+  ImageSize wanted{get_allocated_width() * scale, get_allocated_height() * scale};
+  if (wanted.width <= 1 || wanted.height <= 1 || wanted == requested_) return;
   requested_ = wanted;
   // The answer may come at once, before load returns.
   ticket_ = loader_.load(
@@ -50,6 +52,7 @@ void ImageCanvas::onImage(const Glib::RefPtr<Gdk::Pixbuf>& image) {
   image_ = image;
   setState(image ? State::loaded : State::failed);
   queue_draw();
+  if (image && get_mapped()) request(false);
 }
 
 void ImageCanvas::setState(State state) {

@@ -2,7 +2,8 @@
 // clipped to rounded corners, over its CSS background. It asks for the image at its
 // size in device pixels once it is mapped and sized, again when the size or the scale
 // factor changes (showing the previous image meanwhile), and moves its request ahead of
-// the others once it is drawn, that is, on screen. The request ends with the widget.
+// the others once it is drawn, that is, on screen. The request ends with the widget;
+// the loader outlives the widgets that use it.
 #pragma once
 
 #include <gtkmm/drawingarea.h>

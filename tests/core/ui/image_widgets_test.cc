@@ -114,6 +114,19 @@ TEST_F(ImageWidgetsTest, TheImageIsDrawnIntoTheBox) {
   EXPECT_GT(right[2], 180);  // and its blue end
 }
 
+TEST_F(ImageWidgetsTest, AResizedImageIsMadeAgainFromTheDownloadedBytes) {
+  ArticleImage image(loader_, server_.url("/photo"), 140);
+  show(image);
+  ASSERT_TRUE(iterateUntil([&] { return image.state() == State::loaded; }));
+  int scale = image.get_scale_factor();
+  window_.resize(640, 300);
+  ASSERT_TRUE(iterateUntil([&] {
+    return image.canvas().image() && image.canvas().image()->get_width() == 640 * scale;
+  }));
+  EXPECT_EQ(image.canvas().requestedSize(), (ImageSize{640 * scale, 140 * scale}));
+  EXPECT_EQ(server_.count("/photo"), 1);
+}
+
 TEST_F(ImageWidgetsTest, AWidgetThatGoesCancelsItsDownload) {
   auto image = std::make_unique<ArticleImage>(loader_, server_.url("/held"), 140);
   show(*image);
