@@ -95,4 +95,18 @@ bool ImageCanvas::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   return true;
 }
 
+void addStateOverlay(Gtk::Overlay& overlay, Gtk::Widget& child) {
+  child.set_halign(Gtk::ALIGN_CENTER);
+  child.set_valign(Gtk::ALIGN_CENTER);
+  child.set_no_show_all(true);
+  overlay.add_overlay(child);
+  overlay.set_overlay_pass_through(child, true);
+}
+
+void setStateIcon(Gtk::Image& image, const char* name, int pixels, const char* styleClass) {
+  image.set_from_icon_name(name, Gtk::ICON_SIZE_BUTTON);
+  image.set_pixel_size(pixels);
+  image.get_style_context()->add_class(styleClass);
+}
+
 }  // namespace orvane

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <gtkmm/drawingarea.h>
+#include <gtkmm/image.h>
+#include <gtkmm/overlay.h>
 
 #include <string>
 
@@ -50,5 +52,13 @@ class ImageCanvas : public Gtk::DrawingArea {
   Glib::RefPtr<Gdk::Pixbuf> image_;
   sigc::signal<void(State)> stateChanged_;
 };
+
+// Adds `child` over the canvas of `overlay`, centred, letting pointer events through.
+// It is shown by the image's state only, also under show_all().
+void addStateOverlay(Gtk::Overlay& overlay, Gtk::Widget& child);
+
+// `image` set to the symbolic icon `name` at `pixels` logical pixels in the colour of
+// the CSS class `styleClass`.
+void setStateIcon(Gtk::Image& image, const char* name, int pixels, const char* styleClass);
 
 }  // namespace orvane

@@ -23,16 +23,9 @@ SourceIcon::SourceIcon(ImageLoader& loader, const std::optional<ArticleSource>& 
   canvas_.set_size_request(2 * radius, 2 * radius);
   canvas_.setCornerRadius(radius);
   add(canvas_);
-  typeIcon_.set_from_icon_name(sourceTypeIcon(source ? source->type : "rss"),
-                               Gtk::ICON_SIZE_BUTTON);
-  typeIcon_.set_pixel_size(static_cast<int>(std::lround(1.2 * radius)));
-  typeIcon_.set_halign(Gtk::ALIGN_CENTER);
-  typeIcon_.set_valign(Gtk::ALIGN_CENTER);
-  typeIcon_.get_style_context()->add_class("source-icon-type");
-  // Shown by state only, also under show_all().
-  typeIcon_.set_no_show_all(true);
-  add_overlay(typeIcon_);
-  set_overlay_pass_through(typeIcon_, true);
+  setStateIcon(typeIcon_, sourceTypeIcon(source ? source->type : "rss"),
+               static_cast<int>(std::lround(1.2 * radius)), "source-icon-type");
+  addStateOverlay(*this, typeIcon_);
   canvas_.show();
   auto showState = [this](ImageCanvas::State state) {
     typeIcon_.set_visible(state != ImageCanvas::State::loaded);
