@@ -24,6 +24,9 @@ constexpr std::array kIconNames = {
     icons::kError,          icons::kOffline,       icons::kUpdate,
     icons::kCheck,          icons::kClose,         icons::kAdd,
     icons::kEdit,           icons::kDelete,        icons::kMore,
+    icons::kImageOff,       icons::kRss,           icons::kForum,
+    icons::kGlobe,          icons::kVideo,         icons::kBolt,
+    icons::kNewspaper,
 };
 
 }  // namespace
