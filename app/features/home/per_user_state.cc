@@ -1,10 +1,15 @@
 #include "features/home/per_user_state.h"
 
+#include "features/sources/sources_controller.h"
+#include "features/sources/user_tags.h"
+
 namespace orvane {
 
 PerUserState::PerUserState(ServiceContainer& services) : services_(services) {
   // The holders of the feed, the saved articles, the sources, the search and the topics
   // are listed here, one add<…>() each.
+  add<SourcesController>();
+  add<UserTags>();
 }
 
 void PerUserState::add(Discard discard) {
