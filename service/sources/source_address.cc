@@ -68,10 +68,12 @@ std::string detectType(const std::string& host, const std::string& path) {
 std::optional<SourceAddress> readSourceAddress(std::string_view input) {
   std::string text = trimmed(input);
   if (text.empty() || !isValidUtf8(text) || containsWhiteSpace(text)) return std::nullopt;
+  bool bare = false;
   if (auto profile = handleProfile(text)) {
     text = *profile;
   } else if (text.find("://") == std::string::npos) {
     text.insert(0, "https://");
+    bare = true;
   }
   g_autoptr(GUri) uri = g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr);
   if (uri == nullptr) return std::nullopt;
@@ -81,7 +83,8 @@ std::optional<SourceAddress> readSourceAddress(std::string_view input) {
     return std::nullopt;
   }
   std::string host = asciiLower(rawHost);
-  if (!isDomainName(host)) return std::nullopt;
+  // Without a scheme, a single word is not taken for a host.
+  if (bare && !isDomainName(host)) return std::nullopt;
   std::string path = g_uri_get_path(uri);
   if (path.empty()) path = "/";
   const char* query = g_uri_get_query(uri);

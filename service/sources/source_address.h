@@ -15,8 +15,9 @@ struct SourceAddress {
   std::string host;
 };
 
-// An http(s) address, a bare domain (taken as https) or a Mastodon handle
-// "@user@instance" (its profile address); none for anything else.
+// An http(s) address, a bare domain with an optional path (taken as https) or a Mastodon
+// handle "@user@instance" (its profile address); none for anything else, and for
+// anything holding white space.
 std::optional<SourceAddress> readSourceAddress(std::string_view input);
 
 }  // namespace orvane::service
