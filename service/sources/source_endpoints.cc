@@ -149,7 +149,8 @@ Response update(SourceServices& services, const Request& request) {
   if (body.contains("custom_title")) services.sources.rename(user, id, customTitle);
   if (body.contains("tags")) services.sources.retag(user, id, tags);
   if (address && address->url != services.sources.followedOne(user, id)->url) {
-    std::int64_t target = services.sources.sourceFor(address->type, address->url, nowMilliseconds());
+    std::int64_t target =
+        services.sources.sourceFor(address->type, address->url, nowMilliseconds());
     if (services.sources.followedOne(user, target)) alreadyFollowed();
     services.sources.move(user, id, target);
     id = target;
@@ -169,12 +170,9 @@ Response preview(SourceServices& services, const Request& request) {
   FieldErrors errors;
   auto address = addressMember(request.jsonObject(), errors);
   errors.raiseIfAny();
-  nlohmann::json answer = {{"type", address->type},
-                           {"url", address->url},
-                           {"title", ""},
-                           {"site_url", nullptr},
-                           {"icon_url", nullptr},
-                           {"sample", nlohmann::json::array()}};
+  nlohmann::json answer = {{"type", address->type}, {"url", address->url},
+                           {"title", ""},           {"site_url", nullptr},
+                           {"icon_url", nullptr},   {"sample", nlohmann::json::array()}};
   if (auto known = services.sources.known(address->url)) {
     answer["type"] = known->type;
     answer["title"] = known->title.value_or("");

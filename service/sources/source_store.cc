@@ -22,9 +22,15 @@ std::vector<FollowedSource> SourceStore::_read(std::int64_t userId,
   }
   std::vector<FollowedSource> result;
   while (rows.step()) {
-    result.push_back({rows.integer(0), rows.text(1), rows.text(2), rows.optionalText(3),
-                      rows.optionalText(4), rows.optionalText(5), rows.optionalText(6),
-                      rows.optionalText(7), {}});
+    result.push_back({rows.integer(0),
+                      rows.text(1),
+                      rows.text(2),
+                      rows.optionalText(3),
+                      rows.optionalText(4),
+                      rows.optionalText(5),
+                      rows.optionalText(6),
+                      rows.optionalText(7),
+                      {}});
   }
   for (FollowedSource& source : result) source.tags = _tags(userId, source.id);
   return result;
@@ -44,8 +50,7 @@ std::vector<FollowedSource> SourceStore::followed(std::int64_t userId) {
   return _read(userId, std::nullopt);
 }
 
-std::optional<FollowedSource> SourceStore::followedOne(std::int64_t userId,
-                                                       std::int64_t sourceId) {
+std::optional<FollowedSource> SourceStore::followedOne(std::int64_t userId, std::int64_t sourceId) {
   auto found = _read(userId, sourceId);
   if (found.empty()) return std::nullopt;
   return std::move(found.front());
@@ -139,8 +144,8 @@ void SourceStore::unfollow(std::int64_t userId, std::int64_t sourceId) {
 }
 
 std::vector<TagUse> SourceStore::tagUses(std::int64_t userId) {
-  auto rows = db_.prepare(
-      "SELECT tag, COUNT(*) FROM subscription_tags WHERE user_id = ?1 GROUP BY tag");
+  auto rows =
+      db_.prepare("SELECT tag, COUNT(*) FROM subscription_tags WHERE user_id = ?1 GROUP BY tag");
   rows.bind(1, userId);
   std::vector<TagUse> uses;
   while (rows.step()) uses.push_back({rows.text(0), rows.integer(1)});

@@ -49,7 +49,8 @@ TEST_F(SourcesTest, TheDemoAccountListsTheDemoSourcesWithEveryKey) {
     EXPECT_EQ(item["tags"], json::array());
     types.insert(item["type"].get<std::string>());
   }
-  EXPECT_EQ(types, (std::set<std::string>{"rss", "reddit", "mastodon", "youtube", "hn", "newsapi"}));
+  EXPECT_EQ(types,
+            (std::set<std::string>{"rss", "reddit", "mastodon", "youtube", "hn", "newsapi"}));
 }
 
 TEST_F(SourcesTest, AnAddedSourceBelongsToItsUserUntilRemoved) {
@@ -92,9 +93,11 @@ TEST_F(SourcesTest, RejectedInputNamesItsField) {
       {{{"url", "parola"}}, "url", "Inserisci un URL o un indirizzo valido"},
       {{{"url", "ftp://file.example/feed"}}, "url", "Inserisci un URL o un indirizzo valido"},
       {{{"url", demoUrl}}, "url", "Hai già aggiunto questa fonte"},
-      {{{"url", "nuovo.example"}, {"custom_title", std::string(256, 'n')}}, "custom_title",
+      {{{"url", "nuovo.example"}, {"custom_title", std::string(256, 'n')}},
+       "custom_title",
        "Il nome può contenere al massimo 255 caratteri"},
-      {{{"url", "nuovo.example"}, {"tags", {std::string(41, 't')}}}, "tags",
+      {{{"url", "nuovo.example"}, {"tags", {std::string(41, 't')}}},
+       "tags",
        "Ogni tag può contenere al massimo 40 caratteri"},
       {{{"url", "nuovo.example"}, {"tags", "uno"}}, "tags", "Valore non valido"},
   };
@@ -171,8 +174,8 @@ TEST_F(SourcesTest, AnUpdateRenamesRetagsAndMovesToANewAddressInPlace) {
   EXPECT_EQ(renamed.json()["custom_title"], "Nome mio");
   EXPECT_EQ(renamed.json()["tags"], (json{"b", "A"}));
 
-  HttpReply moved = call("PATCH", path,
-                         {{"custom_title", nullptr}, {"tags", {"A"}}, {"url", "altro.example/rss"}});
+  HttpReply moved = call(
+      "PATCH", path, {{"custom_title", nullptr}, {"tags", {"A"}}, {"url", "altro.example/rss"}});
   ASSERT_EQ(moved.status, 200) << moved.printable();
   json source = moved.json();
   EXPECT_NE(source["id"], id);

@@ -130,9 +130,12 @@ nlohmann::ordered_json PreviewSample::toJson() const {
 }
 
 SourcePreview SourcePreview::fromJson(const nlohmann::json& json) {
-  return {readString(json, "type", "rss"),          readString(json, "url"),
-          readString(json, "title"),                readOptionalString(json, "site_url"),
-          readOptionalString(json, "icon_url"),     readObjectList<PreviewSample>(json, "sample")};
+  return {readString(json, "type", "rss"),
+          readString(json, "url"),
+          readString(json, "title"),
+          readOptionalString(json, "site_url"),
+          readOptionalString(json, "icon_url"),
+          readObjectList<PreviewSample>(json, "sample")};
 }
 
 nlohmann::ordered_json SourcePreview::toJson() const {

@@ -52,8 +52,8 @@ Task<Source> SourcesController::add(std::string url, std::string type,
                                     std::optional<std::string> customTitle,
                                     std::vector<std::string> tags) {
   LifetimeToken alive = lifetime();
-  Source created = co_await repository_.add(std::move(url), std::move(type),
-                                            std::move(customTitle), std::move(tags));
+  Source created = co_await repository_.add(std::move(url), std::move(type), std::move(customTitle),
+                                            std::move(tags));
   if (!alive) co_return created;
   SourceList list = _currentList();
   placeAt(list, withId(list, created.id), created);
@@ -66,8 +66,8 @@ Task<Source> SourcesController::updateSource(std::int64_t id,
                                              std::vector<std::string> tags,
                                              std::optional<std::string> url) {
   LifetimeToken alive = lifetime();
-  Source changed = co_await repository_.update(id, std::move(customTitle), std::move(tags),
-                                               std::move(url));
+  Source changed =
+      co_await repository_.update(id, std::move(customTitle), std::move(tags), std::move(url));
   if (!alive) co_return changed;
   SourceList list = _currentList();
   auto entry = withId(list, id);

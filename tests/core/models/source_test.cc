@@ -38,17 +38,15 @@ TEST(SourceTest, ReadsEveryKeyAndWritesThemBackInOrder) {
 }
 
 TEST(SourceTest, AMissingIdOrAValueOfTheWrongKindFailsTheRead) {
-  for (const char* text : {R"({})", R"({"id": null})", R"({"id": "4"})",
-                           R"({"id": 4, "title": 5})", R"({"id": 4, "custom_title": {}})",
-                           R"({"id": 4, "type": true})"}) {
+  for (const char* text : {R"({})", R"({"id": null})", R"({"id": "4"})", R"({"id": 4, "title": 5})",
+                           R"({"id": 4, "custom_title": {}})", R"({"id": 4, "type": true})"}) {
     EXPECT_THROW(Source::fromJson(json::parse(text)), FormatError) << text;
   }
 }
 
 TEST(SourceTest, DisplayTitleFallsBackToTheTitleThenTheHostThenTheAddress) {
   const std::pair<const char*, const char*> cases[] = {
-      {R"({"id": 1, "custom_title": "Mio", "title": "Feed", "url": "https://a.example/x"})",
-       "Mio"},
+      {R"({"id": 1, "custom_title": "Mio", "title": "Feed", "url": "https://a.example/x"})", "Mio"},
       {R"({"id": 1, "custom_title": "", "title": "Feed", "url": "https://a.example/x"})", "Feed"},
       {R"({"id": 1, "title": "", "url": "https://a.example:8080/feed.xml"})", "a.example"},
       {R"({"id": 1, "url": "a.example/feed.xml"})", "a.example/feed.xml"},
@@ -60,7 +58,8 @@ TEST(SourceTest, DisplayTitleFallsBackToTheTitleThenTheHostThenTheAddress) {
 }
 
 TEST(SourcePreviewTest, ReadsSamplesAndOptionalAddresses) {
-  const char* text = R"({"url": "https://a.example/feed", "site_url": "", "icon_url": "https://a.example/i.png",
+  const char* text =
+      R"({"url": "https://a.example/feed", "site_url": "", "icon_url": "https://a.example/i.png",
       "sample": [{"title": "Uno", "published_at": "2024-05-01T08:30:00Z"}, 7,
                  {"title": "Due", "published_at": "ieri"}, {"published_at": ""}]})";
   SourcePreview preview = SourcePreview::fromJson(json::parse(text));
@@ -76,8 +75,9 @@ TEST(SourcePreviewTest, ReadsSamplesAndOptionalAddresses) {
             R"("published_at":"2024-05-01T08:30:00.000Z"},{"title":"Due","published_at":null},)"
             R"({"title":"","published_at":null}]})");
   EXPECT_EQ(SourcePreview::fromJson(preview.toJson()), preview);
-  EXPECT_EQ(SourcePreview::fromJson(json::parse(R"({"title": "Blog", "sample": {}})")).displayTitle(),
-            "Blog");
+  EXPECT_EQ(
+      SourcePreview::fromJson(json::parse(R"({"title": "Blog", "sample": {}})")).displayTitle(),
+      "Blog");
 }
 
 TEST(TagCountTest, ReadsAndWritesBothKeys) {
@@ -109,7 +109,8 @@ TEST(NormalizeTagsTest, TrimsDropsRepeatsCapsAndSorts) {
       {"spaces and case", {"  AI ", "ai", "Tech   News", ""}, {"AI", "Tech News"}},
       {"non-ASCII case", {"ÉCONOMIE", "Économie", "économie"}, {"ÉCONOMIE"}},
       {"Unicode white space", {"\u00A0Alta\u3000quota\t", "alta quota"}, {"Alta quota"}},
-      {"sorted by lower-case form", {"beta", "Alpha", "Économie", "zeta"},
+      {"sorted by lower-case form",
+       {"beta", "Alpha", "Économie", "zeta"},
        {"Alpha", "beta", "zeta", "Économie"}},
       {"UTF-16 order", {"\uFF21", emoji}, {emoji, "\uFF21"}},
       {"40 units pass", {std::string(40, 'x'), twentyEmoji}, {std::string(40, 'x'), twentyEmoji}},
@@ -152,8 +153,9 @@ TEST(SourceInputTest, AcceptsAddressesDomainsAndHandles) {
 
 TEST(SourceTypeLabelTest, NamesEveryKnownTypeAndKeepsOthers) {
   const std::pair<const char*, const char*> cases[] = {
-      {"rss", "RSS"},         {"newsapi", "News API"}, {"reddit", "Reddit"},
-      {"mastodon", "Mastodon"}, {"hn", "Hacker News"}, {"youtube", "YouTube"},
+      {"rss", "RSS"},         {"newsapi", "News API"},
+      {"reddit", "Reddit"},   {"mastodon", "Mastodon"},
+      {"hn", "Hacker News"},  {"youtube", "YouTube"},
       {"podcast", "podcast"}, {"", ""},
   };
   for (const auto& [type, label] : cases) EXPECT_EQ(sourceTypeLabel(type), label) << type;

@@ -89,17 +89,47 @@ TEST_F(SourcesControllerRulesTest, AcceptedChangesUpdateTheListInPlace) {
   };
   const Case cases[] = {
       {"add appends", add, "POST", "/sources", source(9, "nuova"), {1, 2, 9}, "nuova", 2},
-      {"add of a listed id replaces it", add, "POST", "/sources", source(2, "nuova"), {1, 2},
-       "nuova", 1},
+      {"add of a listed id replaces it",
+       add,
+       "POST",
+       "/sources",
+       source(2, "nuova"),
+       {1, 2},
+       "nuova",
+       1},
       {"update in place", update(2), "PATCH", "/sources/2", source(2, "nuova"), {1, 2}, "nuova", 1},
-      {"update under a new id keeps the place", update(2), "PATCH", "/sources/2",
-       source(9, "nuova"), {1, 9}, "nuova", 1},
-      {"update of an unlisted id finds the returned id", update(5), "PATCH", "/sources/5",
-       source(1, "nuova"), {1, 2}, "nuova", 0},
-      {"update of an unknown source appends it", update(5), "PATCH", "/sources/5",
-       source(9, "nuova"), {1, 2, 9}, "nuova", 2},
-      {"remove", [](SourcesController& c) { return c.remove(2); }, "DELETE", "/sources/2",
-       nullptr, {1}, "", 0},
+      {"update under a new id keeps the place",
+       update(2),
+       "PATCH",
+       "/sources/2",
+       source(9, "nuova"),
+       {1, 9},
+       "nuova",
+       1},
+      {"update of an unlisted id finds the returned id",
+       update(5),
+       "PATCH",
+       "/sources/5",
+       source(1, "nuova"),
+       {1, 2},
+       "nuova",
+       0},
+      {"update of an unknown source appends it",
+       update(5),
+       "PATCH",
+       "/sources/5",
+       source(9, "nuova"),
+       {1, 2, 9},
+       "nuova",
+       2},
+      {"remove",
+       [](SourcesController& c) { return c.remove(2); },
+       "DELETE",
+       "/sources/2",
+       nullptr,
+       {1},
+       "",
+       0},
   };
   for (const Case& testCase : cases) {
     SCOPED_TRACE(testCase.name);
@@ -125,9 +155,10 @@ TEST_F(SourcesControllerRulesTest, AFailedChangeThrowsAndLeavesListAndTagsAlone)
   UserTags& tags = services.get<UserTags>();
   ASSERT_TRUE(iterateUntil([&] { return tags.value().hasData(); }));
   reply("POST", "/sources", 422,
-        {{"error", {{"code", "validation_error"},
-                    {"message", "Hai già aggiunto questa fonte."},
-                    {"fields", {{"url", "Hai già aggiunto questa fonte"}}}}}});
+        {{"error",
+          {{"code", "validation_error"},
+           {"message", "Hai già aggiunto questa fonte."},
+           {"fields", {{"url", "Hai già aggiunto questa fonte"}}}}}});
   reply("DELETE", "/sources/2", 503, json::object());
   int changes = 0;
   controller.signalChanged().connect([&] { ++changes; });
@@ -187,8 +218,8 @@ TEST_F(SourcesControllerServiceTest, ChangesReachTheServiceAndTheSharedList) {
   EXPECT_EQ(tags.value().value(), (std::vector<TagCount>{{"tech", 1}, {"Économie", 1}}));
 
   std::vector<Source> before = controller.value().value();
-  Source moved = runTask(controller.updateSource(before[3].id, std::nullopt, {"tech"},
-                                                 "altro.example/rss"));
+  Source moved =
+      runTask(controller.updateSource(before[3].id, std::nullopt, {"tech"}, "altro.example/rss"));
   EXPECT_NE(moved.id, before[3].id);
   EXPECT_EQ(controller.value().value()[3], moved);
   EXPECT_EQ(controller.value().value().size(), before.size());

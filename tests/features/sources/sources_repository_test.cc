@@ -78,15 +78,24 @@ TEST_F(SourcesRepositoryTest, SendsTheBodiesOfAddAndUpdate) {
     json body;
   };
   const Case cases[] = {
-      {[&] { return repository.add("https://a.example/feed", "rss", std::nullopt, {}); }, "POST",
+      {[&] { return repository.add("https://a.example/feed", "rss", std::nullopt, {}); },
+       "POST",
        {{"type", "rss"}, {"url", "https://a.example/feed"}}},
-      {[&] { return repository.add("u", "hn", "   ", {" "}); }, "POST",
+      {[&] { return repository.add("u", "hn", "   ", {" "}); },
+       "POST",
        {{"type", "hn"}, {"url", "u"}, {"tags", json::array()}}},
-      {[&] { return repository.add("u", "rss", "  Mio  ", {"tech", " AI ", "ai"}); }, "POST",
+      {[&] {
+         return repository.add("u", "rss", "  Mio  ", {"tech", " AI ", "ai"});
+       },
+       "POST",
        {{"type", "rss"}, {"url", "u"}, {"custom_title", "Mio"}, {"tags", {"AI", "tech"}}}},
-      {[&] { return repository.update(7, std::nullopt, {}, std::nullopt); }, "PATCH",
+      {[&] { return repository.update(7, std::nullopt, {}, std::nullopt); },
+       "PATCH",
        {{"custom_title", nullptr}, {"tags", json::array()}}},
-      {[&] { return repository.update(7, "Mio", {"b", "A"}, "https://b.example"); }, "PATCH",
+      {[&] {
+         return repository.update(7, "Mio", {"b", "A"}, "https://b.example");
+       },
+       "PATCH",
        {{"custom_title", "Mio"}, {"tags", {"A", "b"}}, {"url", "https://b.example"}}},
   };
   for (const Case& testCase : cases) {
