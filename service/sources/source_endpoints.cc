@@ -90,11 +90,9 @@ std::vector<std::string> tagsMember(const nlohmann::json& body, FieldErrors& err
   return tags;
 }
 
-[[noreturn]] void alreadyFollowed() {
-  FieldErrors errors;
-  errors.add("url", "Hai già aggiunto questa fonte");
-  errors.raiseIfAny();
-  throw std::logic_error("unreachable");
+ApiError alreadyFollowed() {
+  return ApiError(422, "validation_error", "Hai già aggiunto questa fonte.",
+                  {{"url", "Hai già aggiunto questa fonte"}});
 }
 
 std::int64_t followedId(SourceServices& services, const Request& request) {
@@ -129,7 +127,7 @@ Response add(SourceServices& services, const Request& request) {
   Transaction transaction(services.db);
   std::int64_t now = nowMilliseconds();
   std::int64_t id = services.sources.sourceFor(address->type, address->url, now);
-  if (services.sources.followedOne(user, id)) alreadyFollowed();
+  if (services.sources.followedOne(user, id)) throw alreadyFollowed();
   services.sources.follow(user, id, customTitle, tags, now);
   transaction.commit();
   return answerWith(201, services, request, id);
@@ -151,7 +149,7 @@ Response update(SourceServices& services, const Request& request) {
   if (address && address->url != services.sources.followedOne(user, id)->url) {
     std::int64_t target =
         services.sources.sourceFor(address->type, address->url, nowMilliseconds());
-    if (services.sources.followedOne(user, target)) alreadyFollowed();
+    if (services.sources.followedOne(user, target)) throw alreadyFollowed();
     services.sources.move(user, id, target);
     id = target;
   }

@@ -180,6 +180,20 @@ std::vector<std::string> normalizeTags(const std::vector<std::string>& tags) {
   return result;
 }
 
+std::vector<std::string> sourceCategories(const std::vector<Source>& sources) {
+  std::set<std::string> distinct;
+  for (const Source& source : sources) {
+    if (source.category && !source.category->empty()) distinct.insert(*source.category);
+  }
+  std::vector<std::string> categories(distinct.begin(), distinct.end());
+  std::sort(categories.begin(), categories.end(), [](const std::string& a, const std::string& b) {
+    std::string left = lowerCaseForm(a);
+    std::string right = lowerCaseForm(b);
+    return left != right ? utf16Less(left, right) : utf16Less(a, b);
+  });
+  return categories;
+}
+
 bool isValidSourceInput(std::string_view text) {
   std::string input = trimWhiteSpace(text);
   if (input.empty()) return false;

@@ -96,6 +96,10 @@ std::vector<std::string> normalizeTags(const std::vector<std::string>& tags);
 // host, a Mastodon handle "@user@instance", or a bare domain with an optional path.
 bool isValidSourceInput(std::string_view text);
 
+// The distinct non-empty categories of the sources, sorted without regard to case (by
+// lower-case form, then by the text itself): the feed's category bar.
+std::vector<std::string> sourceCategories(const std::vector<Source>& sources);
+
 // "RSS", "News API", "Reddit", "Mastodon", "Hacker News", "YouTube", or the code itself.
 std::string sourceTypeLabel(std::string_view type);
 

@@ -151,6 +151,16 @@ TEST(SourceInputTest, AcceptsAddressesDomainsAndHandles) {
   }
 }
 
+TEST(SourceCategoriesTest, AreDistinctNonEmptyAndSortedWithoutRegardToCase) {
+  std::vector<Source> sources;
+  for (const char* category : {"sport", "Economia", "", "Sport", "economia", "Arte", "sport"}) {
+    sources.push_back({.id = 1, .category = category});
+  }
+  sources.push_back({.id = 2});
+  EXPECT_EQ(sourceCategories(sources), (Tags{"Arte", "Economia", "economia", "Sport", "sport"}));
+  EXPECT_EQ(sourceCategories({}), Tags{});
+}
+
 TEST(SourceTypeLabelTest, NamesEveryKnownTypeAndKeepsOthers) {
   const std::pair<const char*, const char*> cases[] = {
       {"rss", "RSS"},         {"newsapi", "News API"},
