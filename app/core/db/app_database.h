@@ -10,11 +10,14 @@
 // fails with the same error. Failures are raised as DatabaseError: the callers treat them as
 // nothing stored.
 //
-// The table has no index but its primary key, so the newest rows (the feed copy) and the
-// unsaved rows that a new feed page replaces are found through a directory of every row's
-// publication time and saved flag held in memory: one pass over the table fills it when it is
-// first needed, and again after another connection changed the file or a write failed. Every
-// other statement finds its rows by key.
+// The newest rows (the feed copy) and the unsaved rows that a new feed page replaces are found
+// through a directory of every row's publication time and saved flag held in memory: one pass
+// over the index of those two columns fills it when it is first needed, and again after
+// another connection changed the file or a write failed. Every other statement finds its rows
+// by key.
+//
+// A saved flag stays set only while the article is in the local saved list: a flag that only
+// the service's copy set follows the service's newer copies.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -29,17 +32,16 @@
 #include "core/async/task.h"
 #include "core/async/worker.h"
 #include "core/db/cached_article.h"
-#include "core/db/connection.h"
-#include "core/db/database_error.h"
 #include "core/db/row_directory.h"
 #include "core/db/schema.h"
 #include "core/models/article.h"
 #include "core/models/deep_dive.h"
 #include "core/models/translation.h"
+#include "sqlite/connection.h"
 
 namespace orvane {
 
-using db::DatabaseError;
+using sqlite::DatabaseError;
 
 class AppDatabase {
  public:
@@ -47,7 +49,8 @@ class AppDatabase {
   // The most articles cachedFeed() gives.
   static constexpr int feedLimit = 60;
 
-  // "orvane.sqlite" in the documents folder (defaultPath()). Nothing is opened yet.
+  // "orvane.sqlite" in the documents folder (defaultPath()). Nothing is opened yet; the first
+  // statement creates the folder when it is missing.
   AppDatabase();
   // The database at `file`, opened by the first statement.
   explicit AppDatabase(std::filesystem::path file);
@@ -66,8 +69,8 @@ class AppDatabase {
   // In one transaction: removes every unsaved row not in `articles`, then upserts them.
   Task<void> replaceCachedFeed(std::vector<Article> articles);
   // Writes the articles over their rows in one atomic batch. A stored full text, deep dive
-  // and translation page stay unless the new copy brings its own, and a set saved flag stays;
-  // everything else comes from the new copy.
+  // and translation page stay unless the new copy brings its own, and the saved flag of an
+  // article in the local saved list stays; everything else comes from the new copy.
   Task<void> upsertArticles(std::vector<Article> articles);
   Task<std::optional<Article>> articleById(std::int64_t id);
   // No row, no change: nothing is inserted by these three.
@@ -84,7 +87,8 @@ class AppDatabase {
 
  private:
   // On the store's thread.
-  db::Connection& connection();
+  sqlite::Connection& connection();
+  bool inSavedList(std::int64_t id);
   std::optional<db::CachedArticle> storedRow(std::int64_t id);
   void writeRow(const db::CachedArticle& row);
   void upsertRows(const std::vector<Article>& articles);
@@ -114,7 +118,7 @@ class AppDatabase {
 
   const std::optional<std::filesystem::path> file_;
   // Only the store's thread touches these.
-  std::unique_ptr<db::Connection> connection_;
+  std::unique_ptr<sqlite::Connection> connection_;
   std::optional<DatabaseError> openFailure_;
   std::optional<db::RowDirectory> directory_;  // none until needed, or after a failed write
   std::int64_t directoryVersion_ = 0;          // the file's data version it was read at
