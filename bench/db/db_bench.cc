@@ -1,10 +1,11 @@
 // The local article store's hot operations on a real file in the temporary folder, each
 // timed from the call on the main loop to its result back there:
-//   replaceCachedFeed of a 20-article page into a table of `rows` rows,
+//   replaceCachedFeed of a 20-article page into a table of `rows` rows, and the first one of a
+//   run,
 //   cachedFeed from `rows` rows, and the first one of a run,
 //   upsertArticles of one article with its full text, deep dive and translation,
 //   localSavedArticles with 1,000 saved articles.
-// `rows` is the table's row count (10,000, and 100,000 for the first read, unless
+// `rows` is the table's row count (10,000, and 100,000 for the first operations of a run, unless
 // "--rows=N[,N...]" gives others); `kept` is what the kept rows (saved, or opened in the reader)
 // carry besides the fields of a feed card: 0 nothing, 1 a full text of 8 KiB, 2 that text and a
 // deep dive. localSavedArticles takes `kept` only.
@@ -177,6 +178,21 @@ void BM_FirstCachedFeed(benchmark::State& state) {
   }
 }
 
+// The first feed page stored in a run, which lists the table's unsaved rows once.
+void BM_FirstReplaceCachedFeed(benchmark::State& state) {
+  ScratchFolder folder;
+  {
+    AppDatabase database(folder.path() / "orvane.sqlite");
+    fill(database, rowsOf(state), keptOf(state));
+  }
+  std::int64_t first = 21;
+  for (auto _ : state) {
+    AppDatabase database(folder.path() / "orvane.sqlite");
+    await(database.replaceCachedFeed(page(first)));
+    first = first == 1 ? 21 : 1;
+  }
+}
+
 void BM_UpsertOneWithFullText(benchmark::State& state) {
   ScratchFolder folder;
   AppDatabase database(folder.path() / "orvane.sqlite");
@@ -237,8 +253,9 @@ std::vector<std::int64_t> takeRowCounts(int& argc, char** argv) {
   return counts;
 }
 
-// By default every benchmark runs on 10,000 rows, and the first read of a run, which passes over
-// the whole table, on 100,000 rows as well; "--rows=" sets the row counts of all of them.
+// By default every benchmark runs on 10,000 rows, and the first read and the first feed page of
+// a run, whose cost may grow with the table, on 100,000 rows as well; "--rows=" sets the row counts
+// of all of them.
 void registerBenchmarks(const std::vector<std::int64_t>& rows) {
   const std::vector<std::int64_t> usual = rows.empty() ? std::vector<std::int64_t>{10'000} : rows;
   const std::vector<std::int64_t> growth =
@@ -246,6 +263,8 @@ void registerBenchmarks(const std::vector<std::int64_t>& rows) {
   withRows(benchmark::RegisterBenchmark("BM_ReplaceCachedFeed", BM_ReplaceCachedFeed), usual);
   withRows(benchmark::RegisterBenchmark("BM_CachedFeed", BM_CachedFeed), usual);
   withRows(benchmark::RegisterBenchmark("BM_FirstCachedFeed", BM_FirstCachedFeed), growth);
+  withRows(benchmark::RegisterBenchmark("BM_FirstReplaceCachedFeed", BM_FirstReplaceCachedFeed),
+           growth);
   withRows(benchmark::RegisterBenchmark("BM_UpsertOneWithFullText", BM_UpsertOneWithFullText),
            usual);
   benchmark::RegisterBenchmark("BM_LocalSavedArticles", BM_LocalSavedArticles)

@@ -9,6 +9,7 @@
 #include <numeric>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "core/db/issued_call.h"
@@ -39,10 +40,11 @@ constexpr char kColumns[] =
     "deep_dive_json, translation_json, cached_at";
 
 constexpr auto kSelectById = joined("SELECT ", kColumns, " FROM cached_articles WHERE id = ?1");
-// Read from the index of the two columns, in its order, which is the directory's own but for
-// rows of the same time.
-constexpr char kSelectDirectory[] =
-    "SELECT id, published_at, is_saved FROM cached_articles ORDER BY published_at DESC";
+// Both read along the index of "published_at" and "is_saved" (DESC puts undated rows last).
+constexpr auto kSelectFeed = joined("SELECT ", kColumns,
+                                    " FROM cached_articles ORDER BY published_at DESC, id DESC "
+                                    "LIMIT ?1");
+constexpr char kSelectUnsaved[] = "SELECT id FROM cached_articles WHERE is_saved = 0";
 constexpr char kInSavedList[] = "SELECT 1 FROM saved_articles WHERE article_id = ?1";
 // The saved list walks its own small table and reads each row by key (CROSS JOIN keeps
 // that order of the loops); sorting happens afterwards, in memory, so that SQLite never sorts
@@ -59,7 +61,7 @@ constexpr auto kWriteRow = joined(
     "source_type = ?5, title = ?6, url = ?7, discussion_url = ?8, author = ?9, excerpt = ?10, "
     "content = ?11, image_url = ?12, published_at = ?13, is_read = ?14, is_saved = ?15, "
     "has_content = ?16, deep_dive_json = ?17, translation_json = ?18, cached_at = ?19");
-// A saved row stays, whatever the directory says.
+// A saved row stays, whatever the list of unsaved rows says.
 constexpr char kDeleteUnsaved[] = "DELETE FROM cached_articles WHERE id = ?1 AND is_saved = 0";
 constexpr char kMarkRead[] = "UPDATE cached_articles SET is_read = 1 WHERE id = ?1";
 constexpr char kSetTranslation[] = "UPDATE cached_articles SET translation_json = ?2 WHERE id = ?1";
@@ -169,10 +171,9 @@ std::optional<Record> readStored(const std::optional<nlohmann::json>& object) {
   }
 }
 
-std::vector<std::int64_t> idsOf(const std::vector<Article>& articles) {
-  std::vector<std::int64_t> ids;
-  ids.reserve(articles.size());
-  for (const auto& article : articles) ids.push_back(article.id);
+std::unordered_set<std::int64_t> idsOf(const std::vector<Article>& articles) {
+  std::unordered_set<std::int64_t> ids;
+  for (const auto& article : articles) ids.insert(article.id);
   return ids;
 }
 
@@ -270,30 +271,25 @@ void AppDatabase::writeRow(const CachedArticle& row) {
   auto query = connection().cached(kWriteRow.data());
   bindRow(*query, row);
   query->run();
-  if (directory_) directory_->put(row.id, secondsOrNone(row.publishedAt), row.isSaved);
-}
-
-std::vector<Article> AppDatabase::readArticles(const std::vector<std::int64_t>& ids) {
-  std::vector<Article> articles;
-  articles.reserve(ids.size());
-  for (auto id : ids) {
-    if (auto row = storedRow(id)) articles.push_back(_toArticle(std::move(*row)));
+  if (!unsavedRows_) return;
+  if (row.isSaved) {
+    unsavedRows_->erase(row.id);
+  } else {
+    unsavedRows_->insert(row.id);
   }
-  return articles;
 }
 
-// Called inside a transaction, so that the check and the pass over the table see the same
-// state of the file.
-db::RowDirectory& AppDatabase::directory() {
+// Inside a transaction, the check and the pass over the index see the same state of the file.
+std::unordered_set<std::int64_t>& AppDatabase::unsavedRows() {
   const std::int64_t version = connection().dataVersion();
-  if (directory_ && version == directoryVersion_) return *directory_;
-  directory_.reset();
-  db::RowDirectory loaded;
-  auto rows = connection().cached(kSelectDirectory);
-  while (rows->step()) loaded.put(rows->integer(0), rows->optionalInteger(1), rows->flag(2));
-  directory_ = std::move(loaded);
-  directoryVersion_ = version;
-  return *directory_;
+  if (unsavedRows_ && version == unsavedRowsVersion_) return *unsavedRows_;
+  unsavedRows_.reset();
+  std::unordered_set<std::int64_t> loaded;
+  auto rows = connection().cached(kSelectUnsaved);
+  while (rows->step()) loaded.insert(rows->integer(0));
+  unsavedRows_ = std::move(loaded);
+  unsavedRowsVersion_ = version;
+  return *unsavedRows_;
 }
 
 template <typename Body>
@@ -303,8 +299,8 @@ void AppDatabase::inWriteTransaction(Body body) {
     body();
     transaction.commit();
   } catch (...) {
-    // It may hold changes that were just rolled back; the next use fills it afresh.
-    directory_.reset();
+    // It may hold changes that were just rolled back; the next use lists them afresh.
+    unsavedRows_.reset();
     throw;
   }
 }
@@ -334,18 +330,24 @@ void AppDatabase::upsertRows(const std::vector<Article>& articles) {
 }
 
 std::vector<Article> AppDatabase::cachedFeedJob() {
-  sqlite::Transaction snapshot(connection(), sqlite::Transaction::Kind::Reading);
-  auto articles = readArticles(directory().newest(feedLimit));
-  snapshot.commit();
+  std::vector<Article> articles;
+  auto rows = connection().cached(kSelectFeed.data());
+  rows->bind(1, std::int64_t{feedLimit});
+  while (rows->step()) articles.push_back(_toArticle(readRow(*rows)));
   return articles;
 }
 
 void AppDatabase::replaceCachedFeedJob(std::vector<Article> articles) {
   inWriteTransaction([&] {
-    auto& rows = directory();
-    for (auto id : rows.unsavedExcept(idsOf(articles))) {
+    auto& unsaved = unsavedRows();
+    const auto kept = idsOf(articles);
+    std::vector<std::int64_t> dropped;
+    for (auto id : unsaved) {
+      if (!kept.contains(id)) dropped.push_back(id);
+    }
+    for (auto id : dropped) {
       connection().cached(kDeleteUnsaved)->bind(1, id).run();
-      rows.erase(id);
+      unsaved.erase(id);
     }
     upsertRows(articles);
   });
@@ -400,7 +402,7 @@ void AppDatabase::unsaveArticleJob(std::int64_t id) {
   inWriteTransaction([&] {
     connection().cached(kUnsaveRow)->bind(1, id).run();
     connection().cached(kClearSaved)->bind(1, id).run();
-    if (directory_) directory_->setSaved(id, false);
+    if (unsavedRows_ && connection().changes() > 0) unsavedRows_->insert(id);
   });
 }
 

@@ -10,11 +10,11 @@
 // fails with the same error. Failures are raised as DatabaseError: the callers treat them as
 // nothing stored.
 //
-// The newest rows (the feed copy) and the unsaved rows that a new feed page replaces are found
-// through a directory of every row's publication time and saved flag held in memory: one pass
-// over the index of those two columns fills it when it is first needed, and again after
-// another connection changed the file or a write failed. Every other statement finds its rows
-// by key.
+// The feed copy is read along the index of the rows' publication times and saved flags, so
+// that it costs the same at any size of the table. The unsaved rows that a new feed page
+// replaces are kept in memory: one pass over that index lists them when a feed page is first
+// stored, and again after another connection changed the file or a write failed. Every other
+// statement finds its rows by key.
 //
 // A saved flag stays set only while the article is in the local saved list: a flag that only
 // the service's copy set follows the service's newer copies.
@@ -27,12 +27,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/async/task.h"
 #include "core/async/worker.h"
 #include "core/db/cached_article.h"
-#include "core/db/row_directory.h"
 #include "core/db/schema.h"
 #include "core/models/article.h"
 #include "core/models/deep_dive.h"
@@ -92,9 +92,8 @@ class AppDatabase {
   std::optional<db::CachedArticle> storedRow(std::int64_t id);
   void writeRow(const db::CachedArticle& row);
   void upsertRows(const std::vector<Article>& articles);
-  // The rows of `ids` that exist, in that order.
-  std::vector<Article> readArticles(const std::vector<std::int64_t>& ids);
-  db::RowDirectory& directory();
+  // The ids of the unsaved rows. Called inside a transaction.
+  std::unordered_set<std::int64_t>& unsavedRows();
   // Runs `body` in a writing transaction.
   template <typename Body>
   void inWriteTransaction(Body body);
@@ -120,8 +119,9 @@ class AppDatabase {
   // Only the store's thread touches these.
   std::unique_ptr<sqlite::Connection> connection_;
   std::optional<DatabaseError> openFailure_;
-  std::optional<db::RowDirectory> directory_;  // none until needed, or after a failed write
-  std::int64_t directoryVersion_ = 0;          // the file's data version it was read at
+  // None until needed, or after a failed write.
+  std::optional<std::unordered_set<std::int64_t>> unsavedRows_;
+  std::int64_t unsavedRowsVersion_ = 0;  // the file's data version they were read at
   // Last: it finishes the issued jobs before the connection closes.
   WorkerThread worker_{"orvane-db"};
 };
