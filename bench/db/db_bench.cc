@@ -139,17 +139,33 @@ std::int64_t keptOf(const benchmark::State& state) {
   return state.range(1);
 }
 
+// Pages that alternate, so that every replacement drops 20 rows and writes 20 new ones.
+class AlternatingPages {
+ public:
+  std::vector<Article> next() {
+    auto articles = page(first_);
+    first_ = first_ == 1 ? 21 : 1;
+    return articles;
+  }
+
+ private:
+  std::int64_t first_ = 21;
+};
+
+// The store's file in `folder`, filled and closed again, for the first operations of a run.
+std::filesystem::path filledFile(const ScratchFolder& folder, const benchmark::State& state) {
+  const auto file = folder.path() / "orvane.sqlite";
+  AppDatabase database(file);
+  fill(database, rowsOf(state), keptOf(state));
+  return file;
+}
+
 void BM_ReplaceCachedFeed(benchmark::State& state) {
   ScratchFolder folder;
   AppDatabase database(folder.path() / "orvane.sqlite");
   fill(database, rowsOf(state), keptOf(state));
-  // Pages alternate, so every replacement drops 20 rows and writes 20 new ones.
-  std::int64_t first = 21;
-  for (auto _ : state) {
-    auto next = page(first);
-    await(database.replaceCachedFeed(std::move(next)));
-    first = first == 1 ? 21 : 1;
-  }
+  AlternatingPages pages;
+  for (auto _ : state) await(database.replaceCachedFeed(pages.next()));
 }
 
 void BM_CachedFeed(benchmark::State& state) {
@@ -163,16 +179,12 @@ void BM_CachedFeed(benchmark::State& state) {
   }
 }
 
-// The first read of a run: opening the file and the one pass over the table that fills the
-// store's directory of rows.
+// The first read of a run: opening the file and reading the feed copy.
 void BM_FirstCachedFeed(benchmark::State& state) {
   ScratchFolder folder;
-  {
-    AppDatabase database(folder.path() / "orvane.sqlite");
-    fill(database, rowsOf(state), keptOf(state));
-  }
+  const auto file = filledFile(folder, state);
   for (auto _ : state) {
-    AppDatabase database(folder.path() / "orvane.sqlite");
+    AppDatabase database(file);
     auto articles = await(database.cachedFeed());
     if (articles.size() != 60) state.SkipWithError("not 60 articles");
   }
@@ -181,15 +193,11 @@ void BM_FirstCachedFeed(benchmark::State& state) {
 // The first feed page stored in a run, which lists the table's unsaved rows once.
 void BM_FirstReplaceCachedFeed(benchmark::State& state) {
   ScratchFolder folder;
-  {
-    AppDatabase database(folder.path() / "orvane.sqlite");
-    fill(database, rowsOf(state), keptOf(state));
-  }
-  std::int64_t first = 21;
+  const auto file = filledFile(folder, state);
+  AlternatingPages pages;
   for (auto _ : state) {
-    AppDatabase database(folder.path() / "orvane.sqlite");
-    await(database.replaceCachedFeed(page(first)));
-    first = first == 1 ? 21 : 1;
+    AppDatabase database(file);
+    await(database.replaceCachedFeed(pages.next()));
   }
 }
 

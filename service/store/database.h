@@ -10,7 +10,6 @@ namespace orvane::service {
 
 using sqlite::DatabaseError;
 using sqlite::Statement;
-using sqlite::StatementLease;
 using sqlite::Transaction;
 
 class Database : public sqlite::Connection {
