@@ -40,10 +40,11 @@ constexpr char kColumns[] =
     "deep_dive_json, translation_json, cached_at";
 
 constexpr auto kSelectById = joined("SELECT ", kColumns, " FROM cached_articles WHERE id = ?1");
-// Both read along the index of "published_at" and "is_saved" (DESC puts undated rows last).
-constexpr auto kSelectFeed = joined("SELECT ", kColumns,
-                                    " FROM cached_articles ORDER BY published_at DESC, id DESC "
-                                    "LIMIT ?1");
+// Both read the index of "published_at", "id" and "is_saved", never the rows with their full
+// texts; its order is the feed's (DESC puts undated rows last). The feed copy's rows are then
+// read by key.
+constexpr char kSelectNewest[] =
+    "SELECT id FROM cached_articles ORDER BY published_at DESC, id DESC LIMIT ?1";
 constexpr char kSelectUnsaved[] = "SELECT id FROM cached_articles WHERE is_saved = 0";
 constexpr char kInSavedList[] = "SELECT 1 FROM saved_articles WHERE article_id = ?1";
 // The saved list walks its own small table and reads each row by key (CROSS JOIN keeps
@@ -330,10 +331,19 @@ void AppDatabase::upsertRows(const std::vector<Article>& articles) {
 }
 
 std::vector<Article> AppDatabase::cachedFeedJob() {
+  sqlite::Transaction snapshot(connection(), sqlite::Transaction::Kind::Reading);
+  std::vector<std::int64_t> ids;
+  {
+    auto newest = connection().cached(kSelectNewest);
+    newest->bind(1, std::int64_t{feedLimit});
+    while (newest->step()) ids.push_back(newest->integer(0));
+  }
   std::vector<Article> articles;
-  auto rows = connection().cached(kSelectFeed.data());
-  rows->bind(1, std::int64_t{feedLimit});
-  while (rows->step()) articles.push_back(_toArticle(readRow(*rows)));
+  articles.reserve(ids.size());
+  for (auto id : ids) {
+    if (auto row = storedRow(id)) articles.push_back(_toArticle(std::move(*row)));
+  }
+  snapshot.commit();
   return articles;
 }
 

@@ -10,8 +10,8 @@
 // fails with the same error. Failures are raised as DatabaseError: the callers treat them as
 // nothing stored.
 //
-// The feed copy is read along the index of the rows' publication times and saved flags, so
-// that it costs the same at any size of the table. The unsaved rows that a new feed page
+// The feed copy is read along the index of the rows' publication times, ids and saved flags,
+// so that it costs the same at any size of the table. The unsaved rows that a new feed page
 // replaces are kept in memory: one pass over that index lists them when a feed page is first
 // stored, and again after another connection changed the file or a write failed. Every other
 // statement finds its rows by key.

@@ -39,10 +39,11 @@ constexpr char kCreateSavedArticles[] =
     R"(CREATE TABLE IF NOT EXISTS "saved_articles" ()"
     R"("article_id" INTEGER NOT NULL, "saved_at" INTEGER NOT NULL, PRIMARY KEY ("article_id")))";
 
-// Covers the one pass over the table that fills the store's directory of rows: the pass reads
-// this index (the row id comes with every entry) instead of every row with its full text.
-constexpr char kCreateDirectoryIndex[] = R"(CREATE INDEX IF NOT EXISTS "cached_articles_by_age" )"
-                                         R"(ON "cached_articles" ("published_at", "is_saved"))";
+// In the order of the feed copy, and covering the list of unsaved rows: both are read from it
+// instead of from the rows with their full texts.
+constexpr char kCreateDirectoryIndex[] =
+    R"(CREATE INDEX IF NOT EXISTS "cached_articles_by_age" )"
+    R"(ON "cached_articles" ("published_at", "id", "is_saved"))";
 
 constexpr char kFindDirectoryIndex[] =
     "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'cached_articles_by_age'";

@@ -68,7 +68,7 @@ std::vector<std::string> indexesOf(const std::filesystem::path& file) {
   return indexes;
 }
 
-const std::vector<std::string> kIndexes = {"cached_articles_by_age(published_at, is_saved)"};
+const std::vector<std::string> kIndexes = {"cached_articles_by_age(published_at, id, is_saved)"};
 
 std::int64_t userVersionOf(const std::filesystem::path& file) {
   Connection raw(file);
