@@ -24,10 +24,6 @@ struct _MyApplication {
 
 G_DEFINE_TYPE(MyApplication, my_application, GTK_TYPE_APPLICATION)
 
-static void first_frame_cb(MyApplication*, EngineView* view) {
-  gtk_widget_show(gtk_widget_get_toplevel(GTK_WIDGET(view)));
-}
-
 static void register_plugins(EnginePluginRegistry* registry) {
   EnginePluginRegistrar* secure_storage = engine::registrarFor<engine::SecureStorage>(registry);
   secure_storage_plugin_register_with_registrar(secure_storage);
@@ -57,12 +53,31 @@ static void set_window_icon(GtkWindow* window) {
   }
 }
 
+static gboolean set_window_icon_when_idle(gpointer window) {
+  set_window_icon(GTK_WINDOW(window));
+  return G_SOURCE_REMOVE;
+}
+
+// Finding the icon loads the icon theme, which the first frame does not show: the icon is
+// set once that frame is on screen.
+static gboolean window_drawn_cb(GtkWidget* window, cairo_t*, gpointer) {
+  g_signal_handlers_disconnect_by_func(window, reinterpret_cast<gpointer>(window_drawn_cb),
+                                       nullptr);
+  g_idle_add_full(G_PRIORITY_LOW, set_window_icon_when_idle, g_object_ref(window), g_object_unref);
+  return FALSE;
+}
+
+static void first_frame_cb(MyApplication*, EngineView* view) {
+  GtkWidget* window = gtk_widget_get_toplevel(GTK_WIDGET(view));
+  g_signal_connect_after(window, "draw", G_CALLBACK(window_drawn_cb), nullptr);
+  gtk_widget_show(window);
+}
+
 static void my_application_activate(GApplication* application) {
   MyApplication* self = MY_APPLICATION(application);
   GtkWindow* window = GTK_WINDOW(gtk_application_window_new(GTK_APPLICATION(application)));
   gtk_window_set_default_size(window, kWindowWidth, kWindowHeight);
   gtk_window_set_title(window, "Orvane");
-  set_window_icon(window);
 
   EngineProject* project = engine_project_new();
   engine_project_set_entry_arguments(project, self->entry_arguments);

@@ -166,8 +166,10 @@ TEST_F(InstallTest, InstalledProgramOpensItsWindowWithTheThemeIcon) {
       << orvane.standardError();
   std::string window = windows.substr(0, windows.find('\n'));
 
-  // The bundle's own icon is one 256 × 256 picture; the theme has the smaller sizes too.
-  auto sizes = windowIconSizes(window);
+  // The bundle's own icon is one 256 × 256 picture; the theme has the smaller sizes too. The
+  // icon follows the window's first frame.
+  std::vector<std::string> sizes;
+  EXPECT_TRUE(iterateUntil([&] { return !(sizes = windowIconSizes(window)).empty(); }, 20s));
   EXPECT_THAT(sizes, Contains("48x48"));
   EXPECT_THAT(sizes, Contains("128x128"));
   // The desktop entry is matched to the window by its class.

@@ -6,6 +6,7 @@
 //   content                             the root widget was handed to the view
 //   mapped                              the window appeared on screen
 //   window_icon name <icon name> | file <width>x<height> | none
+//                                       the window's icon when it closes
 //   keyring <step> <result>             with ORVANE_PROBE_KEYRING=1: write, read, remove
 // ORVANE_PROBE_DELAY_MS delays the content; ORVANE_PROBE_QUIT_MS closes the window that
 // long after it mapped.
@@ -34,15 +35,33 @@ unsigned environmentMs(const char* name) {
   return value == nullptr ? 0 : static_cast<unsigned>(std::strtoul(value, nullptr, 10));
 }
 
+void reportWindowIcon(GtkWindow* window) {
+  if (const gchar* name = gtk_window_get_icon_name(window)) {
+    report(std::string("window_icon name ") + name);
+  } else if (GdkPixbuf* icon = gtk_window_get_icon(window)) {
+    report("window_icon file " + std::to_string(gdk_pixbuf_get_width(icon)) + "x" +
+           std::to_string(gdk_pixbuf_get_height(icon)));
+  } else {
+    report("window_icon none");
+  }
+}
+
 gboolean closeWindow(gpointer window) {
+  reportWindowIcon(GTK_WINDOW(window));
   gtk_window_close(GTK_WINDOW(window));
+  return G_SOURCE_REMOVE;
+}
+
+// Closes the window once the launcher's own idle work (the window icon) is done.
+gboolean closeWindowWhenIdle(gpointer window) {
+  g_idle_add_full(G_PRIORITY_LOW + 1, &closeWindow, window, nullptr);
   return G_SOURCE_REMOVE;
 }
 
 gboolean onMapped(GtkWidget* window, GdkEvent*, gpointer) {
   report("mapped");
   if (unsigned quit = environmentMs("ORVANE_PROBE_QUIT_MS")) {
-    g_timeout_add(quit, &closeWindow, window);
+    g_timeout_add(quit, &closeWindowWhenIdle, window);
   }
   return FALSE;
 }
@@ -62,23 +81,11 @@ void testKeyring(const std::shared_ptr<engine::SecureStorage>& storage) {
   });
 }
 
-void reportWindowIcon(GtkWindow* window) {
-  if (const gchar* name = gtk_window_get_icon_name(window)) {
-    report(std::string("window_icon name ") + name);
-  } else if (GdkPixbuf* icon = gtk_window_get_icon(window)) {
-    report("window_icon file " + std::to_string(gdk_pixbuf_get_width(icon)) + "x" +
-           std::to_string(gdk_pixbuf_get_height(icon)));
-  } else {
-    report("window_icon none");
-  }
-}
-
 gboolean showContent(gpointer) {
   GtkWidget* label = gtk_label_new("probe");
   probeHost->setContent(label);
   GtkWidget* window = gtk_widget_get_toplevel(label);
   report("content");
-  reportWindowIcon(GTK_WINDOW(window));
   g_signal_connect(window, "map-event", G_CALLBACK(onMapped), nullptr);
   return G_SOURCE_REMOVE;
 }
