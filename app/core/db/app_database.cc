@@ -62,8 +62,11 @@ constexpr auto kWriteRow = joined(
     "source_type = ?5, title = ?6, url = ?7, discussion_url = ?8, author = ?9, excerpt = ?10, "
     "content = ?11, image_url = ?12, published_at = ?13, is_read = ?14, is_saved = ?15, "
     "has_content = ?16, deep_dive_json = ?17, translation_json = ?18, cached_at = ?19");
-// A saved row stays, whatever the list of unsaved rows says.
-constexpr char kDeleteUnsaved[] = "DELETE FROM cached_articles WHERE id = ?1 AND is_saved = 0";
+// A saved row stays, whatever the list of unsaved rows says: also one whose flag is clear
+// though the saved list holds it, as a file upgraded from an early version leaves them.
+constexpr char kDeleteUnsaved[] =
+    "DELETE FROM cached_articles WHERE id = ?1 AND is_saved = 0 AND NOT EXISTS "
+    "(SELECT 1 FROM saved_articles WHERE article_id = ?1)";
 constexpr char kMarkRead[] = "UPDATE cached_articles SET is_read = 1 WHERE id = ?1";
 constexpr char kSetTranslation[] = "UPDATE cached_articles SET translation_json = ?2 WHERE id = ?1";
 constexpr char kSetDeepDive[] = "UPDATE cached_articles SET deep_dive_json = ?2 WHERE id = ?1";

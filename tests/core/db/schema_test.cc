@@ -230,6 +230,13 @@ TEST_P(UpgradeTest, GainsTheMissingColumnsAndKeepsItsRows) {
   auto saved = runTask(database.localSavedArticles());
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(saved[0].id, 7);
+
+  // The saved article outlives a feed copy without it, though its flag reads clear.
+  runTask(database.replaceCachedFeed({}));
+  EXPECT_EQ(runTask(database.articleById(8)), std::nullopt);
+  saved = runTask(database.localSavedArticles());
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].id, 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(
