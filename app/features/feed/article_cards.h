@@ -1,0 +1,89 @@
+// The article cards every article list shows: the large featured card at the top of the
+// feed, the grid card (exactly 320 high) and the list row that the saved list, search,
+// topic feeds and clusters use. Each is one focusable button: a click, Enter or Space
+// opens the article, its accessible name is the title, and a read article's content is
+// drawn at 62 % opacity.
+#pragma once
+
+#include <gtkmm.h>
+
+#include <memory>
+
+#include "core/models/article.h"
+#include "features/feed/article_parts.h"
+
+namespace orvane {
+
+class ArticleCardFrame : public Gtk::Button {
+ public:
+  static constexpr double kReadOpacity = 0.62;
+
+  const Article& article() const { return article_; }
+  // The same article with other flags (read, saved): the content's opacity follows.
+  void updateFlags(const Article& article);
+  // The opacity of the content: kReadOpacity for read articles, 1 otherwise.
+  double contentOpacity() const { return content_.get_opacity(); }
+
+ protected:
+  ArticleCardFrame(const Article& article, ArticleAction onTap, const char* styleClass);
+
+  Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};
+  Article article_;
+};
+
+// The newest article: image 260 high, source line, cluster badge, a large title (3 lines)
+// and the excerpt (3 lines).
+class FeaturedArticleCard : public ArticleCardFrame {
+ public:
+  FeaturedArticleCard(const Article& article, ArticleAction onTap, ArticleAction onClusterTap);
+
+ private:
+  std::unique_ptr<Gtk::Widget> image_;
+  Gtk::Box text_{Gtk::ORIENTATION_VERTICAL, 0};
+  ArticleSourceLine source_;
+  std::unique_ptr<ClusterBadge> badge_;
+  Gtk::Label title_;
+  Gtk::Label excerpt_;
+};
+
+// A grid card named `key`, exactly 320 high: image 140 high, compact source line, cluster
+// badge, title (3 lines) and excerpt (2 lines).
+class ArticleCard : public ArticleCardFrame {
+ public:
+  static constexpr int kHeight = 320;
+
+  ArticleCard(const Article& article, ArticleAction onTap, ArticleAction onClusterTap,
+              const std::string& key);
+
+ protected:
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
+
+ private:
+  std::unique_ptr<Gtk::Widget> image_;
+  Gtk::Box text_{Gtk::ORIENTATION_VERTICAL, 0};
+  ArticleSourceLine source_;
+  std::unique_ptr<ClusterBadge> badge_;
+  Gtk::Label title_;
+  Gtk::Label excerpt_;
+};
+
+// One row: source line, title (2 lines) and excerpt (2 lines) on the left, the image
+// (96 × 76) and then `trailing` (an action such as an icon button), when given, on the
+// right. No cluster badge.
+class ArticleListTile : public ArticleCardFrame {
+ public:
+  ArticleListTile(const Article& article, ArticleAction onTap,
+                  std::unique_ptr<Gtk::Widget> trailing = nullptr);
+
+ private:
+  Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 0};
+  Gtk::Box text_{Gtk::ORIENTATION_VERTICAL, 0};
+  ArticleSourceLine source_;
+  Gtk::Label title_;
+  Gtk::Label excerpt_;
+  std::unique_ptr<Gtk::Widget> image_;
+  std::unique_ptr<Gtk::Widget> trailing_;
+};
+
+}  // namespace orvane
