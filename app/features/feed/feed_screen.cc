@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <initializer_list>
 
 #include "core/api/api_exception.h"
 #include "core/async/spawn.h"
@@ -111,13 +112,17 @@ FeedScreen::FeedScreen(ServiceContainer& services)
   content_.set_focus_vadjustment(list_.get_vadjustment());
   list_.add(content_);
 
-  views_.add(loadingRing_, "loading");
-  views_.add(errorView_, "error");
-  views_.add(list_, "list");
-  pack_start(views_, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(loadingRing_, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(errorView_, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(list_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
   // The slots stay empty until the update and briefing cards fill them.
   updateSlot_.hide();
+  // Their visibility follows the feed state, whatever show_all() says.
+  for (Gtk::Widget* managed : std::initializer_list<Gtk::Widget*>{
+           &loadingRing_, &errorView_, &list_, &updateSlot_, &offlineBanner_, &briefingSlot_,
+           &categoryBar_, &emptyView_, &featuredSlot_, &grid_, &footer_})
+    managed->set_no_show_all(true);
 
   feedChanged_ = feed_.signalChanged().connect([this] { onFeedChanged(); });
   onFeedChanged();
@@ -137,17 +142,22 @@ void FeedScreen::onFeedChanged() {
   const AsyncValue<FeedState>& value = feed_.value();
   if (value.isLoading()) {
     listShown_ = false;
-    views_.set_visible_child("loading");
+    showView(loadingRing_);
     return;
   }
   if (!value.hasData()) {
     listShown_ = false;
     errorView_.setMessage(errorText(value.error()));
-    views_.set_visible_child("error");
+    showView(errorView_);
     return;
   }
   showList(value.value());
-  views_.set_visible_child("list");
+  showView(list_);
+}
+
+void FeedScreen::showView(Gtk::Widget& view) {
+  for (Gtk::Widget* each : std::initializer_list<Gtk::Widget*>{&loadingRing_, &errorView_, &list_})
+    each->set_visible(each == &view);
 }
 
 void FeedScreen::showList(const FeedState& state) {
@@ -261,11 +271,13 @@ bool FeedScreen::onCardKey(GdkEventKey* event, std::size_t index) {
 }
 
 void FeedScreen::on_size_allocate(Gtk::Allocation& allocation) {
-  Gtk::Box::on_size_allocate(allocation);
+  // The cards move to their columns before the grid is laid out at this width.
   int columns = columnsFor(allocation.get_width());
-  if (columns == columns_) return;
-  columns_ = columns;
-  placeCards();
+  if (columns != columns_) {
+    columns_ = columns;
+    placeCards();
+  }
+  Gtk::Box::on_size_allocate(allocation);
 }
 
 void FeedScreen::on_map() {

@@ -62,6 +62,8 @@ class FeedScreen : public Gtk::Box {
 
  private:
   void onFeedChanged();
+  // Shows one of the loading ring, the error view and the list.
+  void showView(Gtk::Widget& view);
   void showList(const FeedState& state);
   void rebuildCards(const FeedState& state);
   void appendCards(const FeedState& state, std::size_t from);
@@ -85,7 +87,6 @@ class FeedScreen : public Gtk::Box {
 
   Gtk::Revealer refreshIndicator_;
   ProgressRing refreshRing_{24};
-  Gtk::Stack views_;
   ProgressRing loadingRing_;
   FeedErrorState errorView_;
   Gtk::ScrolledWindow list_;

@@ -2,6 +2,8 @@
 
 #include <atk/atk.h>
 
+#include <initializer_list>
+
 #include "core/ui/icons.h"
 
 namespace orvane {
@@ -98,6 +100,8 @@ FeedFooter::FeedFooter(std::function<void()> onLoadMore)
   pack_start(progress_, Gtk::PACK_SHRINK);
   pack_start(end_, Gtk::PACK_SHRINK);
   pack_start(loadMore_, Gtk::PACK_SHRINK);
+  for (Gtk::Widget* state : std::initializer_list<Gtk::Widget*>{&progress_, &end_, &loadMore_})
+    state->set_no_show_all(true);
   update(false, false);
 }
 
