@@ -1,17 +1,24 @@
 // The local article store's hot operations on a real file in the temporary folder, each
 // timed from the call on the main loop to its result back there:
-//   replaceCachedFeed of a 20-article page into a table of 10,000 rows,
-//   cachedFeed from 10,000 rows, and the first one of a run,
+//   replaceCachedFeed of a 20-article page into a table of `rows` rows, and the first one of a
+//   run,
+//   cachedFeed from `rows` rows, and the first one of a run,
 //   upsertArticles of one article with its full text, deep dive and translation,
 //   localSavedArticles with 1,000 saved articles.
-// The argument is what the kept rows (saved, or opened in the reader) carry besides the fields
-// of a feed card: 0 nothing, 1 a full text of 8 KiB, 2 that text and a deep dive.
+// `rows` is the table's row count (10,000, and 100,000 for the first operations of a run, unless
+// "--rows=N[,N...]" gives others); `kept` is what the kept rows (saved, or opened in the reader)
+// carry besides the fields of a feed card: 0 nothing, 1 a full text of 8 KiB, 2 that text and a
+// deep dive. localSavedArticles takes `kept` only.
 #include <benchmark/benchmark.h>
 #include <glib.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/async/spawn.h"
@@ -107,35 +114,64 @@ std::vector<Article> page(std::int64_t first) {
   return articles;
 }
 
-// 10,000 rows: a feed page (ids 1-20) and 9,980 rows kept by their saved flag (as the
-// service reports them saved).
-void fillTenThousand(AppDatabase& database, std::int64_t extras) {
-  std::vector<Article> rows;
-  for (std::int64_t id = 1000; id < 1000 + 9980; ++id) {
-    rows.push_back(keptArticle(id, extras));
-    rows.back().isSaved = true;
+// `count` rows: a feed page (ids 1-20) and the others kept by their saved flag (as the
+// service reports them saved), written in batches of 10,000.
+void fill(AppDatabase& database, std::int64_t count, std::int64_t extras) {
+  constexpr std::int64_t kFirstKept = 1000;
+  constexpr std::int64_t kBatch = 10'000;
+  const std::int64_t end = kFirstKept + count - 20;
+  for (std::int64_t first = kFirstKept; first < end; first += kBatch) {
+    std::vector<Article> rows;
+    for (std::int64_t id = first; id < std::min(end, first + kBatch); ++id) {
+      rows.push_back(keptArticle(id, extras));
+      rows.back().isSaved = true;
+    }
+    await(database.upsertArticles(std::move(rows)));
   }
-  await(database.upsertArticles(std::move(rows)));
   await(database.replaceCachedFeed(page(1)));
+}
+
+std::int64_t rowsOf(const benchmark::State& state) {
+  return state.range(0);
+}
+
+std::int64_t keptOf(const benchmark::State& state) {
+  return state.range(1);
+}
+
+// Pages that alternate, so that every replacement drops 20 rows and writes 20 new ones.
+class AlternatingPages {
+ public:
+  std::vector<Article> next() {
+    auto articles = page(first_);
+    first_ = first_ == 1 ? 21 : 1;
+    return articles;
+  }
+
+ private:
+  std::int64_t first_ = 21;
+};
+
+// The store's file in `folder`, filled and closed again, for the first operations of a run.
+std::filesystem::path filledFile(const ScratchFolder& folder, const benchmark::State& state) {
+  const auto file = folder.path() / "orvane.sqlite";
+  AppDatabase database(file);
+  fill(database, rowsOf(state), keptOf(state));
+  return file;
 }
 
 void BM_ReplaceCachedFeed(benchmark::State& state) {
   ScratchFolder folder;
   AppDatabase database(folder.path() / "orvane.sqlite");
-  fillTenThousand(database, state.range(0));
-  // Pages alternate, so every replacement drops 20 rows and writes 20 new ones.
-  std::int64_t first = 21;
-  for (auto _ : state) {
-    auto next = page(first);
-    await(database.replaceCachedFeed(std::move(next)));
-    first = first == 1 ? 21 : 1;
-  }
+  fill(database, rowsOf(state), keptOf(state));
+  AlternatingPages pages;
+  for (auto _ : state) await(database.replaceCachedFeed(pages.next()));
 }
 
 void BM_CachedFeed(benchmark::State& state) {
   ScratchFolder folder;
   AppDatabase database(folder.path() / "orvane.sqlite");
-  fillTenThousand(database, state.range(0));
+  fill(database, rowsOf(state), keptOf(state));
   for (auto _ : state) {
     auto articles = await(database.cachedFeed());
     if (articles.size() != 60) state.SkipWithError("not 60 articles");
@@ -143,26 +179,33 @@ void BM_CachedFeed(benchmark::State& state) {
   }
 }
 
-// The first read of a run: opening the file and the one pass over the table that fills the
-// store's directory of rows.
+// The first read of a run: opening the file and reading the feed copy.
 void BM_FirstCachedFeed(benchmark::State& state) {
   ScratchFolder folder;
-  {
-    AppDatabase database(folder.path() / "orvane.sqlite");
-    fillTenThousand(database, state.range(0));
-  }
+  const auto file = filledFile(folder, state);
   for (auto _ : state) {
-    AppDatabase database(folder.path() / "orvane.sqlite");
+    AppDatabase database(file);
     auto articles = await(database.cachedFeed());
     if (articles.size() != 60) state.SkipWithError("not 60 articles");
+  }
+}
+
+// The first feed page stored in a run, which lists the table's unsaved rows once.
+void BM_FirstReplaceCachedFeed(benchmark::State& state) {
+  ScratchFolder folder;
+  const auto file = filledFile(folder, state);
+  AlternatingPages pages;
+  for (auto _ : state) {
+    AppDatabase database(file);
+    await(database.replaceCachedFeed(pages.next()));
   }
 }
 
 void BM_UpsertOneWithFullText(benchmark::State& state) {
   ScratchFolder folder;
   AppDatabase database(folder.path() / "orvane.sqlite");
-  fillTenThousand(database, state.range(0));
-  Article opened = keptArticle(5000, kFullTextAndDeepDive);
+  fill(database, rowsOf(state), keptOf(state));
+  Article opened = keptArticle(1000 + rowsOf(state) / 2, kFullTextAndDeepDive);
   opened.content = html(20'000);
   opened.storedTranslation = TranslationPage{4, {{0, html(5000), html(5000)}, {1, html(5000), {}}}};
   for (auto _ : state) {
@@ -188,8 +231,52 @@ void BM_LocalSavedArticles(benchmark::State& state) {
   }
 }
 
-void kept(benchmark::internal::Benchmark* benchmark) {
-  benchmark->ArgName("kept")
+void withRows(benchmark::internal::Benchmark* benchmark, const std::vector<std::int64_t>& rows) {
+  benchmark->ArgNames({"rows", "kept"})->Unit(benchmark::kMillisecond)->UseRealTime();
+  for (auto count : rows) {
+    for (auto extras : {kNothing, kFullText, kFullTextAndDeepDive})
+      benchmark->Args({count, extras});
+  }
+}
+
+// The row counts of "--rows=N[,N...]", none when the option is not given; the option is taken
+// out of the arguments.
+std::vector<std::int64_t> takeRowCounts(int& argc, char** argv) {
+  static constexpr std::string_view kOption = "--rows=";
+  std::vector<std::int64_t> counts;
+  int kept = 1;
+  for (int at = 1; at < argc; ++at) {
+    std::string_view argument = argv[at];
+    if (!argument.starts_with(kOption)) {
+      argv[kept++] = argv[at];
+      continue;
+    }
+    std::string list(argument.substr(kOption.size()));
+    for (char* item = std::strtok(list.data(), ","); item != nullptr;
+         item = std::strtok(nullptr, ",")) {
+      counts.push_back(std::max<std::int64_t>(std::atoll(item), 20));
+    }
+  }
+  argc = kept;
+  return counts;
+}
+
+// By default every benchmark runs on 10,000 rows, and the first read and the first feed page of
+// a run, whose cost may grow with the table, on 100,000 rows as well; "--rows=" sets the row counts
+// of all of them.
+void registerBenchmarks(const std::vector<std::int64_t>& rows) {
+  const std::vector<std::int64_t> usual = rows.empty() ? std::vector<std::int64_t>{10'000} : rows;
+  const std::vector<std::int64_t> growth =
+      rows.empty() ? std::vector<std::int64_t>{10'000, 100'000} : rows;
+  withRows(benchmark::RegisterBenchmark("BM_ReplaceCachedFeed", BM_ReplaceCachedFeed), usual);
+  withRows(benchmark::RegisterBenchmark("BM_CachedFeed", BM_CachedFeed), usual);
+  withRows(benchmark::RegisterBenchmark("BM_FirstCachedFeed", BM_FirstCachedFeed), growth);
+  withRows(benchmark::RegisterBenchmark("BM_FirstReplaceCachedFeed", BM_FirstReplaceCachedFeed),
+           growth);
+  withRows(benchmark::RegisterBenchmark("BM_UpsertOneWithFullText", BM_UpsertOneWithFullText),
+           usual);
+  benchmark::RegisterBenchmark("BM_LocalSavedArticles", BM_LocalSavedArticles)
+      ->ArgName("kept")
       ->Arg(kNothing)
       ->Arg(kFullText)
       ->Arg(kFullTextAndDeepDive)
@@ -197,13 +284,14 @@ void kept(benchmark::internal::Benchmark* benchmark) {
       ->UseRealTime();
 }
 
-BENCHMARK(BM_ReplaceCachedFeed)->Apply(kept);
-BENCHMARK(BM_CachedFeed)->Apply(kept);
-BENCHMARK(BM_FirstCachedFeed)->Apply(kept);
-BENCHMARK(BM_UpsertOneWithFullText)->Apply(kept);
-BENCHMARK(BM_LocalSavedArticles)->Apply(kept);
-
 }  // namespace
 }  // namespace orvane
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  orvane::registerBenchmarks(orvane::takeRowCounts(argc, argv));
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

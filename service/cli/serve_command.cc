@@ -16,6 +16,7 @@
 #include "faults/test_switch.h"
 #include "http/http_server.h"
 #include "media/media_library.h"
+#include "sources/source_endpoints.h"
 
 namespace orvane::service {
 
@@ -40,6 +41,8 @@ int runServe(const CommandLine& line) {
   addArticleEndpoints(router, content);
   addTopicEndpoints(router, content);
   addAiEndpoints(router, content);
+  SourceServices sources(db);
+  addSourceEndpoints(router, sources);
   FaultBoard faults;
   if (line.testFaults) addTestSwitchEndpoints(router, faults, accounts.sessions);
 

@@ -11,10 +11,13 @@
 #include "content/article_row.h"
 #include "content/page_cursor.h"
 
+namespace orvane::sqlite {
+class Statement;
+}
+
 namespace orvane::service {
 
 class Database;
-class Statement;
 
 struct FeedFilter {
   std::optional<std::string> category;  // the category the user gave the source
@@ -59,7 +62,7 @@ class ArticleStore {
                   std::optional<std::int64_t> now);
   // Reads the rows of a statement (the columns of kArticleColumns first) and their
   // topics; with `full`, the content columns that follow.
-  std::vector<ArticleRow> readRows(Statement& statement, bool full);
+  std::vector<ArticleRow> readRows(sqlite::Statement& statement, bool full);
   void attachTopics(std::vector<ArticleRow>& rows);
 
   Database& db_;

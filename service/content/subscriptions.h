@@ -1,6 +1,6 @@
-// Which sources a user follows. Until users manage their own sources, every account
-// follows all sources of the demo data set: the seed subscribes the accounts that
-// exist, registration subscribes each new one.
+// The sources a new account starts with: all sources of the demo data set. The seed
+// subscribes the accounts that exist, registration subscribes each new one; after that
+// each user keeps their own list (sources/source_store.h).
 #pragma once
 
 #include <cstdint>

@@ -135,6 +135,19 @@ const std::vector<std::vector<const char*>>& upgrades() {
                kind TEXT NOT NULL,
                theme TEXT NOT NULL))",
       },
+      {
+          // The tags a user gave a followed source, in the user's order; they follow
+          // the subscription when it moves to another source and go with it.
+          R"(CREATE TABLE subscription_tags (
+               user_id INTEGER NOT NULL,
+               source_id INTEGER NOT NULL,
+               position INTEGER NOT NULL,
+               tag TEXT NOT NULL,
+               PRIMARY KEY (user_id, source_id, position),
+               FOREIGN KEY (user_id, source_id) REFERENCES subscriptions(user_id, source_id)
+                 ON UPDATE CASCADE ON DELETE CASCADE))",
+          "CREATE INDEX sources_by_url ON sources(url)",
+      },
   };
   return steps;
 }

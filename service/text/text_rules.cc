@@ -23,6 +23,19 @@ std::string asciiLower(std::string_view text) {
   return result;
 }
 
+std::string lowerCase(std::string_view text) {
+  g_autofree gchar* lower = g_utf8_strdown(text.data(), static_cast<gssize>(text.size()));
+  return lower;
+}
+
+bool containsWhiteSpace(std::string_view text) {
+  const char* end = text.data() + text.size();
+  for (const char* at = text.data(); at < end; at = g_utf8_next_char(at)) {
+    if (g_unichar_isspace(g_utf8_get_char(at))) return true;
+  }
+  return false;
+}
+
 std::string asciiUpper(std::string_view text) {
   std::string result(text);
   for (char& c : result) c = g_ascii_toupper(c);

@@ -16,6 +16,12 @@ std::string asciiLower(std::string_view text);
 // The text with ASCII letters in upper case; other bytes are kept.
 std::string asciiUpper(std::string_view text);
 
+// Valid UTF-8 text in full Unicode lower case.
+std::string lowerCase(std::string_view text);
+
+// Whether valid UTF-8 text holds any Unicode white space.
+bool containsWhiteSpace(std::string_view text);
+
 // Whether the bytes are valid UTF-8.
 bool isValidUtf8(std::string_view text);
 

@@ -76,6 +76,12 @@ bool allDone(const std::vector<std::shared_ptr<Outcome<T>>>& outcomes) {
   return true;
 }
 
+// The task without its value, for tables of calls of different result types.
+template <typename T>
+Task<void> withoutValue(Task<T> task) {
+  co_await std::move(task);
+}
+
 // Runs the loop until `task` ends; returns its value or rethrows its failure.
 template <typename T>
 T runTask(Task<T> task) {

@@ -7,7 +7,9 @@
 #include <array>
 #include <chrono>
 #include <numeric>
+#include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "core/db/issued_call.h"
@@ -18,7 +20,7 @@ namespace orvane {
 namespace {
 
 using db::CachedArticle;
-using db::Query;
+using sqlite::Statement;
 
 constexpr char kFileName[] = "orvane.sqlite";
 
@@ -38,18 +40,29 @@ constexpr char kColumns[] =
     "deep_dive_json, translation_json, cached_at";
 
 constexpr auto kSelectById = joined("SELECT ", kColumns, " FROM cached_articles WHERE id = ?1");
-constexpr char kSelectDirectory[] = "SELECT id, published_at, is_saved FROM cached_articles";
+// Both read the index of "published_at", "id" and "is_saved", never the rows with their full
+// texts; its order is the feed's (DESC puts undated rows last). The feed copy's rows are then
+// read by key.
+constexpr char kSelectNewest[] =
+    "SELECT id FROM cached_articles ORDER BY published_at DESC, id DESC LIMIT ?1";
+constexpr char kSelectUnsaved[] = "SELECT id FROM cached_articles WHERE is_saved = 0";
+constexpr char kInSavedList[] = "SELECT 1 FROM saved_articles WHERE article_id = ?1";
 // The saved list walks its own small table and reads each row by key (CROSS JOIN keeps
 // that order of the loops); sorting happens afterwards, in memory, so that SQLite never sorts
 // rows with their full texts.
 constexpr auto kSelectSaved =
     joined("SELECT ", kColumns,
            ", saved_at FROM saved_articles CROSS JOIN cached_articles ON id = article_id");
-constexpr auto kWriteRow =
-    joined("INSERT OR REPLACE INTO cached_articles (", kColumns,
-           ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, "
-           "?17, ?18, ?19)");
-// A saved row stays, whatever the directory says.
+// Every column but the id is replaced in place, so that columns added by a later version of
+// the program (whose file this one may be using) keep their values.
+constexpr auto kWriteRow = joined(
+    "INSERT INTO cached_articles (", kColumns,
+    ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, "
+    "?19) ON CONFLICT (id) DO UPDATE SET source_id = ?2, source_title = ?3, source_icon_url = ?4, "
+    "source_type = ?5, title = ?6, url = ?7, discussion_url = ?8, author = ?9, excerpt = ?10, "
+    "content = ?11, image_url = ?12, published_at = ?13, is_read = ?14, is_saved = ?15, "
+    "has_content = ?16, deep_dive_json = ?17, translation_json = ?18, cached_at = ?19");
+// A saved row stays, whatever the list of unsaved rows says.
 constexpr char kDeleteUnsaved[] = "DELETE FROM cached_articles WHERE id = ?1 AND is_saved = 0";
 constexpr char kMarkRead[] = "UPDATE cached_articles SET is_read = 1 WHERE id = ?1";
 constexpr char kSetTranslation[] = "UPDATE cached_articles SET translation_json = ?2 WHERE id = ?1";
@@ -88,7 +101,7 @@ std::string jsonText(const nlohmann::ordered_json& json) {
   return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-CachedArticle readRow(const Query& query) {
+CachedArticle readRow(const Statement& query) {
   CachedArticle row;
   row.id = query.integer(0);
   row.sourceId = query.optionalInteger(1);
@@ -112,37 +125,35 @@ CachedArticle readRow(const Query& query) {
   return row;
 }
 
-void bindRow(Query& query, const CachedArticle& row) {
-  const std::optional<std::int64_t> publishedAt = secondsOrNone(row.publishedAt);
-  query.bindInteger(1, row.id)
-      .bindInteger(2, row.sourceId)
-      .bindText(3, row.sourceTitle)
-      .bindText(4, row.sourceIconUrl)
-      .bindText(5, row.sourceType)
-      .bindText(6, row.title)
-      .bindText(7, row.url)
-      .bindText(8, row.discussionUrl)
-      .bindText(9, row.author)
-      .bindText(10, row.excerpt)
-      .bindText(11, row.content)
-      .bindText(12, row.imageUrl)
-      .bindInteger(13, publishedAt)
+void bindRow(Statement& query, const CachedArticle& row) {
+  query.bind(1, row.id)
+      .bindOptional(2, row.sourceId)
+      .bindOptional(3, row.sourceTitle)
+      .bindOptional(4, row.sourceIconUrl)
+      .bindOptional(5, row.sourceType)
+      .bind(6, row.title)
+      .bind(7, row.url)
+      .bindOptional(8, row.discussionUrl)
+      .bindOptional(9, row.author)
+      .bindOptional(10, row.excerpt)
+      .bindOptional(11, row.content)
+      .bindOptional(12, row.imageUrl)
+      .bindOptional(13, secondsOrNone(row.publishedAt))
       .bindFlag(14, row.isRead)
       .bindFlag(15, row.isSaved)
       .bindFlag(16, row.hasContent)
-      .bindText(17, row.deepDiveJson)
-      .bindText(18, row.translationJson)
-      .bindInteger(19, toSeconds(row.cachedAt));
+      .bindOptional(17, row.deepDiveJson)
+      .bindOptional(18, row.translationJson)
+      .bind(19, toSeconds(row.cachedAt));
 }
 
 // What a newer copy of an article does not replace: the stored full text, deep dive and
-// translation page where the copy has none, and a set saved flag.
+// translation page where the copy has none.
 void keepStored(CachedArticle& row, const CachedArticle& stored) {
   if (stored.content && !row.content) {
     row.content = stored.content;
     row.hasContent = stored.hasContent;
   }
-  if (stored.isSaved) row.isSaved = true;
   if (stored.deepDiveJson && !row.deepDiveJson) row.deepDiveJson = stored.deepDiveJson;
   if (stored.translationJson && !row.translationJson) row.translationJson = stored.translationJson;
 }
@@ -161,10 +172,9 @@ std::optional<Record> readStored(const std::optional<nlohmann::json>& object) {
   }
 }
 
-std::vector<std::int64_t> idsOf(const std::vector<Article>& articles) {
-  std::vector<std::int64_t> ids;
-  ids.reserve(articles.size());
-  for (const auto& article : articles) ids.push_back(article.id);
+std::unordered_set<std::int64_t> idsOf(const std::vector<Article>& articles) {
+  std::unordered_set<std::int64_t> ids;
+  for (const auto& article : articles) ids.insert(article.id);
   return ids;
 }
 
@@ -225,12 +235,20 @@ Task<std::vector<Article>> AppDatabase::localSavedArticles() {
   return db::issueOn(worker_, &AppDatabase::localSavedArticlesJob, this);
 }
 
-db::Connection& AppDatabase::connection() {
+sqlite::Connection& AppDatabase::connection() {
   if (connection_) return *connection_;
   if (openFailure_) throw *openFailure_;
   try {
     if (!file_) throw DatabaseError(SQLITE_CANTOPEN, "AppDatabase: no documents folder");
-    auto connection = std::make_unique<db::Connection>(*file_);
+    // The desktop may name a documents folder that nobody has made yet.
+    std::error_code failure;
+    std::filesystem::create_directories(file_->parent_path(), failure);
+    if (failure) {
+      throw DatabaseError(SQLITE_CANTOPEN,
+                          "AppDatabase: cannot make the documents folder: " + failure.message());
+    }
+    sqlite::useTemporaryFolder(g_get_tmp_dir());
+    auto connection = std::make_unique<sqlite::Connection>(*file_);
     db::migration(*connection);
     connection_ = std::move(connection);
   } catch (const DatabaseError& error) {
@@ -241,83 +259,107 @@ db::Connection& AppDatabase::connection() {
 }
 
 std::optional<CachedArticle> AppDatabase::storedRow(std::int64_t id) {
-  Query query = connection().query(kSelectById.data());
-  query.bindInteger(1, id);
-  if (!query.next()) return std::nullopt;
-  return readRow(query);
+  auto query = connection().cached(kSelectById.data());
+  query->bind(1, id);
+  if (!query->step()) return std::nullopt;
+  return readRow(*query);
+}
+
+bool AppDatabase::inSavedList(std::int64_t id) {
+  auto query = connection().cached(kInSavedList);
+  return query->bind(1, id).step();
 }
 
 void AppDatabase::writeRow(const CachedArticle& row) {
-  Query query = connection().query(kWriteRow.data());
-  bindRow(query, row);
-  query.run();
-  if (directory_) directory_->put(row.id, secondsOrNone(row.publishedAt), row.isSaved);
-}
-
-std::vector<Article> AppDatabase::readArticles(const std::vector<std::int64_t>& ids) {
-  std::vector<Article> articles;
-  articles.reserve(ids.size());
-  for (auto id : ids) {
-    if (auto row = storedRow(id)) articles.push_back(_toArticle(std::move(*row)));
+  auto query = connection().cached(kWriteRow.data());
+  bindRow(*query, row);
+  query->run();
+  if (!unsavedRows_) return;
+  if (row.isSaved) {
+    unsavedRows_->erase(row.id);
+  } else {
+    unsavedRows_->insert(row.id);
   }
-  return articles;
 }
 
-// Called inside a transaction, so that the check and the pass over the table see the same
-// state of the file.
-db::RowDirectory& AppDatabase::directory() {
+// Inside a transaction, the check and the pass over the index see the same state of the file.
+std::unordered_set<std::int64_t>& AppDatabase::unsavedRows() {
   const std::int64_t version = connection().dataVersion();
-  if (directory_ && version == directoryVersion_) return *directory_;
-  directory_.reset();
-  db::RowDirectory loaded;
-  Query rows = connection().query(kSelectDirectory);
-  while (rows.next()) loaded.put(rows.integer(0), rows.optionalInteger(1), rows.flag(2));
-  directory_ = std::move(loaded);
-  directoryVersion_ = version;
-  return *directory_;
+  if (unsavedRows_ && version == unsavedRowsVersion_) return *unsavedRows_;
+  unsavedRows_.reset();
+  std::unordered_set<std::int64_t> loaded;
+  auto rows = connection().cached(kSelectUnsaved);
+  while (rows->step()) loaded.insert(rows->integer(0));
+  unsavedRows_ = std::move(loaded);
+  unsavedRowsVersion_ = version;
+  return *unsavedRows_;
 }
 
 template <typename Body>
 void AppDatabase::inWriteTransaction(Body body) {
   try {
-    db::Transaction transaction(connection());
+    sqlite::Transaction transaction(connection());
     body();
     transaction.commit();
   } catch (...) {
-    // It may hold changes that were just rolled back; the next use fills it afresh.
-    directory_.reset();
+    // It may hold changes that were just rolled back; the next use lists them afresh.
+    unsavedRows_.reset();
     throw;
   }
 }
 
+// A set saved flag stays only while the article is in the local saved list; one that the
+// service's copy set follows its newer copies, so that an article unsaved elsewhere is no
+// longer shown as saved, nor kept by the feed cache for ever.
 void AppDatabase::upsertRows(const std::vector<Article>& articles) {
   if (articles.empty()) return;
   std::unordered_map<std::int64_t, CachedArticle> stored;
   for (const auto& article : articles) {
     if (stored.contains(article.id)) continue;
-    if (auto row = storedRow(article.id)) stored.emplace(article.id, std::move(*row));
+    if (auto row = storedRow(article.id)) {
+      row->isSaved = row->isSaved && inSavedList(article.id);
+      stored.emplace(article.id, std::move(*row));
+    }
   }
   const DateTime cachedAt = now();
   for (const auto& article : articles) {
     CachedArticle row = _toRow(article, cachedAt);
-    if (auto found = stored.find(article.id); found != stored.end()) keepStored(row, found->second);
+    if (auto found = stored.find(article.id); found != stored.end()) {
+      keepStored(row, found->second);
+      if (found->second.isSaved) row.isSaved = true;
+    }
     writeRow(row);
   }
 }
 
 std::vector<Article> AppDatabase::cachedFeedJob() {
-  db::Transaction snapshot(connection(), db::Transaction::Kind::Reading);
-  auto articles = readArticles(directory().newest(feedLimit));
+  sqlite::Transaction snapshot(connection(), sqlite::Transaction::Kind::Reading);
+  std::vector<std::int64_t> ids;
+  {
+    auto newest = connection().cached(kSelectNewest);
+    newest->bind(1, std::int64_t{feedLimit});
+    while (newest->step()) ids.push_back(newest->integer(0));
+  }
+  std::vector<Article> articles;
+  articles.reserve(ids.size());
+  for (auto id : ids) {
+    if (auto row = storedRow(id)) articles.push_back(_toArticle(std::move(*row)));
+  }
   snapshot.commit();
   return articles;
 }
 
 void AppDatabase::replaceCachedFeedJob(std::vector<Article> articles) {
   inWriteTransaction([&] {
-    auto& rows = directory();
-    for (auto id : rows.unsavedExcept(idsOf(articles))) {
-      connection().query(kDeleteUnsaved).bindInteger(1, id).run();
-      rows.erase(id);
+    auto& unsaved = unsavedRows();
+    const auto kept = idsOf(articles);
+    std::vector<std::int64_t> dropped;
+    for (auto id : unsaved) {
+      if (!kept.contains(id)) dropped.push_back(id);
+    }
+    for (auto id : dropped) {
+      connection().cached(kDeleteUnsaved)->bind(1, id).run();
+      unsaved.erase(id);
     }
     upsertRows(articles);
   });
@@ -336,17 +378,17 @@ std::optional<Article> AppDatabase::articleByIdJob(std::int64_t id) {
 }
 
 void AppDatabase::markArticleReadJob(std::int64_t id) {
-  connection().query(kMarkRead).bindInteger(1, id).run();
+  connection().cached(kMarkRead)->bind(1, id).run();
 }
 
 void AppDatabase::saveTranslationJob(std::int64_t id, TranslationPage page) {
   const std::string text = jsonText(page.toJson());
-  connection().query(kSetTranslation).bindInteger(1, id).bindText(2, text).run();
+  connection().cached(kSetTranslation)->bind(1, id).bind(2, text).run();
 }
 
 void AppDatabase::saveDeepDiveJob(std::int64_t id, DeepDive deepDive) {
   const std::string text = jsonText(deepDive.toJson());
-  connection().query(kSetDeepDive).bindInteger(1, id).bindText(2, text).run();
+  connection().cached(kSetDeepDive)->bind(1, id).bind(2, text).run();
 }
 
 // The full text comes from the given article or else from the stored row, and so do the deep
@@ -364,19 +406,15 @@ void AppDatabase::saveArticleJob(Article article) {
     }
     writeRow(row);
     const db::SavedArticle saved{article.id, savedAt};
-    connection()
-        .query(kSaveRow)
-        .bindInteger(1, saved.articleId)
-        .bindInteger(2, toSeconds(saved.savedAt))
-        .run();
+    connection().cached(kSaveRow)->bind(1, saved.articleId).bind(2, toSeconds(saved.savedAt)).run();
   });
 }
 
 void AppDatabase::unsaveArticleJob(std::int64_t id) {
   inWriteTransaction([&] {
-    connection().query(kUnsaveRow).bindInteger(1, id).run();
-    connection().query(kClearSaved).bindInteger(1, id).run();
-    if (directory_) directory_->setSaved(id, false);
+    connection().cached(kUnsaveRow)->bind(1, id).run();
+    connection().cached(kClearSaved)->bind(1, id).run();
+    if (unsavedRows_ && connection().changes() > 0) unsavedRows_->insert(id);
   });
 }
 
@@ -384,10 +422,10 @@ std::vector<Article> AppDatabase::localSavedArticlesJob() {
   std::vector<Article> rows;
   std::vector<std::int64_t> savedAt;
   {
-    Query query = connection().query(kSelectSaved.data());
-    while (query.next()) {
-      savedAt.push_back(query.integer(19));
-      rows.push_back(_toArticle(readRow(query)));
+    auto query = connection().cached(kSelectSaved.data());
+    while (query->step()) {
+      savedAt.push_back(query->integer(19));
+      rows.push_back(_toArticle(readRow(*query)));
     }
   }
   std::vector<std::size_t> order(rows.size());

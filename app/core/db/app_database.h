@@ -10,11 +10,14 @@
 // fails with the same error. Failures are raised as DatabaseError: the callers treat them as
 // nothing stored.
 //
-// The table has no index but its primary key, so the newest rows (the feed copy) and the
-// unsaved rows that a new feed page replaces are found through a directory of every row's
-// publication time and saved flag held in memory: one pass over the table fills it when it is
-// first needed, and again after another connection changed the file or a write failed. Every
-// other statement finds its rows by key.
+// The feed copy is read along the index of the rows' publication times, ids and saved flags,
+// so that it costs the same at any size of the table. The unsaved rows that a new feed page
+// replaces are kept in memory: one pass over that index lists them when a feed page is first
+// stored, and again after another connection changed the file or a write failed. Every other
+// statement finds its rows by key.
+//
+// A saved flag stays set only while the article is in the local saved list: a flag that only
+// the service's copy set follows the service's newer copies.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -24,24 +27,23 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/async/task.h"
 #include "core/async/worker.h"
 #include "core/db/cached_article.h"
-#include "core/db/connection.h"
-#include "core/db/database_error.h"
-#include "core/db/row_directory.h"
 #include "core/db/schema.h"
 #include "core/models/article.h"
 #include "core/models/deep_dive.h"
 #include "core/models/translation.h"
+#include "sqlite/connection.h"
 
 namespace orvane {
 
 class ServiceContainer;
 
-using db::DatabaseError;
+using sqlite::DatabaseError;
 
 class AppDatabase {
  public:
@@ -49,7 +51,8 @@ class AppDatabase {
   // The most articles cachedFeed() gives.
   static constexpr int feedLimit = 60;
 
-  // "orvane.sqlite" in the documents folder (defaultPath()). Nothing is opened yet.
+  // "orvane.sqlite" in the documents folder (defaultPath()). Nothing is opened yet; the first
+  // statement creates the folder when it is missing.
   AppDatabase();
   // The container's store: the one at defaultPath().
   explicit AppDatabase(ServiceContainer& services);
@@ -70,8 +73,8 @@ class AppDatabase {
   // In one transaction: removes every unsaved row not in `articles`, then upserts them.
   Task<void> replaceCachedFeed(std::vector<Article> articles);
   // Writes the articles over their rows in one atomic batch. A stored full text, deep dive
-  // and translation page stay unless the new copy brings its own, and a set saved flag stays;
-  // everything else comes from the new copy.
+  // and translation page stay unless the new copy brings its own, and the saved flag of an
+  // article in the local saved list stays; everything else comes from the new copy.
   Task<void> upsertArticles(std::vector<Article> articles);
   Task<std::optional<Article>> articleById(std::int64_t id);
   // No row, no change: nothing is inserted by these three.
@@ -88,13 +91,13 @@ class AppDatabase {
 
  private:
   // On the store's thread.
-  db::Connection& connection();
+  sqlite::Connection& connection();
+  bool inSavedList(std::int64_t id);
   std::optional<db::CachedArticle> storedRow(std::int64_t id);
   void writeRow(const db::CachedArticle& row);
   void upsertRows(const std::vector<Article>& articles);
-  // The rows of `ids` that exist, in that order.
-  std::vector<Article> readArticles(const std::vector<std::int64_t>& ids);
-  db::RowDirectory& directory();
+  // The ids of the unsaved rows. Called inside a transaction.
+  std::unordered_set<std::int64_t>& unsavedRows();
   // Runs `body` in a writing transaction.
   template <typename Body>
   void inWriteTransaction(Body body);
@@ -118,10 +121,11 @@ class AppDatabase {
 
   const std::optional<std::filesystem::path> file_;
   // Only the store's thread touches these.
-  std::unique_ptr<db::Connection> connection_;
+  std::unique_ptr<sqlite::Connection> connection_;
   std::optional<DatabaseError> openFailure_;
-  std::optional<db::RowDirectory> directory_;  // none until needed, or after a failed write
-  std::int64_t directoryVersion_ = 0;          // the file's data version it was read at
+  // None until needed, or after a failed write.
+  std::optional<std::unordered_set<std::int64_t>> unsavedRows_;
+  std::int64_t unsavedRowsVersion_ = 0;  // the file's data version they were read at
   // Last: it finishes the issued jobs before the connection closes.
   WorkerThread worker_{"orvane-db"};
 };

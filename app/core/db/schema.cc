@@ -39,6 +39,15 @@ constexpr char kCreateSavedArticles[] =
     R"(CREATE TABLE IF NOT EXISTS "saved_articles" ()"
     R"("article_id" INTEGER NOT NULL, "saved_at" INTEGER NOT NULL, PRIMARY KEY ("article_id")))";
 
+// In the order of the feed copy, and covering the list of unsaved rows: both are read from it
+// instead of from the rows with their full texts.
+constexpr char kCreateDirectoryIndex[] =
+    R"(CREATE INDEX IF NOT EXISTS "cached_articles_by_age" )"
+    R"(ON "cached_articles" ("published_at", "id", "is_saved"))";
+
+constexpr char kFindDirectoryIndex[] =
+    "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'cached_articles_by_age'";
+
 constexpr char kSetVersion[] = "PRAGMA user_version = 4";
 static_assert(schemaVersion == 4, "kSetVersion writes the schema version");
 
@@ -73,34 +82,42 @@ std::string createCachedArticles() {
   return sql;
 }
 
-void create(Connection& connection) {
-  connection.execute(createCachedArticles());
-  connection.execute(kCreateSavedArticles);
+void create(sqlite::Connection& connection) {
+  connection.run(createCachedArticles());
+  connection.run(kCreateSavedArticles);
 }
 
-void upgrade(Connection& connection, std::int64_t version) {
+void upgrade(sqlite::Connection& connection, std::int64_t version) {
   for (const auto& step : kUpgradeSteps) {
     if (version >= step.below) continue;
     for (auto name : step.columns) {
       std::string sql = R"(ALTER TABLE "cached_articles" ADD COLUMN )";
       sql += definitionOf(name);
-      connection.execute(sql);
+      connection.run(sql);
     }
   }
 }
 
+bool hasDirectoryIndex(sqlite::Connection& connection) {
+  return connection.prepare(kFindDirectoryIndex).step();
+}
+
 }  // namespace
 
-void migration(Connection& connection) {
+void migration(sqlite::Connection& connection) {
   const std::int64_t version = connection.userVersion();
-  if (version == schemaVersion) return;
-  Transaction transaction(connection);
+  if (version > schemaVersion) return;
+  // An up-to-date file is only read here, so that opening it never waits for another
+  // program's write lock.
+  if (version == schemaVersion && hasDirectoryIndex(connection)) return;
+  sqlite::Transaction transaction(connection);
   if (version == 0) {
     create(connection);
   } else if (version < schemaVersion) {
     upgrade(connection, version);
   }
-  connection.execute(kSetVersion);
+  connection.run(kCreateDirectoryIndex);
+  if (version != schemaVersion) connection.run(kSetVersion);
   transaction.commit();
 }
 

@@ -2,7 +2,7 @@
 // version up to the current one. The version lives in SQLite's user version of the file.
 #pragma once
 
-#include "core/db/connection.h"
+#include "sqlite/connection.h"
 
 namespace orvane::db {
 
@@ -10,8 +10,11 @@ inline constexpr int schemaVersion = 4;
 
 // Run once, when the file opens. A new file (user version 0) gets both tables; a file of
 // versions 1 to 3 gains, in order, the columns each later version added (defaults and checks
-// included, so existing rows get them); a file of a later program version gets no step.
-// Each of those ends at version 4, in one transaction; a file at version 4 is left alone.
-void migration(Connection& connection);
+// included, so existing rows get them). Each of those ends at version 4, in one transaction.
+// Files up to version 4 get the index of the rows' publication times, ids and saved flags, which
+// earlier programs neither need nor mind. A file of a later program version is left exactly
+// as it is: that program upgrades it on its own terms, and the statements of this one name
+// only the columns that version 4 knows.
+void migration(sqlite::Connection& connection);
 
 }  // namespace orvane::db

@@ -24,8 +24,9 @@ constexpr std::array kIconNames = {
     icons::kError,          icons::kOffline,       icons::kUpdate,
     icons::kCheck,          icons::kClose,         icons::kAdd,
     icons::kEdit,           icons::kDelete,        icons::kMore,
-    icons::kForum,          icons::kGlobe,         icons::kVideo,
-    icons::kLightning,      icons::kNewspaper,     icons::kLayers,
+    icons::kImageOff,       icons::kRss,           icons::kForum,
+    icons::kGlobe,          icons::kVideo,         icons::kBolt,
+    icons::kNewspaper,      icons::kLayers,
 };
 
 }  // namespace

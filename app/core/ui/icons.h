@@ -44,12 +44,15 @@ inline constexpr const char* kAdd = "orvane-add-symbolic";
 inline constexpr const char* kEdit = "orvane-edit-symbolic";
 inline constexpr const char* kDelete = "orvane-delete-symbolic";
 inline constexpr const char* kMore = "orvane-more-symbolic";
+inline constexpr const char* kImageOff = "orvane-image-off-symbolic";
+// Source types (source_icon.h)
+inline constexpr const char* kRss = "orvane-rss-symbolic";
 inline constexpr const char* kForum = "orvane-forum-symbolic";
 inline constexpr const char* kGlobe = "orvane-globe-symbolic";
 inline constexpr const char* kVideo = "orvane-video-symbolic";
-inline constexpr const char* kLightning = "orvane-lightning-symbolic";
+inline constexpr const char* kBolt = "orvane-bolt-symbolic";
 inline constexpr const char* kNewspaper = "orvane-newspaper-symbolic";
-inline constexpr const char* kLayers = "orvane-layers-symbolic";
+inline constexpr const char* kLayers = "orvane-layers-symbolic";  // a story's cluster
 
 }  // namespace icons
 

@@ -1,6 +1,8 @@
 #include "features/home/per_user_state.h"
 
 #include "features/feed/feed_controller.h"
+#include "features/sources/sources_controller.h"
+#include "features/sources/user_tags.h"
 
 namespace orvane {
 
@@ -8,6 +10,8 @@ PerUserState::PerUserState(ServiceContainer& services) : services_(services) {
   // The holders of the feed, the saved articles, the sources, the search and the topics
   // are listed here, one add<…>() each.
   add<FeedController>();
+  add<SourcesController>();
+  add<UserTags>();
 }
 
 void PerUserState::add(Discard discard) {

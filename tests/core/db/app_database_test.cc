@@ -17,7 +17,7 @@
 namespace orvane {
 namespace {
 
-using db::Connection;
+using sqlite::Connection;
 using testing::runTask;
 using testing::TempDir;
 
@@ -59,9 +59,9 @@ class AppDatabaseTest : public ::testing::Test {
  protected:
   std::vector<std::int64_t> storedIds() {
     Connection raw(file);
-    auto query = raw.query("SELECT id FROM cached_articles ORDER BY id");
+    auto query = raw.prepare("SELECT id FROM cached_articles ORDER BY id");
     std::vector<std::int64_t> ids;
-    while (query.next()) ids.push_back(query.integer(0));
+    while (query.step()) ids.push_back(query.integer(0));
     return ids;
   }
 
@@ -69,21 +69,21 @@ class AppDatabaseTest : public ::testing::Test {
   std::vector<std::string> snapshot() {
     Connection raw(file);
     std::vector<std::string> rows;
-    auto cached = raw.query(
+    auto cached = raw.prepare(
         "SELECT json_array(id, source_id, source_title, source_icon_url, source_type, title, url, "
         "discussion_url, author, excerpt, content, image_url, published_at, is_read, is_saved, "
         "has_content, deep_dive_json, translation_json, cached_at) FROM cached_articles "
         "ORDER BY id");
-    while (cached.next()) rows.push_back(cached.text(0));
-    auto saved = raw.query(
+    while (cached.step()) rows.push_back(cached.text(0));
+    auto saved = raw.prepare(
         "SELECT json_array(article_id, saved_at) FROM saved_articles ORDER BY article_id");
-    while (saved.next()) rows.push_back(saved.text(0));
+    while (saved.step()) rows.push_back(saved.text(0));
     return rows;
   }
 
   void execute(const std::string& sql) {
     Connection raw(file);
-    raw.execute(sql);
+    raw.run(sql);
   }
 
   Article stored(std::int64_t id) {
@@ -138,6 +138,7 @@ struct MergeCase {
   std::optional<Copy> stored;
   Copy incoming;
   Copy expected;
+  bool storedBySave = false;  // the stored row was saved on this device
 };
 
 const MergeCase kMergeCases[] = {
@@ -151,8 +152,12 @@ const MergeCase kMergeCases[] = {
      Copy{"Nuova", std::nullopt, true}, Copy{"Nuova", "<p>A</p>", false}},
     {"NewTextReplacesStoredText", Copy{"Prima", "<p>A</p>", true}, Copy{"Prima", "<p>B</p>", true},
      Copy{"Prima", "<p>B</p>", true}},
-    {"SavedStaysSaved", Copy{.isSaved = true}, Copy{.isSaved = false}, Copy{.isSaved = true}},
+    {"SavedHereStaysSaved", Copy{}, Copy{.isSaved = false}, Copy{.isSaved = true}, true},
+    {"SavedHereStaysSavedWithItsText", Copy{"Prima", "<p>A</p>", true}, Copy{"Nuova"},
+     Copy{"Nuova", "<p>A</p>", true, false, true}, true},
     {"ServiceCopySaves", Copy{}, Copy{.isSaved = true}, Copy{.isSaved = true}},
+    {"ServiceSavedFollowsNewerCopy", Copy{.isSaved = true}, Copy{.isSaved = false},
+     Copy{.isSaved = false}},
     {"ReadFlagFromNewerCopy", Copy{.isRead = true}, Copy{.isRead = false}, Copy{.isRead = false}},
     {"StoredDeepDiveKept", Copy{.deepDive = "D1"}, Copy{}, Copy{.deepDive = "D1"}},
     {"NewDeepDiveReplaces", Copy{.deepDive = "D1"}, Copy{.deepDive = "D2"}, Copy{.deepDive = "D2"}},
@@ -176,7 +181,11 @@ class MergeTest : public AppDatabaseTest,
 
 TEST_P(MergeTest, NewerCopyMergesWithStoredRow) {
   const auto& [rule, writer] = GetParam();
-  if (rule.stored) runTask(database.upsertArticles({fromCopy(1, *rule.stored)}));
+  if (rule.stored && rule.storedBySave) {
+    runTask(database.saveArticle(fromCopy(1, *rule.stored)));
+  } else if (rule.stored) {
+    runTask(database.upsertArticles({fromCopy(1, *rule.stored)}));
+  }
   std::vector<Article> page{fromCopy(1, rule.incoming)};
   if (writer == Writer::Upsert) {
     runTask(database.upsertArticles(page));
@@ -255,8 +264,8 @@ TEST_F(AppDatabaseTest, ArticleSurvivesTheRoundTripWithoutWhatIsNotStored) {
   EXPECT_EQ(read.lang, std::nullopt);
 
   Connection raw(file);
-  auto json = raw.query("SELECT deep_dive_json, translation_json FROM cached_articles");
-  ASSERT_TRUE(json.next());
+  auto json = raw.prepare("SELECT deep_dive_json, translation_json FROM cached_articles");
+  ASSERT_TRUE(json.step());
   EXPECT_EQ(json.text(0), full.deepDive->toJson().dump()) << "compact JSON";
   EXPECT_EQ(json.text(1), full.storedTranslation->toJson().dump());
 }
@@ -267,10 +276,10 @@ TEST_F(AppDatabaseTest, SourceColumnsFollowTheSource) {
       "UPDATE cached_articles SET source_id = 5, source_title = NULL, source_type = NULL "
       "WHERE id = 2");
   Connection raw(file);
-  auto sourceless = raw.query(
+  auto sourceless = raw.prepare(
       "SELECT count(*) FROM cached_articles WHERE id = 1 AND source_id IS NULL AND "
       "source_title IS NULL AND source_icon_url IS NULL AND source_type IS NULL");
-  ASSERT_TRUE(sourceless.next());
+  ASSERT_TRUE(sourceless.step());
   EXPECT_EQ(sourceless.integer(0), 1);
   EXPECT_FALSE(stored(1).source);
   auto source = stored(2).source;
@@ -297,6 +306,12 @@ TEST_F(AppDatabaseTest, FeedReplacementKeepsSavedRowsOnly) {
 
   runTask(database.replaceCachedFeed({}));
   EXPECT_EQ(storedIds(), (std::vector<std::int64_t>{200, 300}));
+
+  // Unsaved elsewhere: a newer copy says so, and the next feed page no longer keeps it.
+  runTask(database.replaceCachedFeed({article(200), article(300)}));
+  runTask(database.replaceCachedFeed({}));
+  EXPECT_EQ(storedIds(), std::vector<std::int64_t>{200});
+  EXPECT_EQ(idsOf(runTask(database.localSavedArticles())), std::vector<std::int64_t>{200});
 }
 
 TEST_F(AppDatabaseTest, FeedCopyIsTheSixtyNewestUndatedLastTiesByHigherId) {
@@ -330,8 +345,9 @@ TEST_F(AppDatabaseTest, SavingAgainKeepsOneRowAndMovesItToTheTop) {
   runTask(database.saveArticle(article(1)));
   EXPECT_EQ(idsOf(runTask(database.localSavedArticles())), (std::vector<std::int64_t>{1, 2}));
   Connection raw(file);
-  auto saved = raw.query("SELECT count(*), min(saved_at) FROM saved_articles WHERE article_id = 1");
-  ASSERT_TRUE(saved.next());
+  auto saved =
+      raw.prepare("SELECT count(*), min(saved_at) FROM saved_articles WHERE article_id = 1");
+  ASSERT_TRUE(saved.step());
   EXPECT_EQ(saved.integer(0), 1);
   EXPECT_GT(saved.integer(1), 1001);
 }
@@ -397,8 +413,8 @@ TEST_P(UnreadableJsonTest, ReadsAsNoDeepDiveAndNoTranslation) {
   {
     Connection raw(file);
     const std::string text = GetParam();
-    raw.query("UPDATE cached_articles SET deep_dive_json = ?1, translation_json = ?1")
-        .bindText(1, text)
+    raw.prepare("UPDATE cached_articles SET deep_dive_json = ?1, translation_json = ?1")
+        .bind(1, text)
         .run();
   }
   Article read = stored(1);

@@ -1,6 +1,6 @@
-// The database file: created by the first statement, upgraded from every earlier version,
-// set back from a later one, and the checks on its flags. Old files are written here with
-// plain SQL, as earlier versions of the program left them.
+// The database file: created by the first statement (its folder too), upgraded from every
+// earlier version, left alone when a later version wrote it, and the checks on its flags. Old files
+// are written here with plain SQL, as earlier versions of the program left them.
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -20,7 +20,7 @@
 namespace orvane {
 namespace {
 
-using db::Connection;
+using sqlite::Connection;
 using testing::runTask;
 using testing::TempDir;
 
@@ -34,10 +34,11 @@ struct ColumnInfo {
 
 std::vector<ColumnInfo> columnsOf(const std::filesystem::path& file, const std::string& table) {
   Connection raw(file);
-  auto query = raw.query(R"(SELECT name, type, "notnull", dflt_value FROM pragma_table_info(?1))");
-  query.bindText(1, table);
+  auto query =
+      raw.prepare(R"(SELECT name, type, "notnull", dflt_value FROM pragma_table_info(?1))");
+  query.bind(1, table);
   std::vector<ColumnInfo> columns;
-  while (query.next()) {
+  while (query.step()) {
     columns.push_back({query.text(0), query.text(1), query.flag(2), query.optionalText(3)});
   }
   return columns;
@@ -55,9 +56,29 @@ std::vector<ColumnInfo> sortedByName(std::vector<ColumnInfo> columns) {
   return columns;
 }
 
+// The indexes made by a statement (not those of the primary keys), with their columns.
+std::vector<std::string> indexesOf(const std::filesystem::path& file) {
+  Connection raw(file);
+  auto query = raw.prepare(
+      "SELECT m.name || '(' || group_concat(i.name, ', ') || ')' FROM sqlite_master AS m, "
+      "pragma_index_info(m.name) AS i WHERE m.type = 'index' AND m.sql IS NOT NULL "
+      "GROUP BY m.name ORDER BY m.name");
+  std::vector<std::string> indexes;
+  while (query.step()) indexes.push_back(query.text(0));
+  return indexes;
+}
+
+const std::vector<std::string> kIndexes = {"cached_articles_by_age(published_at, id, is_saved)"};
+
 std::int64_t userVersionOf(const std::filesystem::path& file) {
   Connection raw(file);
   return raw.userVersion();
+}
+
+std::vector<std::int64_t> idsOf(const std::vector<Article>& articles) {
+  std::vector<std::int64_t> ids;
+  for (const auto& article : articles) ids.push_back(article.id);
+  return ids;
 }
 
 // The first statement opens the file.
@@ -97,10 +118,7 @@ TEST(SchemaTest, FirstStatementCreatesBothTablesAtVersionFour) {
   EXPECT_EQ(columnsOf(file, "saved_articles"),
             (std::vector<ColumnInfo>{{"article_id", "INTEGER", true, std::nullopt},
                                      {"saved_at", "INTEGER", true, std::nullopt}}));
-  Connection raw(file);
-  auto indexes = raw.query("SELECT count(*) FROM sqlite_master WHERE type = 'index'");
-  ASSERT_TRUE(indexes.next());
-  EXPECT_EQ(indexes.integer(0), 0) << "the two primary keys are the tables' row ids";
+  EXPECT_EQ(indexesOf(file), kIndexes) << "the two primary keys are the tables' row ids";
   EXPECT_STREQ(sqlite3_temp_directory, g_get_tmp_dir());
 }
 
@@ -132,25 +150,28 @@ void executeAll(Connection& raw, const std::string& statements) {
   while (start < statements.size()) {
     std::size_t end = statements.find(';', start);
     if (end == std::string::npos) end = statements.size();
-    raw.execute(statements.substr(start, end - start));
+    raw.run(statements.substr(start, end - start));
     start = end + 1;
   }
 }
 
+constexpr char kVersionFourColumns[] = "ALTER TABLE cached_articles ADD COLUMN discussion_url TEXT";
+
 // A file as the program of `version` left it, with two articles and one of them saved.
 void writeOldFile(const std::filesystem::path& file, int version) {
   Connection raw(file);
-  raw.execute(kVersionOneCachedArticles);
-  raw.execute(kSavedArticles);
+  raw.run(kVersionOneCachedArticles);
+  raw.run(kSavedArticles);
   if (version >= 2) executeAll(raw, kVersionTwoColumns);
   if (version >= 3) executeAll(raw, kVersionThreeColumns);
-  raw.execute(
+  if (version >= 4) raw.run(kVersionFourColumns);
+  raw.run(
       "INSERT INTO cached_articles (id, source_id, title, url, author, excerpt, image_url, "
       "published_at, cached_at) VALUES (7, 3, 'Primo', 'https://example.it/7', 'Ada', 'In breve', "
       "NULL, 1714552200, 1714560000), (8, NULL, 'Secondo', 'https://example.it/8', NULL, NULL, "
       "NULL, NULL, 1714560000)");
-  raw.execute("INSERT INTO saved_articles (article_id, saved_at) VALUES (7, 1714561111)");
-  raw.execute("PRAGMA user_version = " + std::to_string(version));
+  raw.run("INSERT INTO saved_articles (article_id, saved_at) VALUES (7, 1714561111)");
+  raw.run("PRAGMA user_version = " + std::to_string(version));
 }
 
 struct UpgradeCase {
@@ -177,6 +198,7 @@ TEST_P(UpgradeTest, GainsTheMissingColumnsAndKeepsItsRows) {
   added.erase(added.begin(), added.begin() + static_cast<long>(before.size()));
   EXPECT_EQ(added, GetParam().added);
   EXPECT_EQ(columnsOf(file, "saved_articles"), savedBefore);
+  EXPECT_EQ(indexesOf(file), kIndexes);
 
   TempDir fresh;
   AppDatabase created(fresh / "orvane.sqlite");
@@ -217,31 +239,59 @@ INSTANTIATE_TEST_SUITE_P(
                                    "is_read", "is_saved", "has_content", "deep_dive_json",
                                    "translation_json", "discussion_url"}},
                       UpgradeCase{2, {"deep_dive_json", "translation_json", "discussion_url"}},
-                      UpgradeCase{3, {"discussion_url"}}),
+                      UpgradeCase{3, {"discussion_url"}},
+                      // As the earlier programs of version 4 left it: without the index.
+                      UpgradeCase{4, {}}),
     [](const auto& info) { return "Version" + std::to_string(info.param.version); });
 
-TEST(SchemaTest, LaterVersionIsSetBackWithoutAnyStep) {
+// A later program upgrades its own file by its version: this one must leave that as it is (or
+// the later one would add its columns again and fail), and use the columns it knows.
+TEST(SchemaTest, LaterVersionIsLeftAsItIs) {
   TempDir dir;
   const auto file = dir / "orvane.sqlite";
-  {
-    AppDatabase database(file);
-    touch(database);
-  }
+  writeOldFile(file, 4);
   {
     Connection raw(file);
-    raw.execute("ALTER TABLE cached_articles ADD COLUMN summary_json TEXT");
-    raw.execute("PRAGMA user_version = 7");
+    raw.run("ALTER TABLE cached_articles ADD COLUMN summary_json TEXT");
+    raw.run("UPDATE cached_articles SET summary_json = '{}' WHERE id = 7");
+    raw.run("PRAGMA user_version = 7");
   }
   const auto later = columnsOf(file, "cached_articles");
 
+  for (int run = 0; run < 2; ++run) {
+    AppDatabase database(file);
+    Article article;
+    article.id = 7;
+    article.title = "Nuovo";
+    Article added;
+    added.id = 9;
+    runTask(database.upsertArticles({article, added}));
+    runTask(database.saveArticle(added));
+    ASSERT_TRUE(runTask(database.articleById(7)));
+    EXPECT_EQ(runTask(database.articleById(7))->title, "Nuovo");
+    EXPECT_EQ(idsOf(runTask(database.localSavedArticles())), (std::vector<std::int64_t>{9, 7}));
+    EXPECT_EQ(runTask(database.cachedFeed()).size(), 3u);
+  }
+
+  EXPECT_EQ(userVersionOf(file), 7);
+  EXPECT_EQ(columnsOf(file, "cached_articles"), later);
+  EXPECT_TRUE(indexesOf(file).empty());
+  Connection raw(file);
+  auto kept = raw.prepare("SELECT summary_json FROM cached_articles WHERE id = 7");
+  ASSERT_TRUE(kept.step());
+  EXPECT_EQ(kept.optionalText(0), "{}") << "a column of the later version keeps its value";
+}
+
+// The desktop may name a documents folder that does not exist yet.
+TEST(SchemaTest, MissingFolderIsCreated) {
+  TempDir dir;
+  const auto file = dir / "Documenti" / "Orvane" / "orvane.sqlite";
   AppDatabase database(file);
   Article article;
   article.id = 1;
   runTask(database.upsertArticles({article}));
-
-  EXPECT_EQ(userVersionOf(file), 4);
-  EXPECT_EQ(columnsOf(file, "cached_articles"), later);
   EXPECT_TRUE(runTask(database.articleById(1)));
+  EXPECT_EQ(userVersionOf(file), 4);
 }
 
 TEST(SchemaTest, FlagOtherThanZeroOrOneIsRefused) {
@@ -257,7 +307,7 @@ TEST(SchemaTest, FlagOtherThanZeroOrOneIsRefused) {
         "INSERT INTO cached_articles (id, title, url, cached_at, has_content) "
         "VALUES (1, '', '', 0, 2)"}) {
     try {
-      raw.execute(insert);
+      raw.run(insert);
       ADD_FAILURE() << "accepted: " << insert;
     } catch (const DatabaseError& error) {
       EXPECT_EQ(error.code(), SQLITE_CONSTRAINT_CHECK) << insert;
@@ -301,9 +351,11 @@ TEST_P(UnusableFileTest, EveryOperationFails) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UnusableFileTest,
-                         ::testing::Values(UnusableCase{"FolderMissing",
+                         ::testing::Values(UnusableCase{"FolderIsAFile",
                                                         [](const TempDir& dir) {
-                                                          return dir / "missing" / "orvane.sqlite";
+                                                          std::ofstream(dir / "Documenti") << "x";
+                                                          return dir / "Documenti" /
+                                                                 "orvane.sqlite";
                                                         },
                                                         SQLITE_CANTOPEN},
                                            UnusableCase{"NotADatabase",

@@ -1,11 +1,11 @@
-// A failure of the local article store: SQLite's extended result code with its message, or
-// the reason the database file could not be found, opened or brought up to date.
+// A failure of SQLite: its extended result code with its message, or why a database file could
+// not be found, opened or brought up to date.
 #pragma once
 
 #include <stdexcept>
 #include <string>
 
-namespace orvane::db {
+namespace orvane::sqlite {
 
 class DatabaseError : public std::runtime_error {
  public:
@@ -18,4 +18,4 @@ class DatabaseError : public std::runtime_error {
   int code_;
 };
 
-}  // namespace orvane::db
+}  // namespace orvane::sqlite

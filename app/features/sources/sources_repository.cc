@@ -1,0 +1,81 @@
+#include "features/sources/sources_repository.h"
+
+#include "core/api/api_client.h"
+#include "core/api/api_exception.h"
+#include "core/models/json_read.h"
+#include "core/models/source_text.h"
+#include "core/service_container.h"
+
+namespace orvane {
+
+namespace {
+
+std::string sourcePath(std::int64_t id) {
+  return "/sources/" + std::to_string(id);
+}
+
+}  // namespace
+
+SourcesRepository::SourcesRepository(ServiceContainer& services)
+    : SourcesRepository(services.get<ApiClient>()) {}
+
+SourcesRepository::SourcesRepository(ApiClient& api) : api_(api) {}
+
+Task<nlohmann::json> SourcesRepository::_sendForBody(HttpRequest request) {
+  HttpResponse response = co_await api_.send(std::move(request));
+  bool empty = response.data.is_null() ||
+               (response.data.is_string() && response.data.get_ref<const std::string&>().empty());
+  if (empty) throw ApiException::invalidResponse;
+  co_return std::move(response.data);
+}
+
+Task<std::vector<Source>> SourcesRepository::list() {
+  HttpResponse response = co_await api_.send(makeRequest("GET", "/sources"));
+  co_return readObjectList<Source>(response.data, "items");
+}
+
+Task<Source> SourcesRepository::add(std::string url, std::string type,
+                                    std::optional<std::string> customTitle,
+                                    std::vector<std::string> tags) {
+  nlohmann::json body = nlohmann::json::object();
+  body["type"] = std::move(type);
+  body["url"] = std::move(url);
+  std::string name = customTitle ? trimWhiteSpace(*customTitle) : std::string();
+  if (!name.empty()) body["custom_title"] = std::move(name);
+  if (!tags.empty()) body["tags"] = normalizeTags(tags);
+  co_return Source::fromJson(co_await _sendForBody(makeRequest("POST", "/sources", body)));
+}
+
+Task<Source> SourcesRepository::update(std::int64_t id, std::optional<std::string> customTitle,
+                                       std::vector<std::string> tags,
+                                       std::optional<std::string> url) {
+  nlohmann::json body = nlohmann::json::object();
+  body["custom_title"] = customTitle ? nlohmann::json(*customTitle) : nlohmann::json();
+  body["tags"] = normalizeTags(tags);
+  if (url) body["url"] = *url;
+  co_return Source::fromJson(co_await _sendForBody(makeRequest("PATCH", sourcePath(id), body)));
+}
+
+Task<void> SourcesRepository::remove(std::int64_t id) {
+  co_await api_.send(makeRequest("DELETE", sourcePath(id)));
+}
+
+Task<SourcePreview> SourcesRepository::preview(std::string url) {
+  nlohmann::json body = nlohmann::json::object();
+  body["url"] = std::move(url);
+  nlohmann::json answer = co_await _sendForBody(makeRequest("POST", "/sources/preview", body));
+  if (auto nested = readNested<SourcePreview>(answer, "preview")) co_return std::move(*nested);
+  co_return SourcePreview::fromJson(answer);
+}
+
+Task<std::vector<TagCount>> SourcesRepository::listTags() {
+  HttpResponse response = co_await api_.send(makeRequest("GET", "/tags"));
+  if (response.data.is_array()) {
+    nlohmann::json wrapped = nlohmann::json::object();
+    wrapped["items"] = std::move(response.data);
+    co_return readObjectList<TagCount>(wrapped, "items");
+  }
+  co_return readObjectList<TagCount>(response.data, "items");
+}
+
+}  // namespace orvane
