@@ -55,15 +55,15 @@ void ArticleCardFrame::updateFlags(const Article& article) {
   content_.set_opacity(article_.isRead ? kReadOpacity : 1.0);
 }
 
-FeaturedArticleCard::FeaturedArticleCard(const Article& article, ArticleAction onTap,
-                                         ArticleAction onClusterTap)
+FeaturedArticleCard::FeaturedArticleCard(ImageLoader& loader, const Article& article,
+                                         ArticleAction onTap, ArticleAction onClusterTap)
     : ArticleCardFrame(article, std::move(onTap), "featured"),
-      source_(article, false),
+      source_(loader, article, false),
       badge_(makeClusterBadge(article, bound(onClusterTap, article_))),
       title_(article.title),
       excerpt_(article.excerpt.value_or("")) {
   if (article.imageUrl) {
-    image_ = makeArticleImage(*article.imageUrl, 260);
+    image_ = std::make_unique<ArticleImage>(loader, *article.imageUrl, 260);
     content_.pack_start(*image_, Gtk::PACK_SHRINK);
   }
   setMargins(text_, 18, 18, 14, 16);
@@ -84,16 +84,16 @@ FeaturedArticleCard::FeaturedArticleCard(const Article& article, ArticleAction o
   show_all_children();
 }
 
-ArticleCard::ArticleCard(const Article& article, ArticleAction onTap, ArticleAction onClusterTap,
-                         const std::string& key)
+ArticleCard::ArticleCard(ImageLoader& loader, const Article& article, ArticleAction onTap,
+                         ArticleAction onClusterTap, const std::string& key)
     : ArticleCardFrame(article, std::move(onTap), "grid"),
-      source_(article, true),
+      source_(loader, article, true),
       badge_(makeClusterBadge(article, bound(onClusterTap, article_))),
       title_(article.title),
       excerpt_(article.excerpt.value_or("")) {
   set_name(key);
   if (article.imageUrl) {
-    image_ = makeArticleImage(*article.imageUrl, 140);
+    image_ = std::make_unique<ArticleImage>(loader, *article.imageUrl, 140);
     content_.pack_start(*image_, Gtk::PACK_SHRINK);
   }
   setMargins(text_, 14, 14, 12, 12);
@@ -121,10 +121,10 @@ void ArticleCard::get_preferred_height_for_width_vfunc(int, int& minimum, int& n
   minimum = natural = kHeight;
 }
 
-ArticleListTile::ArticleListTile(const Article& article, ArticleAction onTap,
+ArticleListTile::ArticleListTile(ImageLoader& loader, const Article& article, ArticleAction onTap,
                                  std::unique_ptr<Gtk::Widget> trailing)
     : ArticleCardFrame(article, std::move(onTap), "tile"),
-      source_(article, true),
+      source_(loader, article, true),
       title_(article.title),
       excerpt_(article.excerpt.value_or("")),
       trailing_(std::move(trailing)) {
@@ -140,10 +140,10 @@ ArticleListTile::ArticleListTile(const Article& article, ArticleAction onTap,
   }
   row_.pack_start(text_, Gtk::PACK_EXPAND_WIDGET);
   if (article.imageUrl) {
-    image_ = makeArticleImage(*article.imageUrl, 76);
+    image_ = std::make_unique<ArticleImage>(loader, *article.imageUrl, 76);
     image_->set_size_request(96, 76);
+    image_->setCornerRadius(8);
     image_->set_valign(Gtk::ALIGN_START);
-    image_->get_style_context()->add_class("tile-image");
     image_->set_margin_start(12);
     row_.pack_start(*image_, Gtk::PACK_SHRINK);
   }

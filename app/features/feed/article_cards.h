@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/models/article.h"
+#include "core/ui/article_image.h"
 #include "features/feed/article_parts.h"
 
 namespace orvane {
@@ -35,10 +36,11 @@ class ArticleCardFrame : public Gtk::Button {
 // and the excerpt (3 lines).
 class FeaturedArticleCard : public ArticleCardFrame {
  public:
-  FeaturedArticleCard(const Article& article, ArticleAction onTap, ArticleAction onClusterTap);
+  FeaturedArticleCard(ImageLoader& loader, const Article& article, ArticleAction onTap,
+                      ArticleAction onClusterTap);
 
  private:
-  std::unique_ptr<Gtk::Widget> image_;
+  std::unique_ptr<ArticleImage> image_;
   Gtk::Box text_{Gtk::ORIENTATION_VERTICAL, 0};
   ArticleSourceLine source_;
   std::unique_ptr<ClusterBadge> badge_;
@@ -52,15 +54,15 @@ class ArticleCard : public ArticleCardFrame {
  public:
   static constexpr int kHeight = 320;
 
-  ArticleCard(const Article& article, ArticleAction onTap, ArticleAction onClusterTap,
-              const std::string& key);
+  ArticleCard(ImageLoader& loader, const Article& article, ArticleAction onTap,
+              ArticleAction onClusterTap, const std::string& key);
 
  protected:
   void get_preferred_height_vfunc(int& minimum, int& natural) const override;
   void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
 
  private:
-  std::unique_ptr<Gtk::Widget> image_;
+  std::unique_ptr<ArticleImage> image_;
   Gtk::Box text_{Gtk::ORIENTATION_VERTICAL, 0};
   ArticleSourceLine source_;
   std::unique_ptr<ClusterBadge> badge_;
@@ -73,7 +75,7 @@ class ArticleCard : public ArticleCardFrame {
 // right. No cluster badge.
 class ArticleListTile : public ArticleCardFrame {
  public:
-  ArticleListTile(const Article& article, ArticleAction onTap,
+  ArticleListTile(ImageLoader& loader, const Article& article, ArticleAction onTap,
                   std::unique_ptr<Gtk::Widget> trailing = nullptr);
 
  private:
@@ -82,7 +84,7 @@ class ArticleListTile : public ArticleCardFrame {
   ArticleSourceLine source_;
   Gtk::Label title_;
   Gtk::Label excerpt_;
-  std::unique_ptr<Gtk::Widget> image_;
+  std::unique_ptr<ArticleImage> image_;
   std::unique_ptr<Gtk::Widget> trailing_;
 };
 

@@ -1,41 +1,13 @@
 #include "features/feed/article_parts.h"
 
-#include <atk/atk.h>
-
-#include <cmath>
-#include <map>
-
 #include "core/ui/icons.h"
 #include "core/utils/time_texts_it.h"
 
 namespace orvane {
 
-const char* sourceTypeIcon(const std::string& type) {
-  static const std::map<std::string, const char*> byType{
-      {"reddit", icons::kForum}, {"mastodon", icons::kGlobe},    {"youtube", icons::kVideo},
-      {"hn", icons::kLightning}, {"newsapi", icons::kNewspaper},
-  };
-  auto found = byType.find(type);
-  return found == byType.end() ? icons::kSources : found->second;
-}
-
-SourceIconCircle::SourceIconCircle(const std::optional<ArticleSource>& source, int radius) {
-  get_style_context()->add_class("source-icon");
-  set_size_request(2 * radius, 2 * radius);
-  set_halign(Gtk::ALIGN_CENTER);
-  set_valign(Gtk::ALIGN_CENTER);
-  icon_.set_from_icon_name(sourceTypeIcon(source ? source->type : "rss"), Gtk::ICON_SIZE_BUTTON);
-  icon_.set_pixel_size(static_cast<int>(std::lround(1.2 * radius)));
-  icon_.set_halign(Gtk::ALIGN_CENTER);
-  icon_.set_valign(Gtk::ALIGN_CENTER);
-  icon_.set_hexpand(true);
-  pack_start(icon_);
-  show_all_children();
-}
-
-ArticleSourceLine::ArticleSourceLine(const Article& article, bool compact)
+ArticleSourceLine::ArticleSourceLine(ImageLoader& loader, const Article& article, bool compact)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6),
-      icon_(article.source, compact ? 8 : 10),
+      icon_(loader, article.source, compact ? 8 : 10),
       name_(article.source ? article.source->displayTitle() : "Fonte") {
   get_style_context()->add_class("article-source-line");
   if (compact) get_style_context()->add_class("compact");
@@ -74,14 +46,6 @@ std::unique_ptr<ClusterBadge> makeClusterBadge(const Article& article,
                                                std::function<void()> onTap) {
   if (!article.cluster || article.cluster->size <= 1) return nullptr;
   return std::make_unique<ClusterBadge>(article, std::move(onTap));
-}
-
-std::unique_ptr<Gtk::Widget> makeArticleImage(const std::string& /*address*/, int height) {
-  auto slot = std::make_unique<Gtk::Box>();
-  slot->set_name("article_image");
-  slot->get_style_context()->add_class("article-image");
-  slot->set_size_request(-1, height);
-  return slot;
 }
 
 }  // namespace orvane

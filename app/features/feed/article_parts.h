@@ -1,5 +1,5 @@
-// The small parts the article cards are made of: the source type icon, the source's round
-// icon, the source line (icon, name, age), the cluster badge and the image slot.
+// The small parts the article cards are made of: the source line (icon, name, age) and
+// the cluster badge.
 #pragma once
 
 #include <gtkmm.h>
@@ -10,36 +10,24 @@
 #include <string>
 
 #include "core/models/article.h"
+#include "core/ui/source_icon.h"
 
 namespace orvane {
 
+class ImageLoader;
+
 using ArticleAction = std::function<void(const Article&)>;
-
-// The symbolic icon of a source type code; RSS for any code it does not know.
-const char* sourceTypeIcon(const std::string& type);
-
-// A filled circle of radius `radius` in the primary container with the source's type icon
-// (1.2 × radius) inside; "rss" without a source.
-class SourceIconCircle : public Gtk::Box {
- public:
-  SourceIconCircle(const std::optional<ArticleSource>& source, int radius);
-
-  std::string iconName() const { return icon_.property_icon_name().get_value(); }
-
- private:
-  Gtk::Image icon_;
-};
 
 // One row: the source icon, the source's name ("Fonte" without a source) cut with an
 // ellipsis, and the article's age when it has a publication time.
 class ArticleSourceLine : public Gtk::Box {
  public:
-  ArticleSourceLine(const Article& article, bool compact);
+  ArticleSourceLine(ImageLoader& loader, const Article& article, bool compact);
 
   std::string sourceName() const { return name_.get_text(); }
 
  private:
-  SourceIconCircle icon_;
+  SourceIcon icon_;
   Gtk::Label name_;
   Gtk::Label age_;
 };
@@ -57,10 +45,5 @@ class ClusterBadge : public Gtk::Button {
 };
 
 std::unique_ptr<ClusterBadge> makeClusterBadge(const Article& article, std::function<void()> onTap);
-
-// Where an article's image goes, `height` high (-1: what the parent gives) and as wide as
-// the space given: a box in the surface container colour until the image loader's widget
-// takes its place. Named "article_image".
-std::unique_ptr<Gtk::Widget> makeArticleImage(const std::string& address, int height);
 
 }  // namespace orvane

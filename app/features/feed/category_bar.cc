@@ -1,23 +1,6 @@
 #include "features/feed/category_bar.h"
 
-#include <glibmm/ustring.h>
-
-#include <algorithm>
-#include <set>
-
 namespace orvane {
-
-std::vector<std::string> feedCategories(const std::vector<std::string>& sourceCategories) {
-  std::set<std::string> distinct;
-  for (const std::string& category : sourceCategories) {
-    if (!category.empty()) distinct.insert(category);
-  }
-  std::vector<std::string> result(distinct.begin(), distinct.end());
-  std::stable_sort(result.begin(), result.end(), [](const std::string& a, const std::string& b) {
-    return Glib::ustring(a).lowercase().raw() < Glib::ustring(b).lowercase().raw();
-  });
-  return result;
-}
 
 CategoryBar::CategoryBar(OnSelected onSelected) : onSelected_(std::move(onSelected)) {
   set_name("feed_category_bar");

@@ -13,10 +13,6 @@
 
 namespace orvane {
 
-// The distinct non-empty categories among `sourceCategories` (exact comparison), sorted
-// by their lower-case forms.
-std::vector<std::string> feedCategories(const std::vector<std::string>& sourceCategories);
-
 class CategoryBar : public Gtk::ScrolledWindow {
  public:
   using OnSelected = std::function<void(std::optional<std::string>)>;

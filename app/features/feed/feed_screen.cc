@@ -7,11 +7,14 @@
 
 #include "core/api/api_exception.h"
 #include "core/async/spawn.h"
+#include "core/models/source.h"
 #include "core/router/router.h"
 #include "core/router/routes.h"
 #include "core/service_container.h"
+#include "core/ui/image_loader.h"
 #include "core/utils/diagnostics.h"
 #include "features/feed/feed_controller.h"
+#include "features/sources/sources_controller.h"
 
 namespace orvane {
 namespace {
@@ -59,6 +62,8 @@ FeedScreen::FeedScreen(ServiceContainer& services)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       services_(services),
       feed_(services.get<FeedController>()),
+      sources_(services.get<SourcesController>()),
+      images_(services.get<ImageLoader>()),
       errorView_([this] { spawn(awaitLogged(feed_.refresh(), "retry")); }),
       categoryBar_([this](std::optional<std::string> category) {
         spawn(awaitLogged(feed_.setCategory(std::move(category)), "category change"));
@@ -125,17 +130,19 @@ FeedScreen::FeedScreen(ServiceContainer& services)
     managed->set_no_show_all(true);
 
   feedChanged_ = feed_.signalChanged().connect([this] { onFeedChanged(); });
+  sourcesChanged_ = sources_.signalChanged().connect([this] { onFeedChanged(); });
   onFeedChanged();
 }
 
 FeedScreen::~FeedScreen() {
   feedChanged_.disconnect();
+  sourcesChanged_.disconnect();
   lifetime_.end();
 }
 
-void FeedScreen::showCategories(std::vector<std::string> categories) {
-  categories_ = std::move(categories);
-  onFeedChanged();
+std::vector<std::string> FeedScreen::_categories() const {
+  const auto& sources = sources_.value();
+  return sources.hasData() ? sourceCategories(sources.value()) : std::vector<std::string>{};
 }
 
 void FeedScreen::onFeedChanged() {
@@ -172,8 +179,9 @@ void FeedScreen::showList(const FeedState& state) {
   listShown_ = true;
   offlineBanner_.set_visible(state.isOffline);
   briefingSlot_.set_visible(!state.category);
-  categoryBar_.setCategories(categories_, state.category);
-  categoryBar_.set_visible(!categories_.empty());
+  std::vector<std::string> categories = _categories();
+  categoryBar_.setCategories(categories, state.category);
+  categoryBar_.set_visible(!categories.empty());
   emptyView_.set_visible(state.items.empty());
   featuredSlot_.set_visible(!state.items.empty());
   grid_.set_visible(state.items.size() > 1);
@@ -186,7 +194,7 @@ void FeedScreen::rebuildCards(const FeedState& state) {
   cards_.clear();
   if (state.items.empty()) return;
   featured_ = std::make_unique<FeaturedArticleCard>(
-      state.items.front(), [this](const Article& a) { _openArticle(a); },
+      images_, state.items.front(), [this](const Article& a) { _openArticle(a); },
       [this](const Article& a) { _openCluster(a); });
   featured_->set_name("featured_article");
   featured_->signal_key_press_event().connect(
@@ -200,7 +208,7 @@ void FeedScreen::appendCards(const FeedState& state, std::size_t from) {
   for (std::size_t i = std::max<std::size_t>(from, 1); i < state.items.size(); ++i) {
     const Article& article = state.items[i];
     auto card = std::make_unique<ArticleCard>(
-        article, [this](const Article& a) { _openArticle(a); },
+        images_, article, [this](const Article& a) { _openArticle(a); },
         [this](const Article& a) { _openCluster(a); }, "article_" + std::to_string(article.id));
     std::size_t index = cards_.size() + 1;
     card->signal_key_press_event().connect(

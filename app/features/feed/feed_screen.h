@@ -1,7 +1,8 @@
 // The first section of the home shell: the user's articles, the newest as the featured
 // card and the others in a grid of 1, 2 or 3 columns (by the width the feed has: below
-// 600, up to 1200, above), the category chips, the offline banner, the slots of the
-// update and briefing cards, paging near the end of the list and a footer.
+// 600, up to 1200, above), the chips of the categories of the user's sources, the offline
+// banner, the slots of the update and briefing cards, paging near the end of the list
+// and a footer.
 //
 // It watches the feed state and updates only what changed: a next page appends cards, a
 // flag change updates the cards of one article, so the scroll position and the focus
@@ -29,7 +30,9 @@
 namespace orvane {
 
 class FeedController;
+class ImageLoader;
 class ServiceContainer;
+class SourcesController;
 struct FeedState;
 
 class FeedScreen : public Gtk::Box {
@@ -48,9 +51,6 @@ class FeedScreen : public Gtk::Box {
   // visible heights first, then a 400 ms cubic ease-out to 0.
   void scrollToTop();
 
-  // The categories of the user's sources, for the chips (feedCategories() makes them).
-  void showCategories(std::vector<std::string> categories);
-
   int columns() const { return columns_; }
   bool refreshing() const { return refreshing_ > 0; }
   Glib::RefPtr<Gtk::Adjustment> scrollPosition() { return list_.get_vadjustment(); }
@@ -62,6 +62,8 @@ class FeedScreen : public Gtk::Box {
 
  private:
   void onFeedChanged();
+  // The categories of the user's sources; none while they load or when loading failed.
+  std::vector<std::string> _categories() const;
   // Shows one of the loading ring, the error view and the list.
   void showView(Gtk::Widget& view);
   void showList(const FeedState& state);
@@ -82,8 +84,11 @@ class FeedScreen : public Gtk::Box {
 
   ServiceContainer& services_;
   FeedController& feed_;
+  SourcesController& sources_;
+  ImageLoader& images_;
   Lifetime lifetime_;
   sigc::connection feedChanged_;
+  sigc::connection sourcesChanged_;
 
   Gtk::Revealer refreshIndicator_;
   ProgressRing refreshRing_{24};
@@ -103,7 +108,6 @@ class FeedScreen : public Gtk::Box {
   std::unique_ptr<FeaturedArticleCard> featured_;
   std::vector<std::unique_ptr<ArticleCard>> cards_;
   bool listShown_ = false;
-  std::vector<std::string> categories_;
   int columns_ = 1;
   int refreshing_ = 0;
 

@@ -11,11 +11,13 @@
 #include <cstdlib>
 
 #include "core/auth/auth_controller.h"
+#include "core/models/source.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
 #include "core/ui/icons.h"
 #include "core/ui/theme.h"
 #include "features/feed/feed_controller.h"
+#include "features/sources/sources_controller.h"
 #include "support/local_service.h"
 #include "support/private_display.h"
 #include "support/test_application.h"
@@ -203,20 +205,24 @@ TEST_F(FeedScreenTest, NearTheEndOneNextPageIsAskedForAndAppendedUnderTheSameCar
 
 TEST_F(FeedScreenTest, ACategoryHidesTheBriefingAndItsChipTappedAgainShowsAll) {
   open();
-  EXPECT_EQ(shown("feed_category_bar"), nullptr);
-  screen->showCategories(feedCategories({"Tecnologia", "", "scienza", "Tecnologia"}));
-  ASSERT_NE(shown("feed_category_bar"), nullptr);
+  // The chips are the categories of the demo user's sources, after "Tutte".
+  ASSERT_TRUE(iterateUntil([&] { return shown("feed_category_bar") != nullptr; }));
+  const std::vector<std::string> categories =
+      sourceCategories(services->get<SourcesController>().value().value());
+  ASSERT_GE(categories.size(), 3u);
+  for (const std::string& category : categories)
+    EXPECT_NE(shown("category_" + category), nullptr) << category;
   ASSERT_NE(shown("feed_briefing_slot"), nullptr);
   auto* all = dynamic_cast<Gtk::ToggleButton*>(shown("category_all"));
-  auto* chip = dynamic_cast<Gtk::ToggleButton*>(shown("category_Tecnologia"));
+  auto* chip = dynamic_cast<Gtk::ToggleButton*>(shown("category_" + categories[1]));
   ASSERT_NE(all, nullptr);
   ASSERT_NE(chip, nullptr);
+  EXPECT_EQ(all->get_label(), "Tutte");
   EXPECT_TRUE(all->get_active());
-  EXPECT_NE(shown("category_scienza"), nullptr);
 
   click(*chip);
   ASSERT_TRUE(iterateUntil([&] { return feed().value().hasData() && state().category; }));
-  EXPECT_EQ(*state().category, "Tecnologia");
+  EXPECT_EQ(*state().category, categories[1]);
   EXPECT_EQ(shown("feed_briefing_slot"), nullptr);
   EXPECT_TRUE(chip->get_active());
   EXPECT_FALSE(all->get_active());
