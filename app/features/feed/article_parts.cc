@@ -1,5 +1,7 @@
 #include "features/feed/article_parts.h"
 
+#include <atk/atk.h>
+
 #include "core/ui/icons.h"
 #include "core/utils/time_texts_it.h"
 
@@ -39,6 +41,8 @@ ClusterBadge::ClusterBadge(const Article& article, std::function<void()> onTap) 
   content_.pack_start(text_, Gtk::PACK_SHRINK);
   add(content_);
   signal_clicked().connect(std::move(onTap));
+  if (AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(gobj())))
+    atk_object_set_name(accessible, text_.get_text().c_str());
   show_all_children();
 }
 

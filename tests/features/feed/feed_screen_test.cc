@@ -306,5 +306,20 @@ TEST_F(FeedScreenTest, AnUnreadableFeedShowsTheErrorAndRetryReachesTheEmptyView)
   EXPECT_EQ(shown("feed_footer"), nullptr);
 }
 
+TEST_F(FeedScreenTest, DISABLED_Screenshots) {
+  for (bool dark : {false, true}) {
+    theme->apply(dark);
+    std::string variant = dark ? "dark" : "light";
+    if (!screen) open(1100, 900);
+    ASSERT_TRUE(iterateUntil([&] { return shown("feed_category_bar") != nullptr; }));
+    testing::waitForStillPicture(*window);
+    testing::saveScreenshot(*window, "feed-" + variant);
+    resizeTo(500, 900);
+    testing::waitForStillPicture(*window);
+    testing::saveScreenshot(*window, "feed-narrow-" + variant);
+    resizeTo(1100, 900);
+  }
+}
+
 }  // namespace
 }  // namespace orvane
