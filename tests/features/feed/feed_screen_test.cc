@@ -8,13 +8,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atk/atk.h>
+
 #include <cstdlib>
+#include <functional>
 
 #include "core/auth/auth_controller.h"
 #include "core/models/source.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
 #include "core/ui/icons.h"
+#include "core/ui/image_loader.h"
 #include "core/ui/theme.h"
 #include "features/feed/feed_controller.h"
 #include "features/sources/sources_controller.h"
@@ -278,16 +282,23 @@ TEST_F(FeedScreenTest, ArrowKeysMoveBetweenCardsEnterOpensAndF5Refreshes) {
   indicator->property_reveal_child().signal_changed().connect([&] {
     if (indicator->get_reveal_child()) ++indicated;
   });
+  // Pulling past the top, F5 and Ctrl+R refresh, with the ring above the list meanwhile.
   const struct {
-    guint key;
-    GdkModifierType modifiers;
-  } refreshKeys[] = {{GDK_KEY_F5, GdkModifierType(0)}, {GDK_KEY_r, GDK_CONTROL_MASK}};
+    const char* what;
+    std::function<void()> pull;
+  } refreshes[] = {
+      {"F5", [&] { pressKey(*window, GDK_KEY_F5); }},
+      {"Ctrl+R", [&] { pressKey(*window, GDK_KEY_r, GDK_CONTROL_MASK); }},
+      {"pull",
+       [&] { g_signal_emit_by_name(shown("feed_list")->gobj(), "edge-overshot", GTK_POS_TOP); }},
+  };
   int requests = feedRequests();
-  for (const auto& k : refreshKeys) {
-    pressKey(*window, k.key, k.modifiers);
-    ASSERT_TRUE(iterateUntil([&] { return indicated == 1 && !screen->refreshing(); })) << k.key;
+  for (const auto& refresh : refreshes) {
+    refresh.pull();
+    ASSERT_TRUE(iterateUntil([&] { return indicated == 1 && !screen->refreshing(); }))
+        << refresh.what;
     EXPECT_FALSE(indicator->get_reveal_child());
-    EXPECT_EQ(feedRequests(), ++requests);
+    EXPECT_EQ(feedRequests(), ++requests) << refresh.what;
     indicated = 0;
   }
 }
@@ -304,6 +315,32 @@ TEST_F(FeedScreenTest, AnUnreadableFeedShowsTheErrorAndRetryReachesTheEmptyView)
   ASSERT_TRUE(iterateUntil([&] { return shown("feed_empty") != nullptr; }));
   EXPECT_EQ(shown("featured_article"), nullptr);
   EXPECT_EQ(shown("feed_footer"), nullptr);
+}
+
+// The row the other article lists use: tap, read state, the trailing action, no badge.
+TEST(ArticleListTileTest, OpensItsArticleShowsReadStateAndCarriesTheTrailingAction) {
+  if (!testing::haveDisplay()) GTEST_SKIP() << "needs a display";
+  ImageLoader images;
+  Article article;
+  article.id = 12;
+  article.title = "Una riga";
+  article.excerpt = "Il sommario";
+  article.isRead = true;
+  article.cluster = ClusterRef{3, 4};
+  auto trailing = std::make_unique<Gtk::Button>("Rimuovi");
+  trailing->set_name("tile_action");
+  std::int64_t opened = 0;
+  ArticleListTile tile(
+      images, article, [&](const Article& a) { opened = a.id; }, std::move(trailing));
+  EXPECT_NEAR(tile.contentOpacity(), 0.62, 0.005);
+  EXPECT_NE(findByKey(tile, "tile_action"), nullptr);
+  EXPECT_EQ(findByKey(tile, "cluster_badge_12"), nullptr);
+  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(GTK_WIDGET(tile.gobj()))), "Una riga");
+  click(tile);
+  EXPECT_EQ(opened, 12);
+  article.isRead = false;
+  tile.updateFlags(article);
+  EXPECT_DOUBLE_EQ(tile.contentOpacity(), 1.0);
 }
 
 TEST_F(FeedScreenTest, DISABLED_Screenshots) {
