@@ -332,6 +332,7 @@ TEST(ArticleListTileTest, OpensItsArticleShowsReadStateAndCarriesTheTrailingActi
   std::int64_t opened = 0;
   ArticleListTile tile(
       images, article, [&](const Article& a) { opened = a.id; }, std::move(trailing));
+  tile.show();
   EXPECT_NEAR(tile.contentOpacity(), 0.62, 0.005);
   EXPECT_NE(findByKey(tile, "tile_action"), nullptr);
   EXPECT_EQ(findByKey(tile, "cluster_badge_12"), nullptr);
