@@ -16,13 +16,6 @@ void setupText(Gtk::Label& label, const char* styleClass, int lines) {
   label.set_max_width_chars(1);  // the width comes from the card, not from the text
 }
 
-void setMargins(Gtk::Widget& widget, int start, int end, int top, int bottom) {
-  widget.set_margin_start(start);
-  widget.set_margin_end(end);
-  widget.set_margin_top(top);
-  widget.set_margin_bottom(bottom);
-}
-
 std::function<void()> bound(const ArticleAction& action, const Article& article) {
   return [action, &article] {
     if (action) action(article);
@@ -55,31 +48,40 @@ void ArticleCardFrame::updateFlags(const Article& article) {
   content_.set_opacity(article_.isRead ? kReadOpacity : 1.0);
 }
 
+ArticleCardText::ArticleCardText(ImageLoader& loader, const Article& article, const Style& style,
+                                 std::function<void()> onClusterTap)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      source_(loader, article, style.compactSource),
+      badge_(style.badgeGap < 0 ? nullptr : makeClusterBadge(article, std::move(onClusterTap))),
+      title_(article.title),
+      excerpt_(article.excerpt.value_or("")) {
+  pack_start(source_, Gtk::PACK_SHRINK);
+  if (badge_) {
+    badge_->set_margin_top(style.badgeGap);
+    pack_start(*badge_, Gtk::PACK_SHRINK);
+  }
+  setupText(title_, style.titleClass, style.titleLines);
+  title_.set_margin_top(style.titleGap);
+  title_.set_vexpand(style.titleFills);
+  pack_start(title_, style.titleFills ? Gtk::PACK_EXPAND_WIDGET : Gtk::PACK_SHRINK);
+  if (article.excerpt || style.excerptAlways) {
+    setupText(excerpt_, style.excerptClass, style.excerptLines);
+    excerpt_.set_margin_top(style.excerptGap);
+    pack_start(excerpt_, Gtk::PACK_SHRINK);
+  }
+}
+
 FeaturedArticleCard::FeaturedArticleCard(ImageLoader& loader, const Article& article,
                                          ArticleAction onTap, ArticleAction onClusterTap)
     : ArticleCardFrame(article, std::move(onTap), "featured"),
-      source_(loader, article, false),
-      badge_(makeClusterBadge(article, bound(onClusterTap, article_))),
-      title_(article.title),
-      excerpt_(article.excerpt.value_or("")) {
+      text_(loader, article,
+            {false, 8, 10, "featured-title", 3, false, 8, "card-excerpt", 3, false},
+            bound(onClusterTap, article_)) {
   if (article.imageUrl) {
     image_ = std::make_unique<ArticleImage>(loader, *article.imageUrl, 260);
     content_.pack_start(*image_, Gtk::PACK_SHRINK);
   }
   setMargins(text_, 18, 18, 14, 16);
-  text_.pack_start(source_, Gtk::PACK_SHRINK);
-  if (badge_) {
-    badge_->set_margin_top(8);
-    text_.pack_start(*badge_, Gtk::PACK_SHRINK);
-  }
-  setupText(title_, "featured-title", 3);
-  title_.set_margin_top(10);
-  text_.pack_start(title_, Gtk::PACK_SHRINK);
-  if (article.excerpt) {
-    setupText(excerpt_, "card-excerpt", 3);
-    excerpt_.set_margin_top(8);
-    text_.pack_start(excerpt_, Gtk::PACK_SHRINK);
-  }
   content_.pack_start(text_, Gtk::PACK_SHRINK);
   show_all_children();
 }
@@ -87,28 +89,14 @@ FeaturedArticleCard::FeaturedArticleCard(ImageLoader& loader, const Article& art
 ArticleCard::ArticleCard(ImageLoader& loader, const Article& article, ArticleAction onTap,
                          ArticleAction onClusterTap, const std::string& key)
     : ArticleCardFrame(article, std::move(onTap), "grid"),
-      source_(loader, article, true),
-      badge_(makeClusterBadge(article, bound(onClusterTap, article_))),
-      title_(article.title),
-      excerpt_(article.excerpt.value_or("")) {
+      text_(loader, article, {true, 6, 8, "card-title", 3, true, 6, "card-excerpt-small", 2, true},
+            bound(onClusterTap, article_)) {
   set_name(key);
   if (article.imageUrl) {
     image_ = std::make_unique<ArticleImage>(loader, *article.imageUrl, 140);
     content_.pack_start(*image_, Gtk::PACK_SHRINK);
   }
   setMargins(text_, 14, 14, 12, 12);
-  text_.pack_start(source_, Gtk::PACK_SHRINK);
-  if (badge_) {
-    badge_->set_margin_top(6);
-    text_.pack_start(*badge_, Gtk::PACK_SHRINK);
-  }
-  setupText(title_, "card-title", 3);
-  title_.set_margin_top(8);
-  title_.set_vexpand(true);
-  text_.pack_start(title_, Gtk::PACK_EXPAND_WIDGET);
-  setupText(excerpt_, "card-excerpt-small", 2);
-  excerpt_.set_margin_top(6);
-  text_.pack_start(excerpt_, Gtk::PACK_SHRINK);
   content_.pack_start(text_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
 }
@@ -124,20 +112,10 @@ void ArticleCard::get_preferred_height_for_width_vfunc(int, int& minimum, int& n
 ArticleListTile::ArticleListTile(ImageLoader& loader, const Article& article, ArticleAction onTap,
                                  std::unique_ptr<Gtk::Widget> trailing)
     : ArticleCardFrame(article, std::move(onTap), "tile"),
-      source_(loader, article, true),
-      title_(article.title),
-      excerpt_(article.excerpt.value_or("")),
+      text_(loader, article,
+            {true, -1, 6, "card-title", 2, false, 4, "card-excerpt-small", 2, false}, nullptr),
       trailing_(std::move(trailing)) {
   setMargins(row_, 12, 12, 12, 12);
-  text_.pack_start(source_, Gtk::PACK_SHRINK);
-  setupText(title_, "card-title", 2);
-  title_.set_margin_top(6);
-  text_.pack_start(title_, Gtk::PACK_SHRINK);
-  if (article.excerpt) {
-    setupText(excerpt_, "card-excerpt-small", 2);
-    excerpt_.set_margin_top(4);
-    text_.pack_start(excerpt_, Gtk::PACK_SHRINK);
-  }
   row_.pack_start(text_, Gtk::PACK_EXPAND_WIDGET);
   if (article.imageUrl) {
     image_ = std::make_unique<ArticleImage>(loader, *article.imageUrl, 76);

@@ -7,6 +7,7 @@
 
 #include <gtkmm.h>
 
+#include <functional>
 #include <memory>
 
 #include "core/models/article.h"
@@ -32,6 +33,33 @@ class ArticleCardFrame : public Gtk::Button {
   Article article_;
 };
 
+// The text column of a card: the source line, the cluster badge (when the card has one),
+// the title and the excerpt, with the gaps and line limits of each kind of card.
+class ArticleCardText : public Gtk::Box {
+ public:
+  struct Style {
+    bool compactSource;
+    int badgeGap;  // above the badge; no badge when negative
+    int titleGap;  // above the title
+    const char* titleClass;
+    int titleLines;
+    bool titleFills;  // the title takes the free height
+    int excerptGap;   // above the excerpt
+    const char* excerptClass;
+    int excerptLines;
+    bool excerptAlways;  // an empty excerpt still takes its place
+  };
+
+  ArticleCardText(ImageLoader& loader, const Article& article, const Style& style,
+                  std::function<void()> onClusterTap);
+
+ private:
+  ArticleSourceLine source_;
+  std::unique_ptr<ClusterBadge> badge_;
+  Gtk::Label title_;
+  Gtk::Label excerpt_;
+};
+
 // The newest article: image 260 high, source line, cluster badge, a large title (3 lines)
 // and the excerpt (3 lines).
 class FeaturedArticleCard : public ArticleCardFrame {
@@ -41,11 +69,7 @@ class FeaturedArticleCard : public ArticleCardFrame {
 
  private:
   std::unique_ptr<ArticleImage> image_;
-  Gtk::Box text_{Gtk::ORIENTATION_VERTICAL, 0};
-  ArticleSourceLine source_;
-  std::unique_ptr<ClusterBadge> badge_;
-  Gtk::Label title_;
-  Gtk::Label excerpt_;
+  ArticleCardText text_;
 };
 
 // A grid card named `key`, exactly 320 high: image 140 high, compact source line, cluster
@@ -63,11 +87,7 @@ class ArticleCard : public ArticleCardFrame {
 
  private:
   std::unique_ptr<ArticleImage> image_;
-  Gtk::Box text_{Gtk::ORIENTATION_VERTICAL, 0};
-  ArticleSourceLine source_;
-  std::unique_ptr<ClusterBadge> badge_;
-  Gtk::Label title_;
-  Gtk::Label excerpt_;
+  ArticleCardText text_;
 };
 
 // One row: source line, title (2 lines) and excerpt (2 lines) on the left, the image
@@ -80,10 +100,7 @@ class ArticleListTile : public ArticleCardFrame {
 
  private:
   Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 0};
-  Gtk::Box text_{Gtk::ORIENTATION_VERTICAL, 0};
-  ArticleSourceLine source_;
-  Gtk::Label title_;
-  Gtk::Label excerpt_;
+  ArticleCardText text_;
   std::unique_ptr<ArticleImage> image_;
   std::unique_ptr<Gtk::Widget> trailing_;
 };

@@ -7,6 +7,13 @@
 
 namespace orvane {
 
+void setMargins(Gtk::Widget& widget, int start, int end, int top, int bottom) {
+  widget.set_margin_start(start);
+  widget.set_margin_end(end);
+  widget.set_margin_top(top);
+  widget.set_margin_bottom(bottom);
+}
+
 ArticleSourceLine::ArticleSourceLine(ImageLoader& loader, const Article& article, bool compact)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6),
       icon_(loader, article.source, compact ? 8 : 10),

@@ -18,6 +18,9 @@ class ImageLoader;
 
 using ArticleAction = std::function<void(const Article&)>;
 
+// The card parts' margins, one side at a time.
+void setMargins(Gtk::Widget& widget, int start, int end, int top, int bottom);
+
 // One row: the source icon, the source's name ("Fonte" without a source) cut with an
 // ellipsis, and the article's age when it has a publication time.
 class ArticleSourceLine : public Gtk::Box {

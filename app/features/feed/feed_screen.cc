@@ -44,13 +44,6 @@ Task<void> awaitLogged(Task<void> work, const char* what) {
   if (!failure.empty()) debugPrint(component::kFeed, std::string(what) + " failed: " + failure);
 }
 
-void setMargins(Gtk::Widget& widget, int start, int end, int top, int bottom) {
-  widget.set_margin_start(start);
-  widget.set_margin_end(end);
-  widget.set_margin_top(top);
-  widget.set_margin_bottom(bottom);
-}
-
 int columnsFor(int width) {
   if (width < FeedScreen::kTwoColumnsFrom) return 1;
   return width <= FeedScreen::kThreeColumnsAbove ? 2 : 3;
@@ -104,7 +97,7 @@ FeedScreen::FeedScreen(ServiceContainer& services)
   grid_.set_column_spacing(12);
   grid_.set_row_spacing(12);
   grid_.set_column_homogeneous(true);
-  setMargins(grid_, 16, 16, 16, 16);
+  grid_.property_margin() = 16;
 
   content_.pack_start(updateSlot_, Gtk::PACK_SHRINK);
   content_.pack_start(offlineBanner_, Gtk::PACK_SHRINK);

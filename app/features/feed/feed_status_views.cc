@@ -9,28 +9,27 @@
 namespace orvane {
 namespace {
 
-void centre(Gtk::Box& view, int margin) {
+// Centred with a margin of 32: the icon, the title, and the message in a muted colour.
+void buildNotice(Gtk::Box& view, Gtk::Image& icon, const char* iconName, int iconSize,
+                 const char* iconClass, Gtk::Label& title, Gtk::Label& message) {
   view.set_halign(Gtk::ALIGN_CENTER);
   view.set_valign(Gtk::ALIGN_CENTER);
   view.set_hexpand(true);
   view.set_vexpand(true);
-  view.set_margin_start(margin);
-  view.set_margin_end(margin);
-  view.set_margin_top(margin);
-  view.set_margin_bottom(margin);
-}
-
-void setupIcon(Gtk::Image& icon, const char* name, int size, const char* styleClass) {
-  icon.set_from_icon_name(name, Gtk::ICON_SIZE_DIALOG);
-  icon.set_pixel_size(size);
-  icon.get_style_context()->add_class(styleClass);
-}
-
-void setupMessage(Gtk::Label& message) {
+  view.property_margin() = 32;
+  icon.set_from_icon_name(iconName, Gtk::ICON_SIZE_DIALOG);
+  icon.set_pixel_size(iconSize);
+  icon.get_style_context()->add_class(iconClass);
+  title.get_style_context()->add_class("title-text");
+  title.set_line_wrap(true);
+  title.set_justify(Gtk::JUSTIFY_CENTER);
   message.get_style_context()->add_class("secondary-text");
   message.set_line_wrap(true);
   message.set_justify(Gtk::JUSTIFY_CENTER);
   message.set_max_width_chars(48);
+  view.pack_start(icon, Gtk::PACK_SHRINK);
+  view.pack_start(title, Gtk::PACK_SHRINK);
+  view.pack_start(message, Gtk::PACK_SHRINK);
 }
 
 }  // namespace
@@ -40,12 +39,7 @@ FeedErrorState::FeedErrorState(std::function<void()> onRetry)
       title_("Impossibile caricare il feed"),
       retryLabel_("Riprova") {
   set_name("feed_error");
-  centre(*this, 32);
-  setupIcon(icon_, icons::kOffline, 48, "error-text");
-  title_.get_style_context()->add_class("title-text");
-  title_.set_line_wrap(true);
-  title_.set_justify(Gtk::JUSTIFY_CENTER);
-  setupMessage(message_);
+  buildNotice(*this, icon_, icons::kOffline, 48, "error-text", title_, message_);
   retry_.set_name("feed_retry");
   retry_.get_style_context()->add_class("suggested-action");
   retry_.set_halign(Gtk::ALIGN_CENTER);
@@ -56,9 +50,6 @@ FeedErrorState::FeedErrorState(std::function<void()> onRetry)
   retry_.signal_clicked().connect(std::move(onRetry));
   if (AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(retry_.gobj())))
     atk_object_set_name(accessible, "Riprova");
-  pack_start(icon_, Gtk::PACK_SHRINK);
-  pack_start(title_, Gtk::PACK_SHRINK);
-  pack_start(message_, Gtk::PACK_SHRINK);
   pack_start(retry_, Gtk::PACK_SHRINK);
   show_all_children();
 }
@@ -72,13 +63,7 @@ EmptyFeedState::EmptyFeedState()
       title_("Nessun articolo"),
       message_("Aggiungi qualche fonte dalla scheda \"Fonti\": gli articoli compariranno qui.") {
   set_name("feed_empty");
-  centre(*this, 32);
-  setupIcon(icon_, icons::kNewspaper, 56, "primary-icon");
-  title_.get_style_context()->add_class("title-text");
-  setupMessage(message_);
-  pack_start(icon_, Gtk::PACK_SHRINK);
-  pack_start(title_, Gtk::PACK_SHRINK);
-  pack_start(message_, Gtk::PACK_SHRINK);
+  buildNotice(*this, icon_, icons::kNewspaper, 56, "primary-icon", title_, message_);
   show_all_children();
 }
 
