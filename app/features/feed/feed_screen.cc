@@ -123,7 +123,7 @@ FeedScreen::FeedScreen(ServiceContainer& services)
     managed->set_no_show_all(true);
 
   feedChanged_ = feed_.signalChanged().connect([this] { onFeedChanged(); });
-  sourcesChanged_ = sources_.signalChanged().connect([this] { onFeedChanged(); });
+  sourcesChanged_ = sources_.signalChanged().connect([this] { showCategories(); });
   onFeedChanged();
 }
 
@@ -172,14 +172,19 @@ void FeedScreen::showList(const FeedState& state) {
   listShown_ = true;
   offlineBanner_.set_visible(state.isOffline);
   briefingSlot_.set_visible(!state.category);
-  std::vector<std::string> categories = _categories();
-  categoryBar_.setCategories(categories, state.category);
-  categoryBar_.set_visible(!categories.empty());
+  showCategories();
   emptyView_.set_visible(state.items.empty());
   featuredSlot_.set_visible(!state.items.empty());
   grid_.set_visible(state.items.size() > 1);
   footer_.set_visible(!state.items.empty());
   footer_.update(state.isLoadingMore, state.nextCursor.has_value());
+}
+
+void FeedScreen::showCategories() {
+  if (!listShown_) return;
+  std::vector<std::string> categories = _categories();
+  categoryBar_.setCategories(categories, feed_.value().value().category);
+  categoryBar_.set_visible(!categories.empty());
 }
 
 void FeedScreen::rebuildCards(const FeedState& state) {
@@ -307,8 +312,9 @@ void FeedScreen::_onScroll() {
   auto position = list_.get_vadjustment();
   double left =
       std::max(0.0, position->get_upper() - position->get_page_size() - position->get_value());
-  if (left < kLoadMoreDistance && feed_.value().hasData())
-    spawn(awaitLogged(feed_.loadMore(), "next page"));
+  if (left >= kLoadMoreDistance || !feed_.value().hasData()) return;
+  const FeedState& state = feed_.value().value();
+  if (state.nextCursor && !state.isLoadingMore) spawn(awaitLogged(feed_.loadMore(), "next page"));
 }
 
 void FeedScreen::_refreshFromUser() {

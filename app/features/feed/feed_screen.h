@@ -66,7 +66,10 @@ class FeedScreen : public Gtk::Box {
   std::vector<std::string> _categories() const;
   // Shows one of the loading ring, the error view and the list.
   void showView(Gtk::Widget& view);
+  // Applies the feed's last change to the cards, then shows the parts around them.
   void showList(const FeedState& state);
+  // The chips, when the list is shown; the sources change apart from the feed.
+  void showCategories();
   void rebuildCards(const FeedState& state);
   void appendCards(const FeedState& state, std::size_t from);
   void updateCardFlags(const FeedState& state, std::int64_t articleId);

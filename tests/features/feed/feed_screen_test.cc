@@ -205,6 +205,12 @@ TEST_F(FeedScreenTest, NearTheEndOneNextPageIsAskedForAndAppendedUnderTheSameCar
   EXPECT_NE(shown("article_90001"), nullptr);
   EXPECT_EQ(shown(cardKey(1)), firstCard);
   EXPECT_NE(shown("feed_footer_end"), nullptr);
+  // Sources loading again change the chips, not the cards.
+  auto& sources = services->get<SourcesController>();
+  sources.refresh();
+  ASSERT_TRUE(iterateUntil([&] { return sources.value().hasData(); }));
+  EXPECT_EQ(testing::findAllByKey(*window, "article_90001").size(), 1u);
+  EXPECT_EQ(shown(cardKey(1)), firstCard);
 }
 
 TEST_F(FeedScreenTest, ACategoryHidesTheBriefingAndItsChipTappedAgainShowsAll) {
