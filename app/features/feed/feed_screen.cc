@@ -88,8 +88,6 @@ FeedScreen::FeedScreen(ServiceContainer& services)
   });
   list_.get_vadjustment()->signal_value_changed().connect([this] { _onScroll(); });
 
-  setMargins(briefingSlot_, 16, 16, 16, 0);
-  setMargins(updateSlot_, 16, 16, 16, 0);
   updateSlot_.set_name("feed_update_slot");
   briefingSlot_.set_name("feed_briefing_slot");
   setMargins(featuredSlot_, 16, 16, 16, 0);

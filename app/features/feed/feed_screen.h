@@ -99,9 +99,11 @@ class FeedScreen : public Gtk::Box {
   FeedErrorState errorView_;
   Gtk::ScrolledWindow list_;
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};
-  Gtk::Box updateSlot_{Gtk::ORIENTATION_VERTICAL, 0};  // the update card goes here
+  // The update and briefing cards go into these, each with its margin of 16 left, top
+  // and right; empty, they take no space.
+  Gtk::Box updateSlot_{Gtk::ORIENTATION_VERTICAL, 0};
   OfflineBanner offlineBanner_;
-  Gtk::Box briefingSlot_{Gtk::ORIENTATION_VERTICAL, 0};  // the briefing card goes here
+  Gtk::Box briefingSlot_{Gtk::ORIENTATION_VERTICAL, 0};  // shown with no category selected
   CategoryBar categoryBar_;
   EmptyFeedState emptyView_;
   Gtk::Box featuredSlot_{Gtk::ORIENTATION_VERTICAL, 0};
