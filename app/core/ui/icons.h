@@ -52,6 +52,7 @@ inline constexpr const char* kGlobe = "orvane-globe-symbolic";
 inline constexpr const char* kVideo = "orvane-video-symbolic";
 inline constexpr const char* kBolt = "orvane-bolt-symbolic";
 inline constexpr const char* kNewspaper = "orvane-newspaper-symbolic";
+inline constexpr const char* kLayers = "orvane-layers-symbolic";  // a story's cluster
 
 }  // namespace icons
 

@@ -28,17 +28,6 @@ std::string trimmed(std::string_view text) {
   return std::string(begin, end);
 }
 
-std::size_t utf16Length(std::string_view text) {
-  std::size_t units = 0;
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if ((byte & 0xC0) == 0x80) continue;  // continuation byte
-    // A four-byte sequence lies outside the Basic Multilingual Plane: a surrogate pair.
-    units += byte >= 0xF0 ? 2 : 1;
-  }
-  return units;
-}
-
 std::optional<std::string> emailError(std::string_view text) {
   std::string email = trimmed(text);
   if (email.empty()) return "Inserisci la tua email";

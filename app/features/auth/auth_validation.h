@@ -8,13 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/models/source_text.h"  // utf16Length
+
 namespace orvane {
 
 // `text` without leading and trailing white space (Unicode White_Space and U+FEFF).
 std::string trimmed(std::string_view text);
-
-// The length of UTF-8 `text` in UTF-16 code units.
-std::size_t utf16Length(std::string_view text);
 
 inline constexpr std::size_t kMaxDisplayNameLength = 60;
 inline constexpr std::size_t kMinNewPasswordLength = 10;

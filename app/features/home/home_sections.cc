@@ -1,5 +1,6 @@
 #include "features/home/home_sections.h"
 
+#include "features/feed/feed_screen.h"
 #include "features/home/section_placeholder.h"
 
 namespace orvane {
@@ -15,8 +16,10 @@ HomeSectionView placeholder(int index, const char* key) {
 
 }  // namespace
 
-HomeSectionView makeFeedSection(ServiceContainer&) {
-  return placeholder(0, "home_section_feed");
+HomeSectionView makeFeedSection(ServiceContainer& services) {
+  auto screen = std::make_unique<FeedScreen>(services);
+  FeedScreen* shown = screen.get();
+  return {std::move(screen), [shown] { shown->scrollToTop(); }};
 }
 
 HomeSectionView makeTopicsSection(ServiceContainer&) {

@@ -1,0 +1,108 @@
+// The article cards every article list shows: the large featured card at the top of the
+// feed, the grid card (exactly 320 high) and the list row that the saved list, search,
+// topic feeds and clusters use. Each is one focusable button: a click, Enter or Space
+// opens the article, its accessible name is the title, and a read article's content is
+// drawn at 62 % opacity.
+#pragma once
+
+#include <gtkmm.h>
+
+#include <functional>
+#include <memory>
+
+#include "core/models/article.h"
+#include "core/ui/article_image.h"
+#include "features/feed/article_parts.h"
+
+namespace orvane {
+
+class ArticleCardFrame : public Gtk::Button {
+ public:
+  static constexpr double kReadOpacity = 0.62;
+
+  const Article& article() const { return article_; }
+  // The same article with other flags (read, saved): the content's opacity follows.
+  void updateFlags(const Article& article);
+  // The opacity of the content: kReadOpacity for read articles, 1 otherwise.
+  double contentOpacity() const { return content_.get_opacity(); }
+
+ protected:
+  ArticleCardFrame(const Article& article, ArticleAction onTap, const char* styleClass);
+
+  Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};
+  Article article_;
+};
+
+// The text column of a card: the source line, the cluster badge (when the card has one),
+// the title and the excerpt, with the gaps and line limits of each kind of card.
+class ArticleCardText : public Gtk::Box {
+ public:
+  struct Style {
+    bool compactSource;
+    int badgeGap;  // above the badge; no badge when negative
+    int titleGap;  // above the title
+    const char* titleClass;
+    int titleLines;
+    bool titleFills;  // the title takes the free height
+    int excerptGap;   // above the excerpt
+    const char* excerptClass;
+    int excerptLines;
+    bool excerptAlways;  // an empty excerpt still takes its place
+  };
+
+  ArticleCardText(ImageLoader& loader, const Article& article, const Style& style,
+                  std::function<void()> onClusterTap);
+
+ private:
+  ArticleSourceLine source_;
+  std::unique_ptr<ClusterBadge> badge_;
+  Gtk::Label title_;
+  Gtk::Label excerpt_;
+};
+
+// The newest article: image 260 high, source line, cluster badge, a large title (3 lines)
+// and the excerpt (3 lines).
+class FeaturedArticleCard : public ArticleCardFrame {
+ public:
+  FeaturedArticleCard(ImageLoader& loader, const Article& article, ArticleAction onTap,
+                      ArticleAction onClusterTap);
+
+ private:
+  std::unique_ptr<ArticleImage> image_;
+  ArticleCardText text_;
+};
+
+// A grid card named `key`, exactly 320 high: image 140 high, compact source line, cluster
+// badge, title (3 lines) and excerpt (2 lines).
+class ArticleCard : public ArticleCardFrame {
+ public:
+  static constexpr int kHeight = 320;
+
+  ArticleCard(ImageLoader& loader, const Article& article, ArticleAction onTap,
+              ArticleAction onClusterTap, const std::string& key);
+
+ protected:
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
+
+ private:
+  std::unique_ptr<ArticleImage> image_;
+  ArticleCardText text_;
+};
+
+// One row: source line, title (2 lines) and excerpt (2 lines) on the left, the image
+// (96 × 76) and then `trailing` (an action such as an icon button), when given, on the
+// right. No cluster badge.
+class ArticleListTile : public ArticleCardFrame {
+ public:
+  ArticleListTile(ImageLoader& loader, const Article& article, ArticleAction onTap,
+                  std::unique_ptr<Gtk::Widget> trailing = nullptr);
+
+ private:
+  Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 0};
+  ArticleCardText text_;
+  std::unique_ptr<ArticleImage> image_;
+  std::unique_ptr<Gtk::Widget> trailing_;
+};
+
+}  // namespace orvane

@@ -1,0 +1,62 @@
+#include "features/feed/article_parts.h"
+
+#include <atk/atk.h>
+
+#include "core/ui/icons.h"
+#include "core/utils/time_texts_it.h"
+
+namespace orvane {
+
+void setMargins(Gtk::Widget& widget, int start, int end, int top, int bottom) {
+  widget.set_margin_start(start);
+  widget.set_margin_end(end);
+  widget.set_margin_top(top);
+  widget.set_margin_bottom(bottom);
+}
+
+ArticleSourceLine::ArticleSourceLine(ImageLoader& loader, const Article& article, bool compact)
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6),
+      icon_(loader, article.source, compact ? 8 : 10),
+      name_(article.source ? article.source->displayTitle() : "Fonte") {
+  get_style_context()->add_class("article-source-line");
+  if (compact) get_style_context()->add_class("compact");
+  name_.set_name("article_source_name");
+  name_.set_xalign(0);
+  name_.set_ellipsize(Pango::ELLIPSIZE_END);
+  name_.set_hexpand(true);
+  name_.set_single_line_mode(true);
+  pack_start(icon_, Gtk::PACK_SHRINK);
+  pack_start(name_);
+  if (article.publishedAt) {
+    age_.set_text(relativeTimeIt(*article.publishedAt));
+    age_.set_margin_start(2);  // with the row's 6: the 8 before the age
+    pack_start(age_, Gtk::PACK_SHRINK);
+  }
+  show_all_children();
+}
+
+ClusterBadge::ClusterBadge(const Article& article, std::function<void()> onTap) {
+  set_name("cluster_badge_" + std::to_string(article.id));
+  get_style_context()->add_class("cluster-badge");
+  set_relief(Gtk::RELIEF_NONE);
+  set_halign(Gtk::ALIGN_START);
+  set_focus_on_click(false);
+  icon_.set_from_icon_name(icons::kLayers, Gtk::ICON_SIZE_BUTTON);
+  icon_.set_pixel_size(14);
+  text_.set_text("+" + std::to_string(article.cluster->size - 1) + " fonti");
+  content_.pack_start(icon_, Gtk::PACK_SHRINK);
+  content_.pack_start(text_, Gtk::PACK_SHRINK);
+  add(content_);
+  signal_clicked().connect(std::move(onTap));
+  if (AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(gobj())))
+    atk_object_set_name(accessible, text_.get_text().c_str());
+  show_all_children();
+}
+
+std::unique_ptr<ClusterBadge> makeClusterBadge(const Article& article,
+                                               std::function<void()> onTap) {
+  if (!article.cluster || article.cluster->size <= 1) return nullptr;
+  return std::make_unique<ClusterBadge>(article, std::move(onTap));
+}
+
+}  // namespace orvane

@@ -1,0 +1,52 @@
+// The small parts the article cards are made of: the source line (icon, name, age) and
+// the cluster badge.
+#pragma once
+
+#include <gtkmm.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/models/article.h"
+#include "core/ui/source_icon.h"
+
+namespace orvane {
+
+class ImageLoader;
+
+using ArticleAction = std::function<void(const Article&)>;
+
+// The card parts' margins, one side at a time.
+void setMargins(Gtk::Widget& widget, int start, int end, int top, int bottom);
+
+// One row: the source icon, the source's name ("Fonte" without a source) cut with an
+// ellipsis, and the article's age when it has a publication time.
+class ArticleSourceLine : public Gtk::Box {
+ public:
+  ArticleSourceLine(ImageLoader& loader, const Article& article, bool compact);
+
+  std::string sourceName() const { return name_.get_text(); }
+
+ private:
+  SourceIcon icon_;
+  Gtk::Label name_;
+  Gtk::Label age_;
+};
+
+// The pill "+N fonti" of an article whose cluster has more than one article, named
+// "cluster_badge_<id>"; for other articles makeClusterBadge gives none.
+class ClusterBadge : public Gtk::Button {
+ public:
+  ClusterBadge(const Article& article, std::function<void()> onTap);
+
+ private:
+  Gtk::Box content_{Gtk::ORIENTATION_HORIZONTAL, 4};
+  Gtk::Image icon_;
+  Gtk::Label text_;
+};
+
+std::unique_ptr<ClusterBadge> makeClusterBadge(const Article& article, std::function<void()> onTap);
+
+}  // namespace orvane

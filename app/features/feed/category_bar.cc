@@ -1,0 +1,58 @@
+#include "features/feed/category_bar.h"
+
+namespace orvane {
+
+CategoryBar::CategoryBar(OnSelected onSelected) : onSelected_(std::move(onSelected)) {
+  set_name("feed_category_bar");
+  get_style_context()->add_class("category-bar");
+  set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+  set_size_request(-1, 56);
+  row_.set_margin_start(16);
+  row_.set_margin_end(16);
+  row_.set_margin_top(8);
+  row_.set_margin_bottom(8);
+  row_.set_valign(Gtk::ALIGN_CENTER);
+  add(row_);
+  addChip("Tutte", "category_all", std::nullopt);
+  markSelected();
+  show_all_children();
+}
+
+void CategoryBar::setCategories(const std::vector<std::string>& categories,
+                                const std::optional<std::string>& selected) {
+  selected_ = selected;
+  if (categories != categories_) {
+    categories_ = categories;
+    chips_.resize(1);
+    for (const std::string& category : categories_)
+      addChip(category, "category_" + category, category);
+    row_.show_all();
+  }
+  markSelected();
+}
+
+Gtk::ToggleButton& CategoryBar::addChip(const std::string& label, const std::string& key,
+                                        std::optional<std::string> category) {
+  auto chip = std::make_unique<Gtk::ToggleButton>(label);
+  chip->set_name(key);
+  chip->get_style_context()->add_class("chip");
+  chip->set_focus_on_click(false);
+  chip->signal_toggled().connect([this, category] {
+    if (marking_) return;
+    // Tapping the selected chip (or "Tutte") selects all articles.
+    bool again = category == selected_;
+    markSelected();  // the state decides which chip is marked, not the toggle
+    if (onSelected_) onSelected_(again ? std::nullopt : category);
+  });
+  row_.pack_start(*chip, Gtk::PACK_SHRINK);
+  chips_.emplace_back(std::move(chip), std::move(category));
+  return *chips_.back().first;
+}
+
+void CategoryBar::markSelected() {
+  marking_ = true;
+  for (auto& [chip, category] : chips_) chip->set_active(category == selected_);
+  marking_ = false;
+}
+
+}  // namespace orvane

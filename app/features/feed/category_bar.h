@@ -1,0 +1,41 @@
+// The row of category chips above the feed: "Tutte" first, then one chip per category.
+// Tapping "Tutte", or the chip already selected, selects none; tapping another chip
+// selects its category.
+#pragma once
+
+#include <gtkmm.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+class CategoryBar : public Gtk::ScrolledWindow {
+ public:
+  using OnSelected = std::function<void(std::optional<std::string>)>;
+
+  explicit CategoryBar(OnSelected onSelected);
+
+  // Rebuilds the chips when the list changed; marks the chip of `selected`.
+  void setCategories(const std::vector<std::string>& categories,
+                     const std::optional<std::string>& selected);
+  const std::vector<std::string>& categories() const { return categories_; }
+
+ private:
+  Gtk::ToggleButton& addChip(const std::string& label, const std::string& key,
+                             std::optional<std::string> category);
+  void markSelected();
+
+  OnSelected onSelected_;
+  Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  std::vector<std::string> categories_;
+  std::optional<std::string> selected_;
+  // "Tutte" first, then one per category; the category of each (none for "Tutte").
+  std::vector<std::pair<std::unique_ptr<Gtk::ToggleButton>, std::optional<std::string>>> chips_;
+  bool marking_ = false;
+};
+
+}  // namespace orvane

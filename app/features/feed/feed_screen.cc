@@ -1,0 +1,356 @@
+#include "features/feed/feed_screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <initializer_list>
+
+#include "core/api/api_exception.h"
+#include "core/async/spawn.h"
+#include "core/models/source.h"
+#include "core/router/router.h"
+#include "core/router/routes.h"
+#include "core/service_container.h"
+#include "core/ui/image_loader.h"
+#include "core/utils/diagnostics.h"
+#include "features/feed/feed_controller.h"
+#include "features/sources/sources_controller.h"
+
+namespace orvane {
+namespace {
+
+constexpr const char* kGenericError = "Impossibile caricare il feed.";
+
+std::string errorText(const std::exception_ptr& error) {
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const ApiException& failure) {
+    return failure.message();
+  } catch (...) {
+  }
+  return kGenericError;
+}
+
+// Awaits one operation of the feed state; its failure ends as a diagnostic line.
+Task<void> awaitLogged(Task<void> work, const char* what) {
+  std::string failure;
+  try {
+    co_await std::move(work);
+  } catch (const std::exception& error) {
+    failure = error.what();
+  } catch (...) {
+    failure = "unknown failure";
+  }
+  if (!failure.empty()) debugPrint(component::kFeed, std::string(what) + " failed: " + failure);
+}
+
+int columnsFor(int width) {
+  if (width < FeedScreen::kTwoColumnsFrom) return 1;
+  return width <= FeedScreen::kThreeColumnsAbove ? 2 : 3;
+}
+
+}  // namespace
+
+FeedScreen::FeedScreen(ServiceContainer& services)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      services_(services),
+      feed_(services.get<FeedController>()),
+      sources_(services.get<SourcesController>()),
+      images_(services.get<ImageLoader>()),
+      errorView_([this] { spawn(awaitLogged(feed_.refresh(), "retry")); }),
+      categoryBar_([this](std::optional<std::string> category) {
+        spawn(awaitLogged(feed_.setCategory(std::move(category)), "category change"));
+      }),
+      footer_([this] { spawn(awaitLogged(feed_.loadMore(), "next page")); }) {
+  set_name("home_section_feed");
+  get_style_context()->add_class("feed-screen");
+  set_hexpand(true);
+  set_vexpand(true);
+
+  refreshIndicator_.set_name("feed_refreshing");
+  refreshIndicator_.set_transition_type(Gtk::REVEALER_TRANSITION_TYPE_SLIDE_DOWN);
+  refreshRing_.set_halign(Gtk::ALIGN_CENTER);
+  refreshRing_.set_margin_top(8);
+  refreshRing_.set_margin_bottom(8);
+  refreshIndicator_.add(refreshRing_);
+  pack_start(refreshIndicator_, Gtk::PACK_SHRINK);
+
+  loadingRing_.set_name("feed_loading");
+  loadingRing_.set_halign(Gtk::ALIGN_CENTER);
+  loadingRing_.set_valign(Gtk::ALIGN_CENTER);
+
+  list_.set_name("feed_list");
+  list_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_ALWAYS);
+  list_.set_hexpand(true);
+  list_.set_vexpand(true);
+  list_.signal_edge_overshot().connect([this](Gtk::PositionType edge) {
+    if (edge == Gtk::POS_TOP) _refreshFromUser();
+  });
+  list_.get_vadjustment()->signal_value_changed().connect([this] { _onScroll(); });
+
+  updateSlot_.set_name("feed_update_slot");
+  briefingSlot_.set_name("feed_briefing_slot");
+  setMargins(featuredSlot_, 16, 16, 16, 0);
+  grid_.set_name("feed_grid");
+  grid_.set_column_spacing(12);
+  grid_.set_row_spacing(12);
+  grid_.set_column_homogeneous(true);
+  grid_.property_margin() = 16;
+
+  content_.pack_start(updateSlot_, Gtk::PACK_SHRINK);
+  content_.pack_start(offlineBanner_, Gtk::PACK_SHRINK);
+  content_.pack_start(briefingSlot_, Gtk::PACK_SHRINK);
+  content_.pack_start(categoryBar_, Gtk::PACK_SHRINK);
+  content_.pack_start(emptyView_, Gtk::PACK_EXPAND_WIDGET);
+  content_.pack_start(featuredSlot_, Gtk::PACK_SHRINK);
+  content_.pack_start(grid_, Gtk::PACK_SHRINK);
+  content_.pack_start(footer_, Gtk::PACK_SHRINK);
+  content_.set_focus_vadjustment(list_.get_vadjustment());
+  list_.add(content_);
+
+  pack_start(loadingRing_, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(errorView_, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(list_, Gtk::PACK_EXPAND_WIDGET);
+  show_all_children();
+  // The slots stay empty until the update and briefing cards fill them.
+  updateSlot_.hide();
+  // Their visibility follows the feed state, whatever show_all() says.
+  for (Gtk::Widget* managed : std::initializer_list<Gtk::Widget*>{
+           &loadingRing_, &errorView_, &list_, &updateSlot_, &offlineBanner_, &briefingSlot_,
+           &categoryBar_, &emptyView_, &featuredSlot_, &grid_, &footer_})
+    managed->set_no_show_all(true);
+
+  feedChanged_ = feed_.signalChanged().connect([this] { onFeedChanged(); });
+  sourcesChanged_ = sources_.signalChanged().connect([this] { showCategories(); });
+  onFeedChanged();
+}
+
+FeedScreen::~FeedScreen() {
+  feedChanged_.disconnect();
+  sourcesChanged_.disconnect();
+  lifetime_.end();
+}
+
+std::vector<std::string> FeedScreen::_categories() const {
+  const auto& sources = sources_.value();
+  return sources.hasData() ? sourceCategories(sources.value()) : std::vector<std::string>{};
+}
+
+void FeedScreen::onFeedChanged() {
+  const AsyncValue<FeedState>& value = feed_.value();
+  if (value.isLoading()) {
+    listShown_ = false;
+    showView(loadingRing_);
+    return;
+  }
+  if (!value.hasData()) {
+    listShown_ = false;
+    errorView_.setMessage(errorText(value.error()));
+    showView(errorView_);
+    return;
+  }
+  showList(value.value());
+  showView(list_);
+}
+
+void FeedScreen::showView(Gtk::Widget& view) {
+  for (Gtk::Widget* each : std::initializer_list<Gtk::Widget*>{&loadingRing_, &errorView_, &list_})
+    each->set_visible(each == &view);
+}
+
+void FeedScreen::showList(const FeedState& state) {
+  const FeedChange& change = feed_.lastChange();
+  if (!listShown_ || change.kind == FeedChange::Kind::replaced) {
+    rebuildCards(state);
+  } else if (change.kind == FeedChange::Kind::appended) {
+    appendCards(state, change.appendedFrom);
+  } else if (change.kind == FeedChange::Kind::flags) {
+    updateCardFlags(state, change.articleId);
+  }
+  listShown_ = true;
+  offlineBanner_.set_visible(state.isOffline);
+  briefingSlot_.set_visible(!state.category);
+  showCategories();
+  emptyView_.set_visible(state.items.empty());
+  featuredSlot_.set_visible(!state.items.empty());
+  grid_.set_visible(state.items.size() > 1);
+  footer_.set_visible(!state.items.empty());
+  footer_.update(state.isLoadingMore, state.nextCursor.has_value());
+}
+
+void FeedScreen::showCategories() {
+  if (!listShown_) return;
+  std::vector<std::string> categories = _categories();
+  categoryBar_.setCategories(categories, feed_.value().value().category);
+  categoryBar_.set_visible(!categories.empty());
+}
+
+void FeedScreen::rebuildCards(const FeedState& state) {
+  featured_.reset();
+  cards_.clear();
+  if (state.items.empty()) return;
+  featured_ = std::make_unique<FeaturedArticleCard>(
+      images_, state.items.front(), [this](const Article& a) { _openArticle(a); },
+      [this](const Article& a) { _openCluster(a); });
+  featured_->set_name("featured_article");
+  featured_->signal_key_press_event().connect(
+      [this](GdkEventKey* event) { return onCardKey(event, 0); }, false);
+  featuredSlot_.pack_start(*featured_, Gtk::PACK_SHRINK);
+  featured_->show();
+  appendCards(state, 1);
+}
+
+void FeedScreen::appendCards(const FeedState& state, std::size_t from) {
+  for (std::size_t i = std::max<std::size_t>(from, 1); i < state.items.size(); ++i) {
+    const Article& article = state.items[i];
+    auto card = std::make_unique<ArticleCard>(
+        images_, article, [this](const Article& a) { _openArticle(a); },
+        [this](const Article& a) { _openCluster(a); }, "article_" + std::to_string(article.id));
+    std::size_t index = cards_.size() + 1;
+    card->signal_key_press_event().connect(
+        [this, index](GdkEventKey* event) { return onCardKey(event, index); }, false);
+    card->set_hexpand(true);
+    card->show();
+    cards_.push_back(std::move(card));
+  }
+  placeCards();
+}
+
+void FeedScreen::updateCardFlags(const FeedState& state, std::int64_t articleId) {
+  auto listed = std::find_if(state.items.begin(), state.items.end(),
+                             [articleId](const Article& a) { return a.id == articleId; });
+  if (listed == state.items.end()) return;
+  for (ArticleCardFrame* card : cardsInReadingOrder()) {
+    if (card->article().id == articleId) card->updateFlags(*listed);
+  }
+}
+
+void FeedScreen::placeCards() {
+  for (std::size_t i = 0; i < cards_.size(); ++i) {
+    int left = static_cast<int>(i) % columns_;
+    int top = static_cast<int>(i) / columns_;
+    Gtk::Widget* card = cards_[i].get();
+    if (card->get_parent() == &grid_) {
+      gtk_container_child_set(GTK_CONTAINER(grid_.gobj()), card->gobj(), "left-attach", left,
+                              "top-attach", top, nullptr);
+    } else {
+      grid_.attach(*card, left, top);
+    }
+  }
+}
+
+std::vector<ArticleCardFrame*> FeedScreen::cardsInReadingOrder() {
+  std::vector<ArticleCardFrame*> order;
+  if (featured_) order.push_back(featured_.get());
+  for (auto& card : cards_) order.push_back(card.get());
+  return order;
+}
+
+bool FeedScreen::onCardKey(GdkEventKey* event, std::size_t index) {
+  if ((event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SHIFT_MASK)) != 0) return false;
+  const long current = static_cast<long>(index);
+  const long columns = columns_;
+  long target = -1;
+  switch (event->keyval) {
+    case GDK_KEY_Left:
+      target = current - 1;
+      break;
+    case GDK_KEY_Right:
+      target = current + 1;
+      break;
+    case GDK_KEY_Down:
+      target = current == 0 ? 1 : current + columns;
+      break;
+    case GDK_KEY_Up:
+      // From the grid's first row, up reaches the featured card.
+      target = current == 0 ? -1 : std::max(0L, current - columns);
+      break;
+    default:
+      return false;
+  }
+  std::vector<ArticleCardFrame*> order = cardsInReadingOrder();
+  if (target < 0 || target >= static_cast<long>(order.size())) return true;
+  order[static_cast<std::size_t>(target)]->grab_focus();
+  return true;
+}
+
+void FeedScreen::on_size_allocate(Gtk::Allocation& allocation) {
+  // The cards move to their columns before the grid is laid out at this width.
+  int columns = columnsFor(allocation.get_width());
+  if (columns != columns_) {
+    columns_ = columns;
+    placeCards();
+  }
+  Gtk::Box::on_size_allocate(allocation);
+}
+
+void FeedScreen::on_map() {
+  Gtk::Box::on_map();
+  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
+    refreshAction_ = ActionBinding(*window, windowActions::kRefresh,
+                                   [this](const Glib::VariantBase&) { _refreshFromUser(); });
+    refreshAction_.setEnabled(true);
+  }
+}
+
+void FeedScreen::on_unmap() {
+  refreshAction_ = ActionBinding();
+  Gtk::Box::on_unmap();
+}
+
+void FeedScreen::_openArticle(const Article& article) {
+  services_.get<Router>().push(Routes::article(article.id));
+}
+
+void FeedScreen::_openCluster(const Article& article) {
+  if (article.cluster) services_.get<Router>().push(Routes::cluster(article.cluster->id));
+}
+
+void FeedScreen::_onScroll() {
+  auto position = list_.get_vadjustment();
+  double left =
+      std::max(0.0, position->get_upper() - position->get_page_size() - position->get_value());
+  if (left >= kLoadMoreDistance || !feed_.value().hasData()) return;
+  const FeedState& state = feed_.value().value();
+  if (state.nextCursor && !state.isLoadingMore) spawn(awaitLogged(feed_.loadMore(), "next page"));
+}
+
+void FeedScreen::_refreshFromUser() {
+  if (refreshing()) return;
+  spawn(_refresh(lifetime_.token()));
+}
+
+Task<void> FeedScreen::_refresh(LifetimeToken alive) {
+  ++refreshing_;
+  refreshIndicator_.set_reveal_child(true);
+  // The briefing card's refresh joins this one once the card exists.
+  Task<void> feedRefresh = feed_.refresh();
+  co_await awaitLogged(std::move(feedRefresh), "refresh");
+  if (!alive) co_return;
+  if (--refreshing_ == 0) refreshIndicator_.set_reveal_child(false);
+}
+
+void FeedScreen::scrollToTop() {
+  auto position = list_.get_vadjustment();
+  if (!list_.get_realized() || position->get_value() == 0) return;
+  const double visible = position->get_page_size();
+  if (position->get_value() > 3 * visible) position->set_value(2 * visible);
+  animationFrom_ = position->get_value();
+  animationStart_ = 0;
+  if (scrollAnimation_ == 0)
+    scrollAnimation_ = list_.add_tick_callback(sigc::mem_fun(*this, &FeedScreen::animateToTop));
+}
+
+bool FeedScreen::animateToTop(const Glib::RefPtr<Gdk::FrameClock>& clock) {
+  const gint64 now = clock->get_frame_time();
+  if (animationStart_ == 0) animationStart_ = now;
+  const double t =
+      std::min(1.0, static_cast<double>(now - animationStart_) / kScrollToTopMicroseconds);
+  const double eased = 1 - std::pow(1 - t, 3);  // cubic ease-out
+  list_.get_vadjustment()->set_value(t >= 1 ? 0 : animationFrom_ * (1 - eased));
+  if (t < 1) return true;
+  scrollAnimation_ = 0;
+  return false;
+}
+
+}  // namespace orvane

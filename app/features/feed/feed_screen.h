@@ -1,0 +1,125 @@
+// The first section of the home shell: the user's articles, the newest as the featured
+// card and the others in a grid of 1, 2 or 3 columns (by the width the feed has: below
+// 600, up to 1200, above), the chips of the categories of the user's sources, the offline
+// banner, the slots of the update and briefing cards, paging near the end of the list
+// and a footer.
+//
+// It watches the feed state and updates only what changed: a next page appends cards, a
+// flag change updates the cards of one article, so the scroll position and the focus
+// survive. Pulling past the top (touchpad or touch), F5 and Ctrl+R refresh the feed, with
+// a progress ring above the list meanwhile. The cards take the focus in reading order,
+// the arrow keys move it between them, Enter opens the focused one.
+#pragma once
+
+#include <gtkmm.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/async/lifetime.h"
+#include "core/async/task.h"
+#include "core/ui/banners.h"
+#include "core/ui/progress_ring.h"
+#include "core/ui/window_actions.h"
+#include "features/feed/article_cards.h"
+#include "features/feed/category_bar.h"
+#include "features/feed/feed_status_views.h"
+
+namespace orvane {
+
+class FeedController;
+class ImageLoader;
+class ServiceContainer;
+class SourcesController;
+struct FeedState;
+
+class FeedScreen : public Gtk::Box {
+ public:
+  // Widths of the feed from which the grid has two and then three columns.
+  static constexpr int kTwoColumnsFrom = 600;
+  static constexpr int kThreeColumnsAbove = 1200;
+  // A next page is asked for when less than this remains below the visible part.
+  static constexpr int kLoadMoreDistance = 600;
+  static constexpr gint64 kScrollToTopMicroseconds = 400000;
+
+  explicit FeedScreen(ServiceContainer& services);
+  ~FeedScreen() override;
+
+  // Back to the top: from far down (more than three visible heights) a jump to two
+  // visible heights first, then a 400 ms cubic ease-out to 0.
+  void scrollToTop();
+
+  int columns() const { return columns_; }
+  bool refreshing() const { return refreshing_ > 0; }
+  Glib::RefPtr<Gtk::Adjustment> scrollPosition() { return list_.get_vadjustment(); }
+
+ protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+  void on_map() override;
+  void on_unmap() override;
+
+ private:
+  void onFeedChanged();
+  // The categories of the user's sources; none while they load or when loading failed.
+  std::vector<std::string> _categories() const;
+  // Shows one of the loading ring, the error view and the list.
+  void showView(Gtk::Widget& view);
+  // Applies the feed's last change to the cards, then shows the parts around them.
+  void showList(const FeedState& state);
+  // The chips, when the list is shown; the sources change apart from the feed.
+  void showCategories();
+  void rebuildCards(const FeedState& state);
+  void appendCards(const FeedState& state, std::size_t from);
+  void updateCardFlags(const FeedState& state, std::int64_t articleId);
+  void placeCards();
+  bool onCardKey(GdkEventKey* event, std::size_t index);
+  std::vector<ArticleCardFrame*> cardsInReadingOrder();
+
+  void _openArticle(const Article& article);
+  void _openCluster(const Article& article);
+  void _onScroll();
+  void _refreshFromUser();
+  Task<void> _refresh(LifetimeToken alive);
+  Task<void> _run(Task<void> work, const char* what);
+  bool animateToTop(const Glib::RefPtr<Gdk::FrameClock>& clock);
+
+  ServiceContainer& services_;
+  FeedController& feed_;
+  SourcesController& sources_;
+  ImageLoader& images_;
+  Lifetime lifetime_;
+  sigc::connection feedChanged_;
+  sigc::connection sourcesChanged_;
+
+  Gtk::Revealer refreshIndicator_;
+  ProgressRing refreshRing_{24};
+  ProgressRing loadingRing_;
+  FeedErrorState errorView_;
+  Gtk::ScrolledWindow list_;
+  Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};
+  // The update and briefing cards go into these, each with its margin of 16 left, top
+  // and right; empty, they take no space.
+  Gtk::Box updateSlot_{Gtk::ORIENTATION_VERTICAL, 0};
+  OfflineBanner offlineBanner_;
+  Gtk::Box briefingSlot_{Gtk::ORIENTATION_VERTICAL, 0};  // shown with no category selected
+  CategoryBar categoryBar_;
+  EmptyFeedState emptyView_;
+  Gtk::Box featuredSlot_{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::Grid grid_;
+  FeedFooter footer_;
+
+  std::unique_ptr<FeaturedArticleCard> featured_;
+  std::vector<std::unique_ptr<ArticleCard>> cards_;
+  bool listShown_ = false;
+  int columns_ = 1;
+  int refreshing_ = 0;
+
+  ActionBinding refreshAction_;
+  guint scrollAnimation_ = 0;
+  gint64 animationStart_ = 0;
+  double animationFrom_ = 0;
+};
+
+}  // namespace orvane

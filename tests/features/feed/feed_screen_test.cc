@@ -1,0 +1,369 @@
+// The feed screen in a real window against the local news service, signed in as the demo
+// user: the grid's columns by the feed's width, the views of the feed state, paging,
+// categories, the cards' badge, read state and keys, and the way back to the top.
+#include "features/feed/feed_screen.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <nlohmann/json.hpp>
+
+#include <atk/atk.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "core/auth/auth_controller.h"
+#include "core/models/source.h"
+#include "core/router/router.h"
+#include "core/service_container.h"
+#include "core/ui/icons.h"
+#include "core/ui/image_loader.h"
+#include "core/ui/theme.h"
+#include "features/feed/feed_controller.h"
+#include "features/sources/sources_controller.h"
+#include "support/local_service.h"
+#include "support/private_display.h"
+#include "support/test_application.h"
+#include "support/test_loop.h"
+#include "support/widget_driver.h"
+
+namespace orvane {
+namespace {
+
+using nlohmann::json;
+using testing::click;
+using testing::findByKey;
+using testing::iterateUntil;
+using testing::pressKey;
+using testing::runTask;
+
+// Stands for the navigation rail: the feed gets the window's width minus this.
+constexpr int kRailWidth = 80;
+
+class FeedScreenTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    running = std::make_unique<testing::LocalService>();
+    testing::saveScreenshotsOnFailure();
+  }
+  static void TearDownTestSuite() { running.reset(); }
+
+  void SetUp() override {
+    if (!testing::haveDisplay()) GTEST_SKIP() << "needs a display";
+    installIcons();
+    g_setenv("ORVANE_API_BASE_URL", service.baseUrl().c_str(), TRUE);
+    service.clearFaults();
+    theme = std::make_unique<ThemeController>();
+    theme->apply(false);
+    services = std::make_unique<ServiceContainer>();
+    runTask(services->get<AuthController>().login(service.demoEmail(), service.demoPassword()));
+    service.resetRequestCounts();
+    window = std::make_unique<Gtk::Window>();
+    testing::joinTestApplication(*window);
+    rail.set_size_request(kRailWidth, -1);
+    body.pack_start(rail, Gtk::PACK_SHRINK);
+    window->add(body);
+  }
+
+  void TearDown() override {
+    screen.reset();
+    window.reset();
+    services.reset();
+    theme.reset();
+  }
+
+  // The screen in a window that gives the feed `feedWidth` × `height`, its first load ended.
+  FeedScreen& open(int feedWidth = 900, int height = 700) {
+    screen = std::make_unique<FeedScreen>(*services);
+    body.pack_start(*screen, Gtk::PACK_EXPAND_WIDGET);
+    window->set_default_size(kRailWidth + feedWidth, height);
+    window->show_all();
+    EXPECT_TRUE(iterateUntil([&] { return !feed().value().isLoading() && screen->get_mapped(); }));
+    resizeTo(feedWidth, height);
+    EXPECT_TRUE(iterateUntil([&] {
+      return screen->scrollPosition()->get_page_size() > 0 || shown("feed_list") == nullptr;
+    }));
+    return *screen;
+  }
+
+  void resizeTo(int feedWidth, int height = 700) {
+    window->resize(kRailWidth + feedWidth, height);
+    EXPECT_TRUE(iterateUntil([&] {
+      return screen->get_allocated_width() == feedWidth && screen->get_allocated_height() == height;
+    })) << feedWidth;
+  }
+
+  // The next feed request is answered with `page`.
+  void answerNextPage(const json& page, int delayMs = 0) {
+    service.addFault({{"path", "/feed"},
+                      {"status", 200},
+                      {"envelope", false},
+                      {"content_type", "application/json"},
+                      {"delay_ms", delayMs},
+                      {"body", page.dump()}});
+  }
+
+  FeedController& feed() { return services->get<FeedController>(); }
+  const FeedState& state() { return feed().value().value(); }
+  Router& router() { return services->get<Router>(); }
+  Gtk::Widget* shown(const std::string& key) { return findByKey(*window, key); }
+  std::string cardKey(std::size_t index) {
+    return "article_" + std::to_string(state().items.at(index).id);
+  }
+  int feedRequests() { return service.requestCount("GET", "/feed"); }
+
+  static inline std::unique_ptr<testing::LocalService> running;
+  testing::LocalService& service = *running;
+  std::unique_ptr<ThemeController> theme;
+  std::unique_ptr<ServiceContainer> services;
+  std::unique_ptr<Gtk::Window> window;
+  Gtk::Box body{Gtk::ORIENTATION_HORIZONTAL, 0};
+  Gtk::Box rail;
+  std::unique_ptr<FeedScreen> screen;
+};
+
+int leftAttach(Gtk::Widget& card) {
+  int left = -1;
+  gtk_container_child_get(GTK_CONTAINER(card.get_parent()->gobj()), card.gobj(), "left-attach",
+                          &left, nullptr);
+  return left;
+}
+
+TEST_F(FeedScreenTest, TheGridHasOneTwoOrThreeColumnsByTheFeedsWidth) {
+  open();
+  const struct {
+    int feedWidth;
+    int columns;
+  } cases[] = {{599, 1}, {600, 2}, {1200, 2}, {1201, 3}, {700, 2}, {599, 1}};
+  for (const auto& c : cases) {
+    resizeTo(c.feedWidth);
+    EXPECT_EQ(screen->columns(), c.columns) << c.feedWidth;
+    // The fourth grid card starts the second row with two or three columns.
+    Gtk::Widget* fourth = shown(cardKey(4));
+    ASSERT_NE(fourth, nullptr);
+    EXPECT_EQ(leftAttach(*fourth), 3 % c.columns) << c.feedWidth;
+    EXPECT_EQ(fourth->get_allocated_height(), ArticleCard::kHeight) << c.feedWidth;
+    // Equal columns within the grid's margins of 16 and gaps of 12.
+    const int width = (c.feedWidth - 32 - 12 * (c.columns - 1)) / c.columns;
+    EXPECT_TRUE(iterateUntil([&] { return std::abs(fourth->get_allocated_width() - width) <= 1; }))
+        << c.feedWidth << ": " << fourth->get_allocated_width();
+  }
+}
+
+TEST_F(FeedScreenTest, OneArticleShowsTheFeaturedCardWithItsBadgeReadStateAndTheEnd) {
+  answerNextPage({{"items",
+                   {{{"id", 41},
+                     {"title", "Un solo articolo"},
+                     {"is_read", true},
+                     {"cluster", {{"id", 7}, {"size", 4}}}}}},
+                  {"next_cursor", nullptr}});
+  open();
+  auto* featured = dynamic_cast<FeaturedArticleCard*>(shown("featured_article"));
+  ASSERT_NE(featured, nullptr);
+  EXPECT_EQ(shown("feed_grid"), nullptr);
+  EXPECT_NE(shown("feed_footer_end"), nullptr);
+  EXPECT_EQ(shown("feed_load_more"), nullptr);
+  EXPECT_NEAR(featured->contentOpacity(), 0.62, 0.005);  // GTK keeps 8 bits
+  // Without a source: the RSS icon and "Fonte".
+  auto* line = dynamic_cast<Gtk::Label*>(findByKey(*featured, "article_source_name"));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->get_text(), "Fonte");
+  auto* badge = dynamic_cast<Gtk::Button*>(findByKey(*featured, "cluster_badge_41"));
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(
+      dynamic_cast<Gtk::Label*>(dynamic_cast<Gtk::Box*>(badge->get_child())->get_children().back())
+          ->get_text(),
+      "+3 fonti");
+  click(*badge);
+  EXPECT_EQ(router().current().location, "/clusters/7");
+  click(*featured);
+  EXPECT_EQ(router().current().location, "/article/41");
+  // Reading it elsewhere flips only the flag of the card on screen.
+  feed().applyFlags(41, true);
+  EXPECT_EQ(shown("featured_article"), featured);
+}
+
+TEST_F(FeedScreenTest, NearTheEndOneNextPageIsAskedForAndAppendedUnderTheSameCards) {
+  open(500, 700);
+  ASSERT_NE(shown("feed_load_more"), nullptr);
+  Gtk::Widget* firstCard = shown(cardKey(1));
+  const std::size_t before = state().items.size();
+  const int requests = feedRequests();
+  // The next page takes its time, so that the scroll events below meet it loading.
+  answerNextPage({{"items", {{{"id", 90001}, {"title", "Pagina due"}}}}, {"next_cursor", nullptr}},
+                 300);
+  auto position = screen->scrollPosition();
+  for (int step = 0; step < 5; ++step)
+    position->set_value(position->get_upper() - position->get_page_size() - 100 - step);
+  EXPECT_NE(shown("feed_footer_progress"), nullptr);
+  EXPECT_EQ(shown("feed_load_more"), nullptr);
+  position->set_value(position->get_upper());
+  ASSERT_TRUE(iterateUntil([&] { return !state().isLoadingMore; }));
+  EXPECT_EQ(feedRequests(), requests + 1);
+  EXPECT_EQ(state().items.size(), before + 1);
+  EXPECT_NE(shown("article_90001"), nullptr);
+  EXPECT_EQ(shown(cardKey(1)), firstCard);
+  EXPECT_NE(shown("feed_footer_end"), nullptr);
+  // Sources loading again change the chips, not the cards.
+  auto& sources = services->get<SourcesController>();
+  sources.refresh();
+  ASSERT_TRUE(iterateUntil([&] { return sources.value().hasData(); }));
+  EXPECT_EQ(testing::findAllByKey(*window, "article_90001").size(), 1u);
+  EXPECT_EQ(shown(cardKey(1)), firstCard);
+}
+
+TEST_F(FeedScreenTest, ACategoryHidesTheBriefingAndItsChipTappedAgainShowsAll) {
+  open();
+  // The chips are the categories of the demo user's sources, after "Tutte".
+  ASSERT_TRUE(iterateUntil([&] { return shown("feed_category_bar") != nullptr; }));
+  const std::vector<std::string> categories =
+      sourceCategories(services->get<SourcesController>().value().value());
+  ASSERT_GE(categories.size(), 3u);
+  for (const std::string& category : categories)
+    EXPECT_NE(shown("category_" + category), nullptr) << category;
+  ASSERT_NE(shown("feed_briefing_slot"), nullptr);
+  auto* all = dynamic_cast<Gtk::ToggleButton*>(shown("category_all"));
+  auto* chip = dynamic_cast<Gtk::ToggleButton*>(shown("category_" + categories[1]));
+  ASSERT_NE(all, nullptr);
+  ASSERT_NE(chip, nullptr);
+  EXPECT_EQ(all->get_label(), "Tutte");
+  EXPECT_TRUE(all->get_active());
+
+  click(*chip);
+  ASSERT_TRUE(iterateUntil([&] { return feed().value().hasData() && state().category; }));
+  EXPECT_EQ(*state().category, categories[1]);
+  EXPECT_EQ(shown("feed_briefing_slot"), nullptr);
+  EXPECT_TRUE(chip->get_active());
+  EXPECT_FALSE(all->get_active());
+
+  click(*chip);
+  ASSERT_TRUE(iterateUntil([&] { return feed().value().hasData() && !state().category; }));
+  EXPECT_NE(shown("feed_briefing_slot"), nullptr);
+  EXPECT_TRUE(all->get_active());
+  EXPECT_FALSE(chip->get_active());
+}
+
+TEST_F(FeedScreenTest, ScrollToTopJumpsFromFarDownAndEasesToTheTop) {
+  open(500, 800);
+  auto position = screen->scrollPosition();
+  ASSERT_EQ(position->get_page_size(), 800) << position->get_upper();
+  ASSERT_GT(position->get_upper(), 6400);
+  screen->scrollToTop();  // already at the top: nothing to do
+  EXPECT_EQ(position->get_value(), 0);
+  position->set_value(5000);
+  screen->scrollToTop();
+  EXPECT_EQ(position->get_value(), 1600);
+  double last = 1600;
+  bool descending = true;
+  ASSERT_TRUE(iterateUntil([&] {
+    descending = descending && position->get_value() <= last;
+    last = position->get_value();
+    return last == 0;
+  }));
+  EXPECT_TRUE(descending);
+}
+
+TEST_F(FeedScreenTest, ArrowKeysMoveBetweenCardsEnterOpensAndF5Refreshes) {
+  open(900, 700);  // two columns
+  auto* featured = shown("featured_article");
+  featured->grab_focus();
+  pressKey(*window, GDK_KEY_Down);
+  EXPECT_TRUE(shown(cardKey(1))->has_focus());
+  pressKey(*window, GDK_KEY_Right);
+  EXPECT_TRUE(shown(cardKey(2))->has_focus());
+  pressKey(*window, GDK_KEY_Down);
+  EXPECT_TRUE(shown(cardKey(4))->has_focus());
+  pressKey(*window, GDK_KEY_Up);
+  pressKey(*window, GDK_KEY_Up);
+  EXPECT_TRUE(featured->has_focus());
+  pressKey(*window, GDK_KEY_Down);
+  pressKey(*window, GDK_KEY_Return);
+  EXPECT_EQ(router().current().location, "/article/" + std::to_string(state().items.at(1).id));
+
+  // The ring above the list shows while each refresh runs.
+  auto* indicator = dynamic_cast<Gtk::Revealer*>(shown("feed_refreshing"));
+  ASSERT_NE(indicator, nullptr);
+  int indicated = 0;
+  indicator->property_reveal_child().signal_changed().connect([&] {
+    if (indicator->get_reveal_child()) ++indicated;
+  });
+  // Pulling past the top, F5 and Ctrl+R refresh, with the ring above the list meanwhile.
+  const struct {
+    const char* what;
+    std::function<void()> pull;
+  } refreshes[] = {
+      {"F5", [&] { pressKey(*window, GDK_KEY_F5); }},
+      {"Ctrl+R", [&] { pressKey(*window, GDK_KEY_r, GDK_CONTROL_MASK); }},
+      {"pull",
+       [&] { g_signal_emit_by_name(shown("feed_list")->gobj(), "edge-overshot", GTK_POS_TOP); }},
+  };
+  int requests = feedRequests();
+  for (const auto& refresh : refreshes) {
+    refresh.pull();
+    ASSERT_TRUE(iterateUntil([&] { return indicated == 1 && !screen->refreshing(); }))
+        << refresh.what;
+    EXPECT_FALSE(indicator->get_reveal_child());
+    EXPECT_EQ(feedRequests(), ++requests) << refresh.what;
+    indicated = 0;
+  }
+}
+
+TEST_F(FeedScreenTest, AnUnreadableFeedShowsTheErrorAndRetryReachesTheEmptyView) {
+  answerNextPage({{"items", {{{"id", "not a number"}}}}});
+  open();
+  auto* error = shown("feed_error");
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(dynamic_cast<FeedErrorState*>(error)->message(), "Impossibile caricare il feed.");
+  EXPECT_EQ(shown("feed_list"), nullptr);
+  answerNextPage({{"items", json::array()}, {"next_cursor", nullptr}});
+  click(*shown("feed_retry"));
+  ASSERT_TRUE(iterateUntil([&] { return shown("feed_empty") != nullptr; }));
+  EXPECT_EQ(shown("featured_article"), nullptr);
+  EXPECT_EQ(shown("feed_footer"), nullptr);
+}
+
+// The row the other article lists use: tap, read state, the trailing action, no badge.
+TEST(ArticleListTileTest, OpensItsArticleShowsReadStateAndCarriesTheTrailingAction) {
+  if (!testing::haveDisplay()) GTEST_SKIP() << "needs a display";
+  ImageLoader images;
+  Article article;
+  article.id = 12;
+  article.title = "Una riga";
+  article.excerpt = "Il sommario";
+  article.isRead = true;
+  article.cluster = ClusterRef{3, 4};
+  auto trailing = std::make_unique<Gtk::Button>("Rimuovi");
+  trailing->set_name("tile_action");
+  std::int64_t opened = 0;
+  ArticleListTile tile(
+      images, article, [&](const Article& a) { opened = a.id; }, std::move(trailing));
+  tile.show();
+  EXPECT_NEAR(tile.contentOpacity(), 0.62, 0.005);
+  EXPECT_NE(findByKey(tile, "tile_action"), nullptr);
+  EXPECT_EQ(findByKey(tile, "cluster_badge_12"), nullptr);
+  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(GTK_WIDGET(tile.gobj()))), "Una riga");
+  click(tile);
+  EXPECT_EQ(opened, 12);
+  article.isRead = false;
+  tile.updateFlags(article);
+  EXPECT_DOUBLE_EQ(tile.contentOpacity(), 1.0);
+}
+
+TEST_F(FeedScreenTest, DISABLED_Screenshots) {
+  for (bool dark : {false, true}) {
+    theme->apply(dark);
+    std::string variant = dark ? "dark" : "light";
+    if (!screen) open(1100, 900);
+    ASSERT_TRUE(iterateUntil([&] { return shown("feed_category_bar") != nullptr; }));
+    testing::waitForStillPicture(*window);
+    testing::saveScreenshot(*window, "feed-" + variant);
+    resizeTo(500, 900);
+    testing::waitForStillPicture(*window);
+    testing::saveScreenshot(*window, "feed-narrow-" + variant);
+    resizeTo(1100, 900);
+  }
+}
+
+}  // namespace
+}  // namespace orvane
