@@ -17,14 +17,11 @@
 #include "core/models/source.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
-#include "core/ui/icons.h"
 #include "core/ui/image_loader.h"
-#include "core/ui/theme.h"
 #include "features/feed/feed_controller.h"
 #include "features/sources/sources_controller.h"
-#include "support/local_service.h"
+#include "support/app_window_test.h"
 #include "support/private_display.h"
-#include "support/test_application.h"
 #include "support/test_loop.h"
 #include "support/widget_driver.h"
 
@@ -41,26 +38,13 @@ using testing::runTask;
 // Stands for the navigation rail: the feed gets the window's width minus this.
 constexpr int kRailWidth = 80;
 
-class FeedScreenTest : public ::testing::Test {
+class FeedScreenTest : public testing::AppWindowTest {
  protected:
-  static void SetUpTestSuite() {
-    running = std::make_unique<testing::LocalService>();
-    testing::saveScreenshotsOnFailure();
-  }
-  static void TearDownTestSuite() { running.reset(); }
-
   void SetUp() override {
-    if (!testing::haveDisplay()) GTEST_SKIP() << "needs a display";
-    installIcons();
-    g_setenv("ORVANE_API_BASE_URL", service.baseUrl().c_str(), TRUE);
-    service.clearFaults();
-    theme = std::make_unique<ThemeController>();
-    theme->apply(false);
-    services = std::make_unique<ServiceContainer>();
+    AppWindowTest::SetUp();
+    if (IsSkipped()) return;
     runTask(services->get<AuthController>().login(service.demoEmail(), service.demoPassword()));
     service.resetRequestCounts();
-    window = std::make_unique<Gtk::Window>();
-    testing::joinTestApplication(*window);
     rail.set_size_request(kRailWidth, -1);
     body.pack_start(rail, Gtk::PACK_SHRINK);
     window->add(body);
@@ -68,9 +52,7 @@ class FeedScreenTest : public ::testing::Test {
 
   void TearDown() override {
     screen.reset();
-    window.reset();
-    services.reset();
-    theme.reset();
+    AppWindowTest::TearDown();
   }
 
   // The screen in a window that gives the feed `feedWidth` × `height`, its first load ended.
@@ -113,11 +95,6 @@ class FeedScreenTest : public ::testing::Test {
   }
   int feedRequests() { return service.requestCount("GET", "/feed"); }
 
-  static inline std::unique_ptr<testing::LocalService> running;
-  testing::LocalService& service = *running;
-  std::unique_ptr<ThemeController> theme;
-  std::unique_ptr<ServiceContainer> services;
-  std::unique_ptr<Gtk::Window> window;
   Gtk::Box body{Gtk::ORIENTATION_HORIZONTAL, 0};
   Gtk::Box rail;
   std::unique_ptr<FeedScreen> screen;

@@ -12,13 +12,10 @@
 #include "core/router/router.h"
 #include "core/router/router_host.h"
 #include "core/service_container.h"
-#include "core/ui/icons.h"
-#include "core/ui/theme.h"
 #include "features/home/foreground_checks.h"
 #include "features/home/per_user_state.h"
-#include "support/local_service.h"
+#include "support/app_window_test.h"
 #include "support/private_display.h"
-#include "support/test_application.h"
 #include "support/test_loop.h"
 #include "support/widget_driver.h"
 
@@ -54,24 +51,11 @@ bool shown(Gtk::Widget& root, const std::string& key) {
   return findByKey(root, key) != nullptr;
 }
 
-class HomeShellTest : public ::testing::Test {
+class HomeShellTest : public testing::AppWindowTest {
  protected:
-  static void SetUpTestSuite() {
-    running = std::make_unique<testing::LocalService>();
-    testing::saveScreenshotsOnFailure();
-  }
-  static void TearDownTestSuite() { running.reset(); }
-
   void SetUp() override {
-    if (!testing::haveDisplay()) GTEST_SKIP() << "needs a display";
-    installIcons();
-    g_setenv("ORVANE_API_BASE_URL", service.baseUrl().c_str(), TRUE);
-    service.resetRequestCounts();
-    theme = std::make_unique<ThemeController>();
-    theme->apply(false);
-    services = std::make_unique<ServiceContainer>();
-    window = std::make_unique<Gtk::Window>();
-    testing::joinTestApplication(*window);
+    AppWindowTest::SetUp();
+    if (IsSkipped()) return;
     window->set_default_size(1000, 700);
     host = std::make_unique<RouterHost>(*services, shellScreens());
     window->add(*host);
@@ -82,9 +66,7 @@ class HomeShellTest : public ::testing::Test {
 
   void TearDown() override {
     host.reset();
-    window.reset();
-    services.reset();
-    theme.reset();
+    AppWindowTest::TearDown();
   }
 
   Router& router() { return services->get<Router>(); }
@@ -111,11 +93,6 @@ class HomeShellTest : public ::testing::Test {
 
   std::string title() { return testing::control<Gtk::Label>(*window, "home_title")->get_text(); }
 
-  static inline std::unique_ptr<testing::LocalService> running;
-  testing::LocalService& service = *running;
-  std::unique_ptr<ThemeController> theme;
-  std::unique_ptr<ServiceContainer> services;
-  std::unique_ptr<Gtk::Window> window;
   std::unique_ptr<RouterHost> host;
 };
 

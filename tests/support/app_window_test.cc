@@ -1,0 +1,40 @@
+#include "support/app_window_test.h"
+
+#include <glib.h>
+
+#include "core/ui/icons.h"
+#include "support/private_display.h"
+#include "support/test_application.h"
+#include "support/widget_driver.h"
+
+namespace orvane::testing {
+
+void AppWindowTest::SetUpTestSuite() {
+  running = std::make_unique<LocalService>();
+  saveScreenshotsOnFailure();
+}
+
+void AppWindowTest::TearDownTestSuite() {
+  running.reset();
+}
+
+void AppWindowTest::SetUp() {
+  if (!haveDisplay()) GTEST_SKIP() << "needs a display";
+  installIcons();
+  g_setenv("ORVANE_API_BASE_URL", service.baseUrl().c_str(), TRUE);
+  service.clearFaults();
+  service.resetRequestCounts();
+  theme = std::make_unique<ThemeController>();
+  theme->apply(false);
+  services = std::make_unique<ServiceContainer>();
+  window = std::make_unique<Gtk::Window>();
+  joinTestApplication(*window);
+}
+
+void AppWindowTest::TearDown() {
+  window.reset();
+  services.reset();
+  theme.reset();
+}
+
+}  // namespace orvane::testing
