@@ -86,7 +86,9 @@ done
 # median KEY: the median over the runs of one figure ("-" when no run has it).
 median() {
   awk -v key="$1" '$1 == key { print $2 }' "$scratch"/run-*.txt | sort -g |
-    awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else printf "%.1f", v[int((NR + 1) / 2)] }'
+    awk '{ v[NR] = $1 } END {
+      if (NR == 0) { print "-"; exit }
+      m = v[int((NR + 1) / 2)]; printf (m == int(m) ? "%d" : "%.1f"), m }'
 }
 echo "Feed scroll, $(median cards) cards, $step px per frame, medians of $runs runs (ms, MiB)"
 echo "first page: answer to featured card painted $(median first_page_ms) ms;" \
