@@ -19,30 +19,9 @@ if [[ ! -x $bench ]]; then
 fi
 
 if [[ ${ORVANE_BENCH_INNER:-} != 1 ]]; then
-  scratch=$(mktemp -d "${TMPDIR:-/tmp}/orvane-feed-bench.XXXXXX")
-  xvfb_pid=
-  # shellcheck disable=SC2317  # run by the trap
-  cleanup() {
-    if [[ -n $xvfb_pid ]]; then
-      kill "$xvfb_pid" 2>/dev/null || true
-      wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$scratch"
-  }
-  trap cleanup EXIT
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset \
-    3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [[ -s $scratch/display ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [[ ! -s $scratch/display ]]; then
-    echo "Xvfb did not start:" >&2
-    cat "$scratch/xvfb.log" >&2
-    exit 1
-  fi
+  # shellcheck source=../private_display.sh
+  source "$source_dir/bench/private_display.sh"
+  start_private_display orvane-feed-bench
   mkdir -p "$scratch/runtime" "$scratch/dbus-services" && chmod 700 "$scratch/runtime"
   # A session bus that starts nothing by activation: the machine's keyring, portal and
   # other desktop services stay out (the session is then kept in memory only).
@@ -59,7 +38,7 @@ if [[ ${ORVANE_BENCH_INNER:-} != 1 ]]; then
 CONF
   echo "load before: $(uptime)"
   env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u SESSION_MANAGER -u XAUTHORITY \
-    DISPLAY=":$(head -n1 "$scratch/display")" GDK_BACKEND=x11 NO_AT_BRIDGE=1 \
+    DISPLAY="$display" GDK_BACKEND=x11 NO_AT_BRIDGE=1 \
     XDG_RUNTIME_DIR="$scratch/runtime" ORVANE_BENCH_INNER=1 ORVANE_BENCH_SCRATCH="$scratch" \
     dbus-run-session --config-file="$scratch/bus.conf" -- bash "${BASH_SOURCE[0]}" "$runs" "$build_dir" "$step" \
     2>"$scratch/session.log" || {

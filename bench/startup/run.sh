@@ -56,36 +56,9 @@ for program in "${programs[@]}"; do
 done
 
 if [[ ${ORVANE_BENCH_INNER:-} != 1 ]]; then
-  scratch=$(mktemp -d "${TMPDIR:-/tmp}/orvane-bench.XXXXXX")
-  xvfb_pid=
-  # shellcheck disable=SC2317  # run by the trap
-  cleanup() {
-    if [[ -n $xvfb_pid ]]; then
-      kill "$xvfb_pid" 2>/dev/null || true
-      wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$scratch"
-  }
-  trap cleanup EXIT
-
-  # Xvfb picks a free display itself and writes its number to the given descriptor. -noreset
-  # keeps the root window's properties between runs, as a desktop session's server does: GTK
-  # caches its visual choice there (GDK_VISUALS) and, without it, every start would probe GLX
-  # and load the software GL driver, some 50 MiB more than on a desktop.
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset \
-    3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [[ -s $scratch/display ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [[ ! -s $scratch/display ]]; then
-    echo "Xvfb did not start:" >&2
-    cat "$scratch/xvfb.log" >&2
-    exit 1
-  fi
-  display=:$(head -n1 "$scratch/display")
+  # shellcheck source=../private_display.sh
+  source "$source_dir/bench/private_display.sh"
+  start_private_display orvane-bench
 
   home=$scratch/home
   mkdir -p "$home/.config" "$home/.local/share" "$home/.local/state" "$home/.cache" \
