@@ -22,20 +22,9 @@ if [[ ${ORVANE_BENCH_INNER:-} != 1 ]]; then
   # shellcheck source=../private_display.sh
   source "$source_dir/bench/private_display.sh"
   start_private_display orvane-feed-bench
-  mkdir -p "$scratch/runtime" "$scratch/dbus-services" && chmod 700 "$scratch/runtime"
   # A session bus that starts nothing by activation: the machine's keyring, portal and
   # other desktop services stay out (the session is then kept in memory only).
-  cat >"$scratch/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$scratch/runtime</listen>
-  <auth>EXTERNAL</auth>
-  <servicedir>$scratch/dbus-services</servicedir>
-  <policy context="default"><allow send_destination="*"/><allow own="*"/></policy>
-</busconfig>
-CONF
+  "$source_dir/scripts/private-bus-config" "$scratch"
   echo "load before: $(uptime)"
   env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u SESSION_MANAGER -u XAUTHORITY \
     DISPLAY="$display" GDK_BACKEND=x11 NO_AT_BRIDGE=1 \
