@@ -20,6 +20,7 @@ class ArticleImage : public Gtk::Overlay {
   ArticleImage(ImageLoader& loader, std::string address, std::optional<int> height = std::nullopt,
                ImageFit fit = ImageFit::cover);
 
+  void setAddress(std::string address) { canvas_.setUrl(std::move(address)); }
   void setCornerRadius(double radius) { canvas_.setCornerRadius(radius); }
   ImageCanvas::State state() const { return canvas_.state(); }
   ImageCanvas& canvas() { return canvas_; }

@@ -15,6 +15,17 @@ ImageCanvas::ImageCanvas(ImageLoader& loader, std::string url, ImageFit fit)
   });
 }
 
+void ImageCanvas::setUrl(std::string url) {
+  if (url == url_) return;
+  url_ = std::move(url);
+  ticket_.reset();
+  image_.reset();
+  requested_ = {};
+  setState(url_.empty() ? State::failed : State::loading);
+  queue_draw();
+  if (get_mapped()) request(false);
+}
+
 void ImageCanvas::setCornerRadius(double radius) {
   cornerRadius_ = radius;
   queue_draw();

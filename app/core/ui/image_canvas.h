@@ -23,6 +23,10 @@ class ImageCanvas : public Gtk::DrawingArea {
   // An empty address fails at once, without a request.
   ImageCanvas(ImageLoader& loader, std::string url, ImageFit fit);
 
+  // Another image in the same place (a card shown for another article): the request for
+  // the previous one ends, and the new one starts when the widget is mapped.
+  void setUrl(std::string url);
+
   // In logical pixels; at least half the smaller side makes a circle or a pill.
   void setCornerRadius(double radius);
 

@@ -23,6 +23,9 @@ class SourceIcon : public Gtk::Overlay {
  public:
   SourceIcon(ImageLoader& loader, const std::optional<ArticleSource>& source, int radius);
 
+  // The icon of another source (a card shown for another article).
+  void setSource(const std::optional<ArticleSource>& source);
+
   ImageCanvas::State state() const { return canvas_.state(); }
   ImageCanvas& canvas() { return canvas_; }
   // The type icon, shown while there is no image.

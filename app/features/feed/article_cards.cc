@@ -22,6 +22,12 @@ std::function<void()> bound(const ArticleAction& action, const Article& article)
   };
 }
 
+// The image of `article` in `image`, hidden for an article without one.
+void bindImage(ArticleImage& image, const Article& article) {
+  image.setAddress(article.imageUrl.value_or(""));
+  image.set_visible(article.imageUrl.has_value());
+}
+
 }  // namespace
 
 ArticleCardFrame::ArticleCardFrame(const Article& article, ArticleAction onTap,
@@ -37,6 +43,11 @@ ArticleCardFrame::ArticleCardFrame(const Article& article, ArticleAction onTap,
   signal_clicked().connect([this, onTap = std::move(onTap)] {
     if (onTap) onTap(article_);
   });
+  bindFrame(article);
+}
+
+void ArticleCardFrame::bindFrame(const Article& article) {
+  article_ = article;
   if (AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(gobj())))
     atk_object_set_name(accessible, article.title.c_str());
   updateFlags(article);
@@ -51,10 +62,10 @@ void ArticleCardFrame::updateFlags(const Article& article) {
 ArticleCardText::ArticleCardText(ImageLoader& loader, const Article& article, const Style& style,
                                  std::function<void()> onClusterTap)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      excerptAlways_(style.excerptAlways),
       source_(loader, article, style.compactSource),
-      badge_(style.badgeGap < 0 ? nullptr : makeClusterBadge(article, std::move(onClusterTap))),
-      title_(article.title),
-      excerpt_(article.excerpt.value_or("")) {
+      badge_(style.badgeGap < 0 ? nullptr
+                                : std::make_unique<ClusterBadge>(std::move(onClusterTap))) {
   pack_start(source_, Gtk::PACK_SHRINK);
   if (badge_) {
     badge_->set_margin_top(style.badgeGap);
@@ -64,41 +75,57 @@ ArticleCardText::ArticleCardText(ImageLoader& loader, const Article& article, co
   title_.set_margin_top(style.titleGap);
   title_.set_vexpand(style.titleFills);
   pack_start(title_, style.titleFills ? Gtk::PACK_EXPAND_WIDGET : Gtk::PACK_SHRINK);
-  if (article.excerpt || style.excerptAlways) {
-    setupText(excerpt_, style.excerptClass, style.excerptLines);
-    excerpt_.set_margin_top(style.excerptGap);
-    pack_start(excerpt_, Gtk::PACK_SHRINK);
-  }
+  setupText(excerpt_, style.excerptClass, style.excerptLines);
+  excerpt_.set_margin_top(style.excerptGap);
+  excerpt_.set_no_show_all(true);
+  pack_start(excerpt_, Gtk::PACK_SHRINK);
+  title_.show();
+  bind(article);
+}
+
+void ArticleCardText::bind(const Article& article) {
+  source_.bind(article);
+  if (badge_) badge_->bind(article);
+  title_.set_text(article.title);
+  excerpt_.set_text(article.excerpt.value_or(""));
+  // An empty excerpt still takes its place where the style says so.
+  excerpt_.set_visible(article.excerpt || excerptAlways_);
 }
 
 FeaturedArticleCard::FeaturedArticleCard(ImageLoader& loader, const Article& article,
                                          ArticleAction onTap, ArticleAction onClusterTap)
     : ArticleCardFrame(article, std::move(onTap), "featured"),
+      image_(loader, "", 260),
       text_(loader, article,
             {false, 8, 10, "featured-title", 3, false, 8, "card-excerpt", 3, false},
             bound(onClusterTap, article_)) {
-  if (article.imageUrl) {
-    image_ = std::make_unique<ArticleImage>(loader, *article.imageUrl, 260);
-    content_.pack_start(*image_, Gtk::PACK_SHRINK);
-  }
+  image_.set_no_show_all(true);
+  content_.pack_start(image_, Gtk::PACK_SHRINK);
   setMargins(text_, 18, 18, 14, 16);
   content_.pack_start(text_, Gtk::PACK_SHRINK);
   show_all_children();
+  bindImage(image_, article);
 }
 
 ArticleCard::ArticleCard(ImageLoader& loader, const Article& article, ArticleAction onTap,
-                         ArticleAction onClusterTap, const std::string& key)
+                         ArticleAction onClusterTap)
     : ArticleCardFrame(article, std::move(onTap), "grid"),
+      image_(loader, "", 140),
       text_(loader, article, {true, 6, 8, "card-title", 3, true, 6, "card-excerpt-small", 2, true},
             bound(onClusterTap, article_)) {
-  set_name(key);
-  if (article.imageUrl) {
-    image_ = std::make_unique<ArticleImage>(loader, *article.imageUrl, 140);
-    content_.pack_start(*image_, Gtk::PACK_SHRINK);
-  }
+  image_.set_no_show_all(true);
+  content_.pack_start(image_, Gtk::PACK_SHRINK);
   setMargins(text_, 14, 14, 12, 12);
   content_.pack_start(text_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
+  bind(article);
+}
+
+void ArticleCard::bind(const Article& article) {
+  set_name("article_" + std::to_string(article.id));
+  bindFrame(article);
+  text_.bind(article);
+  bindImage(image_, article);
 }
 
 void ArticleCard::get_preferred_height_vfunc(int& minimum, int& natural) const {

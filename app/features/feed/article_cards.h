@@ -29,6 +29,9 @@ class ArticleCardFrame : public Gtk::Button {
  protected:
   ArticleCardFrame(const Article& article, ArticleAction onTap, const char* styleClass);
 
+  // Another article in the same frame: its accessible name and flags.
+  void bindFrame(const Article& article);
+
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};
   Article article_;
 };
@@ -53,7 +56,10 @@ class ArticleCardText : public Gtk::Box {
   ArticleCardText(ImageLoader& loader, const Article& article, const Style& style,
                   std::function<void()> onClusterTap);
 
+  void bind(const Article& article);
+
  private:
+  bool excerptAlways_;
   ArticleSourceLine source_;
   std::unique_ptr<ClusterBadge> badge_;
   Gtk::Label title_;
@@ -68,25 +74,29 @@ class FeaturedArticleCard : public ArticleCardFrame {
                       ArticleAction onClusterTap);
 
  private:
-  std::unique_ptr<ArticleImage> image_;
+  ArticleImage image_;
   ArticleCardText text_;
 };
 
-// A grid card named `key`, exactly 320 high: image 140 high, compact source line, cluster
-// badge, title (3 lines) and excerpt (2 lines).
+// A grid card named "article_<id>", exactly 320 high: image 140 high, compact source line,
+// cluster badge, title (3 lines) and excerpt (2 lines). The feed's grid shows one card
+// for one article after another as the list scrolls.
 class ArticleCard : public ArticleCardFrame {
  public:
   static constexpr int kHeight = 320;
 
   ArticleCard(ImageLoader& loader, const Article& article, ArticleAction onTap,
-              ArticleAction onClusterTap, const std::string& key);
+              ArticleAction onClusterTap);
+
+  // Shows `article` instead of the current one.
+  void bind(const Article& article);
 
  protected:
   void get_preferred_height_vfunc(int& minimum, int& natural) const override;
   void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
 
  private:
-  std::unique_ptr<ArticleImage> image_;
+  ArticleImage image_;
   ArticleCardText text_;
 };
 

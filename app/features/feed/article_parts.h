@@ -27,6 +27,9 @@ class ArticleSourceLine : public Gtk::Box {
  public:
   ArticleSourceLine(ImageLoader& loader, const Article& article, bool compact);
 
+  // The line of another article.
+  void bind(const Article& article);
+
   std::string sourceName() const { return name_.get_text(); }
 
  private:
@@ -36,17 +39,18 @@ class ArticleSourceLine : public Gtk::Box {
 };
 
 // The pill "+N fonti" of an article whose cluster has more than one article, named
-// "cluster_badge_<id>"; for other articles makeClusterBadge gives none.
+// "cluster_badge_<id>"; it is hidden for other articles.
 class ClusterBadge : public Gtk::Button {
  public:
-  ClusterBadge(const Article& article, std::function<void()> onTap);
+  explicit ClusterBadge(std::function<void()> onTap);
+
+  // Shows the badge of `article`, or hides it when the article has none.
+  void bind(const Article& article);
 
  private:
   Gtk::Box content_{Gtk::ORIENTATION_HORIZONTAL, 4};
   Gtk::Image icon_;
   Gtk::Label text_;
 };
-
-std::unique_ptr<ClusterBadge> makeClusterBadge(const Article& article, std::function<void()> onTap);
 
 }  // namespace orvane

@@ -61,6 +61,8 @@ FeedScreen::FeedScreen(ServiceContainer& services)
       categoryBar_([this](std::optional<std::string> category) {
         spawn(awaitLogged(feed_.setCategory(std::move(category)), "category change"));
       }),
+      grid_(list_.get_vadjustment(), sigc::mem_fun(*this, &FeedScreen::makeGridCard),
+            sigc::mem_fun(*this, &FeedScreen::bindGridCard)),
       footer_([this] { spawn(awaitLogged(feed_.loadMore(), "next page")); }) {
   set_name("home_section_feed");
   get_style_context()->add_class("feed-screen");
@@ -92,9 +94,6 @@ FeedScreen::FeedScreen(ServiceContainer& services)
   briefingSlot_.set_name("feed_briefing_slot");
   setMargins(featuredSlot_, 16, 16, 16, 0);
   grid_.set_name("feed_grid");
-  grid_.set_column_spacing(12);
-  grid_.set_row_spacing(12);
-  grid_.set_column_homogeneous(true);
   grid_.property_margin() = 16;
 
   content_.pack_start(updateSlot_, Gtk::PACK_SHRINK);
@@ -163,7 +162,7 @@ void FeedScreen::showList(const FeedState& state) {
   if (!listShown_ || change.kind == FeedChange::Kind::replaced) {
     rebuildCards(state);
   } else if (change.kind == FeedChange::Kind::appended) {
-    appendCards(state, change.appendedFrom);
+    grid_.setCount(state.items.size() - 1, change.appendedFrom - 1);
   } else if (change.kind == FeedChange::Kind::flags) {
     updateCardFlags(state, change.articleId);
   }
@@ -187,69 +186,52 @@ void FeedScreen::showCategories() {
 
 void FeedScreen::rebuildCards(const FeedState& state) {
   featured_.reset();
-  cards_.clear();
-  if (state.items.empty()) return;
-  featured_ = std::make_unique<FeaturedArticleCard>(
-      images_, state.items.front(), [this](const Article& a) { _openArticle(a); },
-      [this](const Article& a) { _openCluster(a); });
-  featured_->set_name("featured_article");
-  featured_->signal_key_press_event().connect(
-      [this](GdkEventKey* event) { return onCardKey(event, 0); }, false);
-  featuredSlot_.pack_start(*featured_, Gtk::PACK_SHRINK);
-  featured_->show();
-  appendCards(state, 1);
+  if (!state.items.empty()) {
+    featured_ = std::make_unique<FeaturedArticleCard>(
+        images_, state.items.front(), [this](const Article& a) { _openArticle(a); },
+        [this](const Article& a) { _openCluster(a); });
+    featured_->set_name("featured_article");
+    featured_->signal_key_press_event().connect(
+        [this](GdkEventKey* event) { return onCardKey(event, 0); }, false);
+    featuredSlot_.pack_start(*featured_, Gtk::PACK_SHRINK);
+    featured_->show();
+  }
+  grid_.setCount(state.items.empty() ? 0 : state.items.size() - 1, 0);
 }
 
-void FeedScreen::appendCards(const FeedState& state, std::size_t from) {
-  for (std::size_t i = std::max<std::size_t>(from, 1); i < state.items.size(); ++i) {
-    const Article& article = state.items[i];
-    auto card = std::make_unique<ArticleCard>(
-        images_, article, [this](const Article& a) { _openArticle(a); },
-        [this](const Article& a) { _openCluster(a); }, "article_" + std::to_string(article.id));
-    std::size_t index = cards_.size() + 1;
-    card->signal_key_press_event().connect(
-        [this, index](GdkEventKey* event) { return onCardKey(event, index); }, false);
-    card->set_hexpand(true);
-    card->show();
-    cards_.push_back(std::move(card));
-  }
-  placeCards();
+std::unique_ptr<ArticleCard> FeedScreen::makeGridCard(std::size_t index) {
+  auto card = std::make_unique<ArticleCard>(
+      images_, feed_.value().value().items.at(index + 1),
+      [this](const Article& a) { _openArticle(a); }, [this](const Article& a) { _openCluster(a); });
+  card->set_hexpand(true);
+  ArticleCard* shown = card.get();
+  card->signal_key_press_event().connect(
+      [this, shown](GdkEventKey* event) {
+        std::optional<std::size_t> index = grid_.indexOf(*shown);
+        return index && onCardKey(event, *index + 1);
+      },
+      false);
+  return card;
+}
+
+void FeedScreen::bindGridCard(ArticleCard& card, std::size_t index) {
+  card.bind(feed_.value().value().items.at(index + 1));
 }
 
 void FeedScreen::updateCardFlags(const FeedState& state, std::int64_t articleId) {
   auto listed = std::find_if(state.items.begin(), state.items.end(),
                              [articleId](const Article& a) { return a.id == articleId; });
   if (listed == state.items.end()) return;
-  for (ArticleCardFrame* card : cardsInReadingOrder()) {
-    if (card->article().id == articleId) card->updateFlags(*listed);
-  }
-}
-
-void FeedScreen::placeCards() {
-  for (std::size_t i = 0; i < cards_.size(); ++i) {
-    int left = static_cast<int>(i) % columns_;
-    int top = static_cast<int>(i) / columns_;
-    Gtk::Widget* card = cards_[i].get();
-    if (card->get_parent() == &grid_) {
-      gtk_container_child_set(GTK_CONTAINER(grid_.gobj()), card->gobj(), "left-attach", left,
-                              "top-attach", top, nullptr);
-    } else {
-      grid_.attach(*card, left, top);
-    }
-  }
-}
-
-std::vector<ArticleCardFrame*> FeedScreen::cardsInReadingOrder() {
-  std::vector<ArticleCardFrame*> order;
-  if (featured_) order.push_back(featured_.get());
-  for (auto& card : cards_) order.push_back(card.get());
-  return order;
+  if (featured_ && featured_->article().id == articleId) featured_->updateFlags(*listed);
+  grid_.forEachCard([&](ArticleCard& card) {
+    if (card.article().id == articleId) card.updateFlags(*listed);
+  });
 }
 
 bool FeedScreen::onCardKey(GdkEventKey* event, std::size_t index) {
   if ((event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SHIFT_MASK)) != 0) return false;
   const long current = static_cast<long>(index);
-  const long columns = columns_;
+  const long columns = grid_.columns();
   long target = -1;
   switch (event->keyval) {
     case GDK_KEY_Left:
@@ -268,19 +250,22 @@ bool FeedScreen::onCardKey(GdkEventKey* event, std::size_t index) {
     default:
       return false;
   }
-  std::vector<ArticleCardFrame*> order = cardsInReadingOrder();
-  if (target < 0 || target >= static_cast<long>(order.size())) return true;
-  order[static_cast<std::size_t>(target)]->grab_focus();
+  const long cards = featured_ ? static_cast<long>(grid_.count()) + 1 : 0;
+  if (target >= 0 && target < cards) focusCard(static_cast<std::size_t>(target));
   return true;
+}
+
+void FeedScreen::focusCard(std::size_t index) {
+  if (index == 0) {
+    featured_->grab_focus();
+  } else {
+    grid_.focusItem(index - 1);
+  }
 }
 
 void FeedScreen::on_size_allocate(Gtk::Allocation& allocation) {
   // The cards move to their columns before the grid is laid out at this width.
-  int columns = columnsFor(allocation.get_width());
-  if (columns != columns_) {
-    columns_ = columns;
-    placeCards();
-  }
+  grid_.setColumns(columnsFor(allocation.get_width()));
   Gtk::Box::on_size_allocate(allocation);
 }
 

@@ -25,6 +25,7 @@
 #include "core/ui/window_actions.h"
 #include "features/feed/article_cards.h"
 #include "features/feed/category_bar.h"
+#include "features/feed/feed_grid.h"
 #include "features/feed/feed_status_views.h"
 
 namespace orvane {
@@ -51,7 +52,7 @@ class FeedScreen : public Gtk::Box {
   // visible heights first, then a 400 ms cubic ease-out to 0.
   void scrollToTop();
 
-  int columns() const { return columns_; }
+  int columns() const { return grid_.columns(); }
   bool refreshing() const { return refreshing_ > 0; }
   Glib::RefPtr<Gtk::Adjustment> scrollPosition() { return list_.get_vadjustment(); }
 
@@ -71,11 +72,13 @@ class FeedScreen : public Gtk::Box {
   // The chips, when the list is shown; the sources change apart from the feed.
   void showCategories();
   void rebuildCards(const FeedState& state);
-  void appendCards(const FeedState& state, std::size_t from);
   void updateCardFlags(const FeedState& state, std::int64_t articleId);
-  void placeCards();
+  // The grid's cards show the articles after the featured one.
+  std::unique_ptr<ArticleCard> makeGridCard(std::size_t index);
+  void bindGridCard(ArticleCard& card, std::size_t index);
+  // Arrow keys on a card; `index` in reading order, the featured card first.
   bool onCardKey(GdkEventKey* event, std::size_t index);
-  std::vector<ArticleCardFrame*> cardsInReadingOrder();
+  void focusCard(std::size_t index);
 
   void _openArticle(const Article& article);
   void _openCluster(const Article& article);
@@ -107,13 +110,11 @@ class FeedScreen : public Gtk::Box {
   CategoryBar categoryBar_;
   EmptyFeedState emptyView_;
   Gtk::Box featuredSlot_{Gtk::ORIENTATION_VERTICAL, 0};
-  Gtk::Grid grid_;
+  FeedGrid grid_;
   FeedFooter footer_;
 
   std::unique_ptr<FeaturedArticleCard> featured_;
-  std::vector<std::unique_ptr<ArticleCard>> cards_;
   bool listShown_ = false;
-  int columns_ = 1;
   int refreshing_ = 0;
 
   ActionBinding refreshAction_;

@@ -94,17 +94,22 @@ class FeedScreenTest : public testing::AppWindowTest {
     return "article_" + std::to_string(state().items.at(index).id);
   }
   int feedRequests() { return service.requestCount("GET", "/feed"); }
+  // The card of the article at `index` (after the featured one), scrolled into view.
+  Gtk::Widget* gridCard(std::size_t index) {
+    auto* grid = dynamic_cast<FeedGrid*>(shown("feed_grid"));
+    if (grid == nullptr) return nullptr;
+    grid->focusItem(index - 1);
+    return shown(cardKey(index));
+  }
 
   Gtk::Box body{Gtk::ORIENTATION_HORIZONTAL, 0};
   Gtk::Box rail;
   std::unique_ptr<FeedScreen> screen;
 };
 
-int leftAttach(Gtk::Widget& card) {
-  int left = -1;
-  gtk_container_child_get(GTK_CONTAINER(card.get_parent()->gobj()), card.gobj(), "left-attach",
-                          &left, nullptr);
-  return left;
+// Where a card starts in its grid, in pixels from the grid's left edge.
+int leftInGrid(Gtk::Widget& card) {
+  return card.get_allocation().get_x() - card.get_parent()->get_allocation().get_x();
 }
 
 TEST_F(FeedScreenTest, TheGridHasOneTwoOrThreeColumnsByTheFeedsWidth) {
@@ -117,14 +122,14 @@ TEST_F(FeedScreenTest, TheGridHasOneTwoOrThreeColumnsByTheFeedsWidth) {
     resizeTo(c.feedWidth);
     EXPECT_EQ(screen->columns(), c.columns) << c.feedWidth;
     // The fourth grid card starts the second row with two or three columns.
-    Gtk::Widget* fourth = shown(cardKey(4));
+    Gtk::Widget* fourth = gridCard(4);
     ASSERT_NE(fourth, nullptr);
-    EXPECT_EQ(leftAttach(*fourth), 3 % c.columns) << c.feedWidth;
     EXPECT_EQ(fourth->get_allocated_height(), ArticleCard::kHeight) << c.feedWidth;
     // Equal columns within the grid's margins of 16 and gaps of 12.
     const int width = (c.feedWidth - 32 - 12 * (c.columns - 1)) / c.columns;
     EXPECT_TRUE(iterateUntil([&] { return std::abs(fourth->get_allocated_width() - width) <= 1; }))
         << c.feedWidth << ": " << fourth->get_allocated_width();
+    EXPECT_NEAR(leftInGrid(*fourth), (3 % c.columns) * (width + 12), 1) << c.feedWidth;
   }
 }
 
@@ -164,7 +169,6 @@ TEST_F(FeedScreenTest, OneArticleShowsTheFeaturedCardWithItsBadgeReadStateAndThe
 TEST_F(FeedScreenTest, NearTheEndOneNextPageIsAskedForAndAppendedUnderTheSameCards) {
   open(500, 700);
   ASSERT_NE(shown("feed_load_more"), nullptr);
-  Gtk::Widget* firstCard = shown(cardKey(1));
   const std::size_t before = state().items.size();
   const int requests = feedRequests();
   // The next page takes its time, so that the scroll events below meet it loading.
@@ -176,18 +180,84 @@ TEST_F(FeedScreenTest, NearTheEndOneNextPageIsAskedForAndAppendedUnderTheSameCar
   EXPECT_NE(shown("feed_footer_progress"), nullptr);
   EXPECT_EQ(shown("feed_load_more"), nullptr);
   position->set_value(position->get_upper());
+  Gtk::Widget* lastCard = gridCard(before - 1);
+  ASSERT_NE(lastCard, nullptr);
   ASSERT_TRUE(iterateUntil([&] { return !state().isLoadingMore; }));
   EXPECT_EQ(feedRequests(), requests + 1);
   EXPECT_EQ(state().items.size(), before + 1);
   EXPECT_NE(shown("article_90001"), nullptr);
-  EXPECT_EQ(shown(cardKey(1)), firstCard);
+  // Added under the cards on screen, which keep their articles and the focus.
+  EXPECT_EQ(shown(cardKey(before - 1)), lastCard);
+  EXPECT_TRUE(lastCard->is_focus());
   EXPECT_NE(shown("feed_footer_end"), nullptr);
   // Sources loading again change the chips, not the cards.
   auto& sources = services->get<SourcesController>();
   sources.refresh();
   ASSERT_TRUE(iterateUntil([&] { return sources.value().hasData(); }));
   EXPECT_EQ(testing::findAllByKey(*window, "article_90001").size(), 1u);
-  EXPECT_EQ(shown(cardKey(1)), firstCard);
+  EXPECT_EQ(shown(cardKey(before - 1)), lastCard);
+}
+
+TEST_F(FeedScreenTest, ALongFeedHasCardsOnlyForTheRowsInViewAndTabReachesEveryArticle) {
+  json items = json::array();
+  for (int i = 0; i < 401; ++i)
+    items.push_back({{"id", 5000 + i}, {"title", "Articolo " + std::to_string(i)}});
+  answerNextPage({{"items", items}, {"next_cursor", nullptr}});
+  open(900, 700);  // two columns
+  auto* grid = dynamic_cast<FeedGrid*>(shown("feed_grid"));
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->count(), 400u);
+  auto widgets = [&] {
+    std::size_t count = 0;
+    grid->forall([&](Gtk::Widget&) { ++count; });
+    return count;
+  };
+  // Every card with an item shows that item, in its row and column.
+  auto cardsShowTheirItems = [&] {
+    bool right = true;
+    grid->forEachCard([&](ArticleCard& card) {
+      const std::size_t index = *grid->indexOf(card);
+      const int top = card.get_allocation().get_y() - grid->get_allocation().get_y();
+      right = right && card.get_name() == cardKey(index + 1) &&
+              top == static_cast<int>(index / 2) * (ArticleCard::kHeight + FeedGrid::kSpacing);
+    });
+    return right;
+  };
+  auto position = screen->scrollPosition();
+  EXPECT_GT(position->get_upper(), 200 * ArticleCard::kHeight);
+  // The rows in view, a part of one more, and one above and below: two cards a row.
+  const std::size_t atMost =
+      2 * (static_cast<std::size_t>(position->get_page_size()) /
+               (ArticleCard::kHeight + FeedGrid::kSpacing) +
+           4);
+  EXPECT_LE(widgets(), atMost);
+  EXPECT_TRUE(cardsShowTheirItems());
+
+  for (double share : {0.5, 0.25, 1.0}) {
+    position->set_value(share * (position->get_upper() - position->get_page_size()));
+    const int top = static_cast<int>(position->get_value()) - grid->get_allocation().get_y();
+    const std::size_t firstInView =
+        static_cast<std::size_t>(std::max(0, top / (ArticleCard::kHeight + FeedGrid::kSpacing))) *
+        2;
+    EXPECT_NE(grid->cardAt(std::min<std::size_t>(firstInView, 399)), nullptr) << share;
+    EXPECT_TRUE(cardsShowTheirItems()) << share;
+    EXPECT_LE(widgets(), atMost) << share;
+  }
+
+  // The focused card keeps its article while it is scrolled away; Tab goes on from it.
+  Gtk::Widget* focused = gridCard(150);
+  ASSERT_NE(focused, nullptr);
+  position->set_value(0);
+  EXPECT_TRUE(focused->is_focus());
+  EXPECT_EQ(focused->get_name(), cardKey(150));
+  pressKey(*window, GDK_KEY_Tab);
+  Gtk::Widget* next = shown(cardKey(151));
+  ASSERT_NE(next, nullptr);
+  EXPECT_TRUE(next->is_focus());
+  EXPECT_GT(position->get_value(), 0);
+  pressKey(*window, GDK_KEY_Down);
+  ASSERT_NE(shown(cardKey(153)), nullptr);
+  EXPECT_TRUE(shown(cardKey(153))->is_focus());
 }
 
 TEST_F(FeedScreenTest, ACategoryHidesTheBriefingAndItsChipTappedAgainShowsAll) {

@@ -1,0 +1,234 @@
+#include "features/feed/feed_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvane {
+namespace {
+
+constexpr int kRowPitch = ArticleCard::kHeight + FeedGrid::kSpacing;
+// Rows bound beyond the visible ones, above and below: a slow scroll reveals cards that
+// are ready, and a card on the edge keeps its widget while it is half in view.
+constexpr int kRowsAround = 1;
+
+}  // namespace
+
+FeedGrid::FeedGrid(Glib::RefPtr<Gtk::Adjustment> scroll, MakeCard make, BindCard bind)
+    : scroll_(std::move(scroll)), make_(std::move(make)), bind_(std::move(bind)) {
+  set_has_window(false);
+  set_redraw_on_allocate(false);
+  scroll_->signal_value_changed().connect(sigc::mem_fun(*this, &FeedGrid::bindItemsInView));
+  scroll_->signal_changed().connect(sigc::mem_fun(*this, &FeedGrid::bindItemsInView));
+}
+
+FeedGrid::~FeedGrid() {
+  // Unparented first, the cards are then deleted without calling back into the grid.
+  for (Slot& slot : slots_) gtk_widget_unparent(GTK_WIDGET(slot.card->gobj()));
+}
+
+void FeedGrid::setColumns(int columns) {
+  if (columns == columns_) return;
+  columns_ = columns;
+  queue_resize();
+}
+
+void FeedGrid::setCount(std::size_t count, std::size_t changedFrom) {
+  count_ = count;
+  for (Slot& slot : slots_) {
+    if (!slot.index) continue;
+    if (*slot.index >= count_) {
+      slot.index.reset();
+    } else if (*slot.index >= changedFrom) {
+      bind_(*slot.card, *slot.index);
+    }
+  }
+  queue_resize();
+  bindItemsInView();
+}
+
+ArticleCard* FeedGrid::cardAt(std::size_t index) const {
+  for (const Slot& slot : slots_) {
+    if (slot.index == index) return slot.card.get();
+  }
+  return nullptr;
+}
+
+std::optional<std::size_t> FeedGrid::indexOf(const Gtk::Widget& card) const {
+  for (const Slot& slot : slots_) {
+    if (slot.card.get() == &card) return slot.index;
+  }
+  return std::nullopt;
+}
+
+void FeedGrid::forEachCard(const std::function<void(ArticleCard&)>& action) const {
+  for (const Slot& slot : slots_) {
+    if (slot.index) action(*slot.card);
+  }
+}
+
+void FeedGrid::focusItem(std::size_t index) {
+  if (index >= count_ || !allocated_) return;
+  Gdk::Rectangle area = slotArea(index);
+  // Moving the position binds the cards of the rows coming into view.
+  scroll_->clamp_page(area.get_y(), area.get_y() + area.get_height());
+  bindItemsInView();
+  if (ArticleCard* card = cardAt(index)) card->grab_focus();
+}
+
+int FeedGrid::heightFor(int columns) const {
+  const auto rows = static_cast<int>((count_ + columns - 1) / columns);
+  return rows == 0 ? 0 : rows * kRowPitch - kSpacing;
+}
+
+Gtk::SizeRequestMode FeedGrid::get_request_mode_vfunc() const {
+  return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH;
+}
+
+void FeedGrid::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  minimum = natural = kMinCardWidth;
+}
+
+void FeedGrid::get_preferred_height_for_width_vfunc(int, int& minimum, int& natural) const {
+  minimum = natural = heightFor(columns_);
+}
+
+void FeedGrid::get_preferred_height_vfunc(int& minimum, int& natural) const {
+  minimum = natural = heightFor(columns_);
+}
+
+void FeedGrid::get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const {
+  get_preferred_width_vfunc(minimum, natural);
+}
+
+void FeedGrid::on_size_allocate(Gtk::Allocation& allocation) {
+  set_allocation(allocation);
+  allocated_ = true;
+  bindItemsInView();
+  for (Slot& slot : slots_) {
+    if (slot.index) place(*slot.card, *slot.index);
+  }
+}
+
+std::pair<std::size_t, std::size_t> FeedGrid::itemsInView() const {
+  // The grid's allocation is in the coordinates of the scrolled content.
+  const double top = scroll_->get_value() - get_allocation().get_y();
+  const double bottom = top + scroll_->get_page_size();
+  const auto firstRow = static_cast<long>(std::max(0.0, std::floor(top / kRowPitch) - kRowsAround));
+  const auto lastRow = static_cast<long>(std::max(0.0, std::floor(bottom / kRowPitch)));
+  const auto columns = static_cast<std::size_t>(columns_);
+  const std::size_t first = std::min(count_, static_cast<std::size_t>(firstRow) * columns);
+  const std::size_t last =
+      std::min(count_, static_cast<std::size_t>(lastRow + kRowsAround + 1) * columns);
+  return {first, last};
+}
+
+void FeedGrid::bindItemsInView() {
+  if (!allocated_) return;
+  const auto [first, last] = itemsInView();
+  const std::optional<std::size_t> focused = focusedItem();
+  for (Slot& slot : slots_) {
+    if (slot.index && (*slot.index < first || *slot.index >= last) && slot.index != focused)
+      slot.index.reset();
+  }
+  auto freeSlot = slots_.begin();
+  for (std::size_t index = first; index < last; ++index) {
+    if (cardAt(index)) continue;
+    freeSlot = std::find_if(freeSlot, slots_.end(), [](const Slot& slot) { return !slot.index; });
+    if (freeSlot == slots_.end()) {
+      slots_.push_back({make_(index), index});
+      ArticleCard& card = *slots_.back().card;
+      card.set_parent(*this);
+      card.show();
+      place(card, index);
+      freeSlot = slots_.end();
+      continue;
+    }
+    freeSlot->index = index;
+    bind_(*freeSlot->card, index);
+    freeSlot->card->show();
+    place(*freeSlot->card, index);
+  }
+  // Cards that no item in view needs wait hidden for the next ones.
+  for (Slot& slot : slots_) {
+    if (!slot.index) slot.card->hide();
+  }
+}
+
+Gdk::Rectangle FeedGrid::slotArea(std::size_t index) const {
+  const Gtk::Allocation allocation = get_allocation();
+  const int column = static_cast<int>(index % static_cast<std::size_t>(columns_));
+  const int row = static_cast<int>(index / static_cast<std::size_t>(columns_));
+  // Equal columns: the width left by the gaps shared out, the rounding spread over them.
+  const int shared = allocation.get_width() - (columns_ - 1) * kSpacing;
+  const int left = column * shared / columns_ + column * kSpacing;
+  const int right = (column + 1) * shared / columns_ + column * kSpacing;
+  return {allocation.get_x() + left, allocation.get_y() + row * kRowPitch, right - left,
+          ArticleCard::kHeight};
+}
+
+void FeedGrid::place(ArticleCard& card, std::size_t index) {
+  if (!allocated_) return;
+  // Measured before allocated, as GTK expects of every child.
+  int minimum = 0;
+  int natural = 0;
+  card.get_preferred_width(minimum, natural);
+  card.get_preferred_height(minimum, natural);
+  Gtk::Allocation area = slotArea(index);
+  card.size_allocate(area);
+}
+
+std::optional<std::size_t> FeedGrid::focusedItem() const {
+  const Gtk::Widget* child = get_focus_child();
+  return child ? indexOf(*child) : std::nullopt;
+}
+
+void FeedGrid::forall_vfunc(gboolean, GtkCallback callback, gpointer data) {
+  // The callback may remove the child it is given.
+  std::vector<GtkWidget*> children;
+  children.reserve(slots_.size());
+  for (const Slot& slot : slots_) children.push_back(GTK_WIDGET(slot.card->gobj()));
+  for (GtkWidget* child : children) callback(child, data);
+}
+
+void FeedGrid::on_remove(Gtk::Widget* child) {
+  // Only a card being destroyed leaves this way: the grid lets go of it unparented.
+  auto slot = std::find_if(slots_.begin(), slots_.end(),
+                           [child](const Slot& each) { return each.card.get() == child; });
+  if (slot == slots_.end()) return;
+  gtk_widget_unparent(GTK_WIDGET(child->gobj()));
+  static_cast<void>(slot->card.release());
+  slots_.erase(slot);
+}
+
+GType FeedGrid::child_type_vfunc() const {
+  return G_TYPE_NONE;  // the grid makes its cards itself
+}
+
+bool FeedGrid::on_focus(Gtk::DirectionType direction) {
+  const bool forward = direction == Gtk::DIR_TAB_FORWARD;
+  const bool backward = direction == Gtk::DIR_TAB_BACKWARD;
+  if (const std::optional<std::size_t> current = focusedItem()) {
+    // Within the card first (its cluster badge), then on to the next item of the list.
+    if (ArticleCard* card = cardAt(*current); card && card->child_focus(direction)) return true;
+    if (forward && *current + 1 < count_) {
+      focusItem(*current + 1);
+      return true;
+    }
+    if (backward && *current > 0) {
+      focusItem(*current - 1);
+      return true;
+    }
+    return false;
+  }
+  if (count_ == 0) return false;
+  if (forward) {
+    focusItem(0);
+  } else if (backward) {
+    focusItem(count_ - 1);
+  } else {
+    focusItem(itemsInView().first);
+  }
+  return true;
+}
+
+}  // namespace orvane

@@ -1,0 +1,87 @@
+// FeedGrid: the feed's grid of equal cards (ArticleCard, 320 high, 12 apart) over a list
+// of any length. Only the rows in and next to the visible part of the scrolled window
+// have card widgets: a card that scrolls away is bound to an article coming into view,
+// so the cost of a frame and the memory do not grow with the list. The grid is as high
+// as all its rows, so the scroll bar and paging see the whole list.
+//
+// The focused card keeps its article until the focus leaves it. Tab walks through every
+// card of the list in order (scrolling each into view), not only through those that
+// have a widget now.
+#pragma once
+
+#include <gtkmm.h>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "features/feed/article_cards.h"
+
+namespace orvane {
+
+class FeedGrid : public Gtk::Container {
+ public:
+  static constexpr int kSpacing = 12;
+  static constexpr int kMinCardWidth = 160;
+
+  // Makes a card for the item at an index, and binds an existing card to one.
+  using MakeCard = std::function<std::unique_ptr<ArticleCard>(std::size_t index)>;
+  using BindCard = std::function<void(ArticleCard& card, std::size_t index)>;
+
+  // `scroll` is the vertical position of the scrolled window the grid is in.
+  FeedGrid(Glib::RefPtr<Gtk::Adjustment> scroll, MakeCard make, BindCard bind);
+  ~FeedGrid() override;
+
+  void setColumns(int columns);
+  int columns() const { return columns_; }
+  // The number of items; the cards of items from `changedFrom` on are bound again.
+  void setCount(std::size_t count, std::size_t changedFrom);
+  std::size_t count() const { return count_; }
+
+  // The card of the item at `index`, when it has one now.
+  ArticleCard* cardAt(std::size_t index) const;
+  // The item a card of this grid shows.
+  std::optional<std::size_t> indexOf(const Gtk::Widget& card) const;
+  void forEachCard(const std::function<void(ArticleCard&)>& action) const;
+  // Scrolls the item's row into view and gives its card the focus.
+  void focusItem(std::size_t index);
+
+ protected:
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override;
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+  void forall_vfunc(gboolean includeInternals, GtkCallback callback, gpointer data) override;
+  void on_remove(Gtk::Widget* child) override;
+  GType child_type_vfunc() const override;
+  bool on_focus(Gtk::DirectionType direction) override;
+
+ private:
+  struct Slot {
+    std::unique_ptr<ArticleCard> card;
+    std::optional<std::size_t> index;  // none: free for the next item that comes into view
+  };
+
+  int heightFor(int columns) const;
+  // The items whose rows are in view or next to it, [first, last).
+  std::pair<std::size_t, std::size_t> itemsInView() const;
+  // Binds cards to the items in view and frees the others (except a focused one).
+  void bindItemsInView();
+  Gdk::Rectangle slotArea(std::size_t index) const;
+  void place(ArticleCard& card, std::size_t index);
+  std::optional<std::size_t> focusedItem() const;
+
+  Glib::RefPtr<Gtk::Adjustment> scroll_;
+  MakeCard make_;
+  BindCard bind_;
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
+  int columns_ = 1;
+  bool allocated_ = false;
+};
+
+}  // namespace orvane
