@@ -39,6 +39,7 @@ ClusterSection::ClusterSection(ImageLoader& images, const ClusterRef& cluster,
   icon_.set_from_icon_name(icons::kLayers, Gtk::ICON_SIZE_LARGE_TOOLBAR);
   icon_.set_pixel_size(20);
   icon_.get_style_context()->add_class("primary-icon");
+  title_.set_name("cluster_section_title");
   title_.get_style_context()->add_class("title-text");
   title_.get_style_context()->add_class("cluster-section-title");
   title_.set_halign(Gtk::ALIGN_START);
@@ -50,6 +51,7 @@ ClusterSection::ClusterSection(ImageLoader& images, const ClusterRef& cluster,
   loading_.set_margin_top(12);
   items_.set_margin_top(10);
   failure_.set_margin_top(8);
+  failureText_.set_name("cluster_section_unavailable");
   failureText_.get_style_context()->add_class("secondary-text");
   failureText_.set_halign(Gtk::ALIGN_START);
   failureText_.set_line_wrap(true);
