@@ -3,7 +3,8 @@
 // section and loaded once by FeedRepository::fetchCluster. It changes only when
 // discarded ("Riprova"): ClusterPages drops it and tells every ClusterPageWatch, which
 // moves to the new page, so that the screen and the section of one id always show the
-// same state.
+// same state. Pages are discarded only through ClusterPages, never by the container's
+// discard directly, so that no watcher is left with a page that is gone.
 #pragma once
 
 #include <sigc++/sigc++.h>
