@@ -20,12 +20,13 @@ constexpr const char* kGenericError = "Impossibile caricare la copertura.";
 ClusterScreen::ClusterScreen(ServiceContainer& services, std::int64_t id)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       router_(services.get<Router>()),
-      images_(services.get<ImageLoader>()),
       page_(services.get<ClusterPages>(), id, [this] { onPageChanged(); }),
       topBar_(kDefaultTitle, [this] { router_.back(); }),
       errorView_("cluster", "Impossibile caricare la copertura", [this] { page_.retry(); }),
       emptyView_("cluster_empty", icons::kLayers, 48, "Copertura non disponibile",
-                 "Gli altri articoli di questa notizia non sono più visibili.") {
+                 "Gli altri articoli di questa notizia non sono più visibili."),
+      rows_(services.get<ImageLoader>(), "cluster_article_",
+            [this](const Article& article) { router_.push(Routes::article(article.id)); }) {
   set_name("cluster_screen");
   loading_.set_name("cluster_loading");
   list_.set_name("cluster_list");
@@ -38,6 +39,7 @@ ClusterScreen::ClusterScreen(ServiceContainer& services, std::int64_t id)
   count_.set_halign(Gtk::ALIGN_START);
   count_.set_margin_bottom(12);
   column_.pack_start(count_, Gtk::PACK_SHRINK);
+  column_.pack_start(rows_, Gtk::PACK_SHRINK);
   column_.set_focus_vadjustment(list_.get_vadjustment());
   clamp_.add(column_);
   list_.add(clamp_);
@@ -80,18 +82,9 @@ void ClusterScreen::showView(Gtk::Widget& view) {
 }
 
 void ClusterScreen::showList(const ClusterPage& page) {
-  rows_.clear();
   count_.set_text(std::to_string(page.items.size()) + " fonti raccontano questa notizia");
   count_.set_visible(page.items.size() > 1);
-  for (const Article& article : page.items) {
-    auto row = std::make_unique<ArticleListTile>(
-        images_, article, [this](const Article& a) { router_.push(Routes::article(a.id)); });
-    row->set_name("cluster_article_" + std::to_string(article.id));
-    row->set_margin_bottom(10);
-    column_.pack_start(*row, Gtk::PACK_SHRINK);
-    row->show();
-    rows_.push_back(std::move(row));
-  }
+  rows_.setArticles(page.items);
 }
 
 }  // namespace orvane

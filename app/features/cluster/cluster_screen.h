@@ -9,19 +9,16 @@
 #include <gtkmm.h>
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 #include "core/ui/progress_ring.h"
 #include "core/ui/screen_top_bar.h"
 #include "core/ui/status_views.h"
 #include "core/ui/width_clamp.h"
+#include "features/cluster/article_rows.h"
 #include "features/cluster/cluster_pages.h"
-#include "features/feed/article_cards.h"
 
 namespace orvane {
 
-class ImageLoader;
 class Router;
 class ServiceContainer;
 
@@ -37,7 +34,6 @@ class ClusterScreen : public Gtk::Box {
   void showList(const ClusterPage& page);
 
   Router& router_;
-  ImageLoader& images_;
   ClusterPageWatch page_;
 
   ScreenTopBar topBar_;
@@ -48,7 +44,7 @@ class ClusterScreen : public Gtk::Box {
   WidthClamp clamp_{kMaxListWidth};
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Label count_;
-  std::vector<std::unique_ptr<ArticleListTile>> rows_;
+  ArticleRows rows_;
 };
 
 }  // namespace orvane

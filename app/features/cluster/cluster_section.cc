@@ -29,10 +29,9 @@ ClusterSection::ClusterSection(ImageLoader& images, const ClusterRef& cluster,
                                const AsyncValue<ClusterPage>& pageState, std::int64_t articleId,
                                std::function<void()> onRetry, ArticleAction onOpen)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      images_(images),
       articleId_(articleId),
-      onOpen_(std::move(onOpen)),
       title_("Copertura completa · " + std::to_string(cluster.size) + " fonti"),
+      items_(images, "cluster_reader_item_", std::move(onOpen)),
       failureText_("Copertura non disponibile al momento."),
       retry_("Riprova") {
   set_name("cluster_section");
@@ -75,31 +74,19 @@ ClusterSection::ClusterSection(ImageLoader& images, const ClusterRef& cluster,
 }
 
 void ClusterSection::setPageState(const AsyncValue<ClusterPage>& pageState) {
-  rows_.clear();
+  items_.setArticles(pageState.hasData() ? pageState.value().items : std::vector<Article>{},
+                     articleId_);
   bool shown = true;
   if (pageState.hasData()) {
-    showItems(pageState.value());
-    shown = !rows_.empty();
+    shown = !items_.empty();
   } else if (pageState.hasError()) {
     auto failure = apiFailure(pageState.error());
     shown = !(failure && failure->statusCode() == 404);
   }
   loading_.set_visible(pageState.isLoading());
-  items_.set_visible(!rows_.empty());
+  items_.set_visible(!items_.empty());
   failure_.set_visible(pageState.hasError());
   set_visible(shown);
-}
-
-void ClusterSection::showItems(const ClusterPage& page) {
-  for (const Article& article : page.items) {
-    if (article.id == articleId_) continue;
-    auto row = std::make_unique<ArticleListTile>(images_, article, onOpen_);
-    row->set_name("cluster_reader_item_" + std::to_string(article.id));
-    row->set_margin_bottom(10);
-    items_.pack_start(*row, Gtk::PACK_SHRINK);
-    row->show();
-    rows_.push_back(std::move(row));
-  }
 }
 
 }  // namespace orvane

@@ -12,13 +12,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "core/models/article.h"
 #include "core/state/async_value.h"
 #include "core/ui/progress_ring.h"
+#include "features/cluster/article_rows.h"
 #include "features/cluster/cluster_pages.h"
-#include "features/feed/article_cards.h"
 
 namespace orvane {
 
@@ -38,22 +37,17 @@ class ClusterSection : public Gtk::Box {
   void setPageState(const AsyncValue<ClusterPage>& pageState);
 
  private:
-  void showItems(const ClusterPage& page);
-
-  ImageLoader& images_;
   std::int64_t articleId_;
-  ArticleAction onOpen_;
   std::unique_ptr<ClusterPageWatch> watch_;
 
   Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL, 6};
   Gtk::Image icon_;
   Gtk::Label title_;
   ProgressRing loading_{20};
-  Gtk::Box items_{Gtk::ORIENTATION_VERTICAL, 0};
+  ArticleRows items_;
   Gtk::Box failure_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Label failureText_;
   Gtk::Button retry_;
-  std::vector<std::unique_ptr<ArticleListTile>> rows_;
 };
 
 }  // namespace orvane
