@@ -315,5 +315,20 @@ TEST_F(ClusterTest, TheFeedBadgeOpensTheScreenThatSharesThePageWithTheReadersSec
   EXPECT_EQ(requests(id), 5);
 }
 
+TEST_F(ClusterTest, DISABLED_Screenshots) {
+  json cluster = clusterOfSize(3);
+  const std::int64_t id = cluster["id"];
+  openScreen(id);
+  failNext(999);
+  openSection(999, 3, 1);
+  openSection(id, 3, cluster["items"][0]["id"]);
+  ASSERT_TRUE(iterateUntil([&] { return loaded(id) && loaded(999); }));
+  for (bool dark : {false, true}) {
+    theme->apply(dark);
+    testing::waitForStillPicture(*window);
+    testing::saveScreenshot(*window, std::string("cluster-") + (dark ? "dark" : "light"));
+  }
+}
+
 }  // namespace
 }  // namespace orvane
