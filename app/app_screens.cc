@@ -1,6 +1,7 @@
 #include "app_screens.h"
 
 #include "features/auth/auth_routes.h"
+#include "features/cluster/cluster_screen.h"
 #include "features/home/home_shell.h"
 #include "features/home/splash_screen.h"
 
@@ -14,6 +15,9 @@ ScreenRegistry appScreens() {
   addAuthScreens(screens);
   screens.add("/home", [](ServiceContainer& services, const RouteMatch&) {
     return std::make_unique<HomeShell>(services);
+  });
+  screens.add("/clusters/:id", [](ServiceContainer& services, const RouteMatch& match) {
+    return std::make_unique<ClusterScreen>(services, match.integer("id"));
   });
   return screens;
 }

@@ -15,20 +15,31 @@ ServiceContainer::~ServiceContainer() {
   }
 }
 
-void* ServiceContainer::find(std::type_index type) const {
+void* ServiceContainer::find(std::type_index type, const Key& key) const {
   for (const auto& entry : instances_) {
-    if (entry.type == type) return entry.instance.get();
+    if (entry.type == type && entry.key == key) return entry.instance.get();
   }
   return nullptr;
 }
 
-void ServiceContainer::release(std::type_index type) {
+void ServiceContainer::release(std::type_index type, const Key& key) {
   for (auto entry = instances_.begin(); entry != instances_.end(); ++entry) {
-    if (entry->type != type) continue;
+    if (entry->type != type || entry->key != key) continue;
     std::shared_ptr<void> released = std::move(entry->instance);
     instances_.erase(entry);
     return;
   }
+}
+
+void ServiceContainer::releaseFamily(std::type_index type) {
+  std::vector<std::shared_ptr<void>> released;  // in the order of creation
+  std::erase_if(instances_, [&](Entry& entry) {
+    if (entry.type != type || std::holds_alternative<std::monostate>(entry.key)) return false;
+    released.push_back(std::move(entry.instance));
+    return true;
+  });
+  // Newest first, as the container's own end does.
+  while (!released.empty()) released.pop_back();
 }
 
 PreferencesStore& ServiceContainer::preferences() const {

@@ -1,16 +1,21 @@
 // The shared service container: one instance of every service and shared state holder,
 // created on first use and kept for the whole run. A type T joins by having a
 // constructor T(ServiceContainer&); discard<T>() drops the instance so that the next
-// use builds (and loads) it afresh. Two entries come from main(): the preferences
-// store and the installed version. Services hold references to the services they were
-// built from, so the container destroys them in the reverse order of their creation.
+// use builds (and loads) it afresh. A keyed family holds one instance per key (an
+// integer or a text, such as a cluster id or a topic slug), built by T(ServiceContainer&,
+// key) on first use of that key; discard<T>(key) drops one, discardFamily<T>() all of
+// them. Two entries come from main(): the preferences store and the installed version.
+// Services hold references to the services they were built from, so the container
+// destroys them, keyed or not, in the reverse order of their creation.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <typeindex>
+#include <variant>
 #include <vector>
 
 #include "engine/platform.h"
@@ -50,27 +55,49 @@ class ServiceContainer {
 
   template <typename T>
   T& get() {
-    if (void* found = find(typeid(T))) return *static_cast<T*>(found);
-    // The services T's constructor asks for are created, and listed, before T.
-    auto instance = std::make_shared<T>(*this);
-    T& reference = *instance;
-    instances_.push_back({typeid(T), std::move(instance)});
-    return reference;
+    return obtain<T>(Key{});
+  }
+  template <typename T, typename K>
+  T& get(const K& key) {
+    return obtain<T>(Key(key), key);
   }
 
   template <typename T>
   void discard() {
-    release(typeid(T));
+    release(typeid(T), Key{});
+  }
+  template <typename T, typename K>
+  void discard(const K& key) {
+    release(typeid(T), Key(key));
+  }
+  // Drops every keyed instance of T.
+  template <typename T>
+  void discardFamily() {
+    releaseFamily(typeid(T));
   }
 
  private:
+  // No key for the plain entries.
+  using Key = std::variant<std::monostate, std::int64_t, std::string>;
   struct Entry {
     std::type_index type;
+    Key key;
     std::shared_ptr<void> instance;
   };
 
-  void* find(std::type_index type) const;
-  void release(std::type_index type);
+  template <typename T, typename... Arguments>
+  T& obtain(Key key, const Arguments&... arguments) {
+    if (void* found = find(typeid(T), key)) return *static_cast<T*>(found);
+    // The services T's constructor asks for are created, and listed, before T.
+    auto instance = std::make_shared<T>(*this, arguments...);
+    T& reference = *instance;
+    instances_.push_back({typeid(T), std::move(key), std::move(instance)});
+    return reference;
+  }
+
+  void* find(std::type_index type, const Key& key) const;
+  void release(std::type_index type, const Key& key);
+  void releaseFamily(std::type_index type);
 
   Overrides overrides_;
   std::vector<Entry> instances_;  // in the order of creation

@@ -111,6 +111,54 @@ TEST(ServiceContainerTest, DestroysServicesInTheReverseOrderOfTheirCreation) {
                                                  "Store", "Clock"}));
 }
 
+// A keyed family: one page per id, built from the client below it.
+struct Page {
+  Page(ServiceContainer& services, std::int64_t id) : client(services.get<Client>()), id(id) {
+    ++created;
+  }
+  ~Page() { destroyed.push_back("Page " + std::to_string(id) + " after " + client.store.name); }
+  Client& client;
+  std::int64_t id;
+  static inline int created = 0;
+};
+struct Slug {
+  Slug(ServiceContainer&, std::string slug) : slug(std::move(slug)) {}
+  std::string slug;
+};
+
+TEST(ServiceContainerTest, AKeyedFamilyKeepsOneInstancePerKeyUntilDiscarded) {
+  destroyed.clear();
+  Page::created = 0;
+  {
+    ServiceContainer services;
+    Page& seven = services.get<Page>(7);
+    EXPECT_EQ(&services.get<Page>(std::int64_t{7}), &seven);
+    EXPECT_EQ(seven.id, 7);
+    EXPECT_NE(&services.get<Page>(8), &seven);
+    EXPECT_EQ(services.get<Slug>("ai").slug, "ai");
+    EXPECT_EQ(&services.get<Slug>(std::string("ai")), &services.get<Slug>("ai"));
+    EXPECT_EQ(Page::created, 2);
+
+    services.discard<Page>(7);
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"Page 7 after Store"}));
+    services.get<Page>(7);
+    services.get<Page>(9);
+    EXPECT_EQ(Page::created, 4);
+
+    // The whole family goes, newest first; the plain entries stay.
+    destroyed.clear();
+    services.discardFamily<Page>();
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"Page 9 after Store", "Page 7 after Store",
+                                                   "Page 8 after Store"}));
+    services.get<Page>(8);
+    EXPECT_EQ(Page::created, 5);
+    destroyed.clear();
+  }
+  // At the end keyed and plain entries go together in the reverse order of creation.
+  EXPECT_EQ(destroyed,
+            (std::vector<std::string>{"Page 8 after Store", "Client after Store", "Store"}));
+}
+
 struct VersionCase {
   const char* contents;  // null: no file
   const char* version;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "content_fixture.h"
 
@@ -170,6 +171,36 @@ TEST_F(FeedTest, AClusterListsItsArticlesNewestFirst) {
   EXPECT_TRUE(isNewestFirst(items));
   for (const json& item : items) EXPECT_EQ(item["cluster"]["id"], id);
   EXPECT_NE(std::find(items.begin(), items.end(), member), items.end());
+}
+
+TEST_F(FeedTest, AClusterKeepsOnlyTheArticlesOfTheUsersSources) {
+  json member = firstArticle(
+      [](const json& item) { return item.contains("cluster") && item["cluster"]["size"] >= 2; });
+  const std::string path = "/clusters/" + std::to_string(member["cluster"]["id"].get<int>());
+  std::vector<json> items = get(path).json()["items"];
+
+  // Each source that goes takes its articles out of the cluster and out of its size.
+  std::size_t left = items.size();
+  std::set<std::int64_t> removed;
+  for (const json& item : items) {
+    std::int64_t source = item["source"]["id"];
+    if (!removed.insert(source).second) continue;
+    ASSERT_EQ(send("DELETE", "/sources/" + std::to_string(source)).status, 204);
+    left -= std::count_if(items.begin(), items.end(),
+                          [&](const json& each) { return each["source"]["id"] == source; });
+    HttpReply reply = get(path);
+    if (left == 0) {
+      EXPECT_EQ(reply.status, 404);
+      EXPECT_EQ(reply.errorCode(), "not_found");
+      break;
+    }
+    std::vector<json> now = reply.json()["items"];
+    ASSERT_EQ(now.size(), left);
+    for (const json& each : now) {
+      EXPECT_FALSE(removed.contains(each["source"]["id"]));
+      EXPECT_EQ(each["cluster"]["size"], left);
+    }
+  }
 }
 
 TEST_F(FeedTest, BadPagingValuesAreRefused) {

@@ -1,7 +1,6 @@
-// The parts the sign-in and registration forms are built from: a column at most a given
-// width, a labelled text field with its message underneath, the email and password
-// fields (the latter with its show/hide button), and the main button that turns into a
-// progress ring while it works.
+// The parts the sign-in and registration forms are built from: a labelled text field
+// with its message underneath, the email and password fields (the latter with its
+// show/hide button), and the main button that turns into a progress ring while it works.
 #pragma once
 
 #include <gtkmm.h>
@@ -10,28 +9,9 @@
 #include <string>
 
 #include "core/ui/progress_ring.h"
+#include "core/ui/width_clamp.h"
 
 namespace orvane {
-
-// Lays its child out at most `maxWidth` pixels wide (or its minimum width, when that is
-// larger), centred horizontally in the space it is given.
-class WidthClamp : public Gtk::Bin {
- public:
-  explicit WidthClamp(int maxWidth);
-
- protected:
-  Gtk::SizeRequestMode get_request_mode_vfunc() const override;
-  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
-  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
-  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
-  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
-  void on_size_allocate(Gtk::Allocation& allocation) override;
-
- private:
-  int childWidthFor(int available) const;
-
-  int maxWidth_;
-};
 
 // An entry with buttons laid over its end. Tab goes through them in reading order: the
 // entry first, then its buttons (GTK's own order, by position, may put a button first).
