@@ -11,6 +11,7 @@ ImageCanvas::ImageCanvas(ImageLoader& loader, std::string url, ImageFit fit)
     : loader_(loader), url_(std::move(url)), fit_(fit) {
   if (url_.empty()) state_ = State::failed;
   property_scale_factor().signal_changed().connect([this] {
+    forgetPicture();
     if (get_mapped()) request(false);
   });
 }
@@ -22,13 +23,13 @@ void ImageCanvas::setUrl(std::string url) {
   image_.reset();
   requested_ = {};
   setState(url_.empty() ? State::failed : State::loading);
-  queue_draw();
+  forgetPicture();
   if (get_mapped()) request(false);
 }
 
 void ImageCanvas::setCornerRadius(double radius) {
   cornerRadius_ = radius;
-  queue_draw();
+  forgetPicture();
 }
 
 void ImageCanvas::on_size_allocate(Gtk::Allocation& allocation) {
@@ -62,7 +63,7 @@ void ImageCanvas::request(bool visible) {
 void ImageCanvas::onImage(const Glib::RefPtr<Gdk::Pixbuf>& image) {
   image_ = image;
   setState(image ? State::loaded : State::failed);
-  queue_draw();
+  forgetPicture();
   if (image && get_mapped()) request(false);
 }
 
@@ -74,10 +75,25 @@ void ImageCanvas::setState(State state) {
 
 bool ImageCanvas::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   request(true);
-  const double width = get_allocated_width();
-  const double height = get_allocated_height();
+  const int width = get_allocated_width();
+  const int height = get_allocated_height();
+  if (width <= 0 || height <= 0) return true;
+  // Made once for each image and size, as a surface like the window's (on the display
+  // server's side with X11): the frames of a scroll then copy it instead of scaling,
+  // clipping and sending the image again.
+  if (!picture_ || pictureWidth_ != width || pictureHeight_ != height) {
+    picture_ = Cairo::Surface::create(cr->get_target(), Cairo::CONTENT_COLOR_ALPHA, width, height);
+    pictureWidth_ = width;
+    pictureHeight_ = height;
+    paint(Cairo::Context::create(picture_), width, height);
+  }
+  cr->set_source(picture_, 0, 0);
+  cr->paint();
+  return true;
+}
+
+void ImageCanvas::paint(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height) {
   const double radius = std::min(cornerRadius_, std::min(width, height) / 2);
-  cr->save();
   if (radius > 0) {
     cr->begin_new_sub_path();
     cr->arc(width - radius, radius, radius, -M_PI / 2, 0);
@@ -88,22 +104,34 @@ bool ImageCanvas::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     cr->clip();
   }
   get_style_context()->render_background(cr, 0, 0, width, height);
-  if (image_) {
-    // The image is made at the device size: drawn one image pixel per device pixel,
-    // unless the widget has changed size since it was asked for.
-    const double scale = get_scale_factor();
-    const double pixelWidth = image_->get_width();
-    const double pixelHeight = image_->get_height();
-    double fitX = width * scale / pixelWidth;
-    double fitY = height * scale / pixelHeight;
-    double factor = fit_ == ImageFit::cover ? std::max(fitX, fitY) : std::min(fitX, fitY);
-    cr->translate(width / 2, height / 2);
-    cr->scale(factor / scale, factor / scale);
-    Gdk::Cairo::set_source_pixbuf(cr, image_, -pixelWidth / 2, -pixelHeight / 2);
-    cr->paint();
-  }
-  cr->restore();
-  return true;
+  if (!image_) return;
+  // The image is made at the device size: drawn one image pixel per device pixel,
+  // unless the widget has changed size since it was asked for.
+  const double scale = get_scale_factor();
+  const double pixelWidth = image_->get_width();
+  const double pixelHeight = image_->get_height();
+  double fitX = width * scale / pixelWidth;
+  double fitY = height * scale / pixelHeight;
+  double factor = fit_ == ImageFit::cover ? std::max(fitX, fitY) : std::min(fitX, fitY);
+  cr->translate(width / 2, height / 2);
+  cr->scale(factor / scale, factor / scale);
+  Gdk::Cairo::set_source_pixbuf(cr, image_, -pixelWidth / 2, -pixelHeight / 2);
+  cr->paint();
+}
+
+void ImageCanvas::forgetPicture() {
+  picture_.clear();
+  queue_draw();
+}
+
+void ImageCanvas::on_style_updated() {
+  Gtk::DrawingArea::on_style_updated();
+  forgetPicture();
+}
+
+void ImageCanvas::on_unrealize() {
+  picture_.clear();  // made for the window's display
+  Gtk::DrawingArea::on_unrealize();
 }
 
 void addStateOverlay(Gtk::Overlay& overlay, Gtk::Widget& child) {

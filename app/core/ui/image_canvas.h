@@ -3,7 +3,8 @@
 // size in device pixels once it is mapped and sized, again when the size or the scale
 // factor changes (showing the previous image meanwhile), and moves its request ahead of
 // the others once it is drawn, that is, on screen. The request ends with the widget;
-// the loader outlives the widgets that use it.
+// the loader outlives the widgets that use it. What it drew is kept as a surface like
+// the window's, so that redrawing it (a scroll) is one copy.
 #pragma once
 
 #include <gtkmm/drawingarea.h>
@@ -40,8 +41,13 @@ class ImageCanvas : public Gtk::DrawingArea {
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
   void on_size_allocate(Gtk::Allocation& allocation) override;
   void on_map() override;
+  void on_style_updated() override;
+  void on_unrealize() override;
 
  private:
+  void paint(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height);
+  // The picture is made again on the next draw.
+  void forgetPicture();
   void request(bool visible);
   void onImage(const Glib::RefPtr<Gdk::Pixbuf>& image);
   void setState(State state);
@@ -54,6 +60,10 @@ class ImageCanvas : public Gtk::DrawingArea {
   ImageSize requested_;
   ImageTicket ticket_;
   Glib::RefPtr<Gdk::Pixbuf> image_;
+  // The background and the image as last drawn, at this size in logical pixels.
+  Cairo::RefPtr<Cairo::Surface> picture_;
+  int pictureWidth_ = 0;
+  int pictureHeight_ = 0;
   sigc::signal<void(State)> stateChanged_;
 };
 
