@@ -3,6 +3,7 @@
 #include "features/auth/auth_routes.h"
 #include "features/home/home_shell.h"
 #include "features/home/splash_screen.h"
+#include "features/search/search_screen.h"
 
 namespace orvane {
 
@@ -14,6 +15,9 @@ ScreenRegistry appScreens() {
   addAuthScreens(screens);
   screens.add("/home", [](ServiceContainer& services, const RouteMatch&) {
     return std::make_unique<HomeShell>(services);
+  });
+  screens.add("/search", [](ServiceContainer& services, const RouteMatch&) {
+    return std::make_unique<SearchScreen>(services);
   });
   return screens;
 }

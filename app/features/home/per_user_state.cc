@@ -1,6 +1,7 @@
 #include "features/home/per_user_state.h"
 
 #include "features/feed/feed_controller.h"
+#include "features/search/search_controller.h"
 #include "features/sources/sources_controller.h"
 #include "features/sources/user_tags.h"
 
@@ -12,6 +13,7 @@ PerUserState::PerUserState(ServiceContainer& services) : services_(services) {
   add<FeedController>();
   add<SourcesController>();
   add<UserTags>();
+  add<SearchController>();
 }
 
 void PerUserState::add(Discard discard) {
