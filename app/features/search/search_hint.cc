@@ -16,7 +16,7 @@ SearchHint::SearchHint() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12) {
   text_.get_style_context()->add_class("secondary-text");
   text_.set_line_wrap(true);
   text_.set_justify(Gtk::JUSTIFY_CENTER);
-  text_.set_max_width_chars(48);
+  text_.set_max_width_chars(60);
   pack_start(icon_, Gtk::PACK_SHRINK);
   pack_start(text_, Gtk::PACK_SHRINK);
   show_all_children();

@@ -55,8 +55,6 @@ SearchScreen::SearchScreen(ServiceContainer& services)
   field_.set_name("search_field");
   field_.set_placeholder_text("Cerca nelle tue fonti…");
   field_.set_has_frame(false);
-  field_.set_activates_default(false);
-  field_.set_input_purpose(Gtk::INPUT_PURPOSE_FREE_FORM);
   field_.get_style_context()->add_class("search-field");
   field_.signal_activate().connect([this] { submit(); });
   field_.signal_key_press_event().connect(sigc::mem_fun(*this, &SearchScreen::onFieldKey), false);
@@ -110,11 +108,27 @@ SearchScreen::SearchScreen(ServiceContainer& services)
 
 SearchScreen::~SearchScreen() {
   stateChanged_.disconnect();
+  restoreFocus_.disconnect();
 }
 
 void SearchScreen::on_map() {
   Gtk::Box::on_map();
-  field_.grab_focus();
+  // After the router's stack has moved the focus into the newly shown screen.
+  if (!restoreFocus_.connected()) {
+    restoreFocus_ = Glib::signal_idle().connect([this] {
+      restoreFocus();
+      return false;
+    });
+  }
+}
+
+void SearchScreen::restoreFocus() {
+  // Back from an article, the focus returns to the result it was opened from.
+  if (openedRow_ && *openedRow_ < rows_.size() && list_.get_visible()) {
+    rows_[*openedRow_]->grab_focus();
+  } else {
+    field_.grab_focus();
+  }
 }
 
 void SearchScreen::submit() {
@@ -159,6 +173,7 @@ void SearchScreen::showView(Gtk::Widget& view) {
 void SearchScreen::showResults(const SearchState& state) {
   if (!continues(rows_, state.items)) {
     rows_.clear();
+    openedRow_.reset();
     list_.get_vadjustment()->set_value(0);
   }
   for (std::size_t i = rows_.size(); i < state.items.size(); ++i) {
@@ -199,6 +214,9 @@ bool SearchScreen::onRowKey(GdkEventKey* event, std::size_t index) {
 }
 
 void SearchScreen::_openArticle(const Article& article) {
+  auto row = std::find_if(rows_.begin(), rows_.end(),
+                          [&](const auto& each) { return each->article().id == article.id; });
+  if (row != rows_.end()) openedRow_ = static_cast<std::size_t>(row - rows_.begin());
   services_.get<Router>().push(Routes::article(article.id));
 }
 

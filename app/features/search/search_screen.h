@@ -14,6 +14,7 @@
 #include <gtkmm.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/ui/page_footer.h"
@@ -44,6 +45,7 @@ class SearchScreen : public Gtk::Box {
   void on_map() override;
 
  private:
+  void restoreFocus();
   void submit();
   void onStateChanged();
   void showView(Gtk::Widget& view);
@@ -58,6 +60,7 @@ class SearchScreen : public Gtk::Box {
   SearchController& search_;
   ImageLoader& images_;
   sigc::connection stateChanged_;
+  sigc::connection restoreFocus_;
 
   ScreenTopBar topBar_;
   Gtk::Entry field_;
@@ -72,6 +75,7 @@ class SearchScreen : public Gtk::Box {
   Gtk::Box rowsBox_{Gtk::ORIENTATION_VERTICAL, kRowSpacing};
   PageFooter footer_;
   std::vector<std::unique_ptr<ArticleListTile>> rows_;
+  std::optional<std::size_t> openedRow_;  // the row whose article was opened last
 };
 
 }  // namespace orvane

@@ -155,6 +155,10 @@ TEST_F(SearchScreenTest, HintsUntilResultsWhichTheKeyboardReachesAndOpens) {
   const std::string opened = "/article/" + std::to_string(state().items.front().id);
   pressKey(*window, GDK_KEY_Return);
   EXPECT_EQ(router().current().location, opened);
+  // Back from the article, the focus is on the result again.
+  pressKey(*window, GDK_KEY_Escape);
+  ASSERT_TRUE(iterateUntil([&] { return screen() != nullptr && screen()->get_mapped(); }));
+  EXPECT_TRUE(iterateUntil([&] { return focused(rowKey(0)); }));
 }
 
 TEST_F(SearchScreenTest, CaricaAltriTwiceAsksOnceThenTheEndShows) {
@@ -225,6 +229,21 @@ TEST_F(SearchScreenTest, EscapeGoesBackAndReopeningShowsTheLastResultsWithAnEmpt
   EXPECT_NE(shown(firstKey), nullptr);
   pressKey(*window, GDK_KEY_Left, GDK_MOD1_MASK);
   EXPECT_EQ(router().current().location, "/home");
+}
+
+TEST_F(SearchScreenTest, DISABLED_Screenshots) {
+  for (bool dark : {false, true}) {
+    theme->apply(dark);
+    const std::string variant = dark ? "dark" : "light";
+    if (screen() != nullptr) router().back();
+    services->discard<SearchController>();
+    open();
+    testing::waitForStillPicture(*window);
+    testing::saveScreenshot(*window, "search-start-" + variant);
+    submit("cometa");
+    testing::waitForStillPicture(*window);
+    testing::saveScreenshot(*window, "search-results-" + variant);
+  }
 }
 
 }  // namespace
