@@ -3,8 +3,8 @@
 #include <atk/atk.h>
 
 #include <algorithm>
+#include <array>
 #include <exception>
-#include <initializer_list>
 
 #include "core/api/api_exception.h"
 #include "core/async/spawn.h"
@@ -91,16 +91,13 @@ SearchScreen::SearchScreen(ServiceContainer& services)
   content_.set_focus_vadjustment(list_.get_vadjustment());
   list_.add(content_);
 
-  for (Gtk::Widget* view :
-       std::initializer_list<Gtk::Widget*>{&loadingRing_, &failure_, &hint_, &list_}) {
+  for (Gtk::Widget* view : views()) {
     view->set_hexpand(true);
     view->set_vexpand(true);
     pack_start(*view, Gtk::PACK_EXPAND_WIDGET);
   }
   show_all_children();
-  for (Gtk::Widget* view :
-       std::initializer_list<Gtk::Widget*>{&loadingRing_, &failure_, &hint_, &list_})
-    view->set_no_show_all(true);
+  for (Gtk::Widget* view : views()) view->set_no_show_all(true);
 
   stateChanged_ = search_.signalChanged().connect([this] { onStateChanged(); });
   onStateChanged();
@@ -164,10 +161,12 @@ void SearchScreen::onStateChanged() {
   }
 }
 
+std::array<Gtk::Widget*, 4> SearchScreen::views() {
+  return {&loadingRing_, &failure_, &hint_, &list_};
+}
+
 void SearchScreen::showView(Gtk::Widget& view) {
-  for (Gtk::Widget* each :
-       std::initializer_list<Gtk::Widget*>{&loadingRing_, &failure_, &hint_, &list_})
-    each->set_visible(each == &view);
+  for (Gtk::Widget* each : views()) each->set_visible(each == &view);
 }
 
 void SearchScreen::showResults(const SearchState& state) {

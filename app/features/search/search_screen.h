@@ -7,12 +7,14 @@
 // It watches the search state and appends rows when the results grow, so the scroll
 // position and the focus survive a next page. Down in the field moves to the first
 // result, Up and Down move between results (Up from the first goes back to the field),
-// Enter opens the focused one. The state outlives the screen: opened again, it shows
-// the last results with an empty field.
+// Enter opens the focused one; back from the article, the focus is on that result again.
+// The state outlives the screen: opened again, it shows the last results with an empty
+// field.
 #pragma once
 
 #include <gtkmm.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -48,6 +50,8 @@ class SearchScreen : public Gtk::Box {
   void restoreFocus();
   void submit();
   void onStateChanged();
+  // The views of the body, of which one shows at a time.
+  std::array<Gtk::Widget*, 4> views();
   void showView(Gtk::Widget& view);
   void showResults(const SearchState& state);
   bool onFieldKey(GdkEventKey* event);
