@@ -4,6 +4,7 @@
 #include "features/cluster/cluster_screen.h"
 #include "features/home/home_shell.h"
 #include "features/home/splash_screen.h"
+#include "features/search/search_screen.h"
 
 namespace orvane {
 
@@ -18,6 +19,9 @@ ScreenRegistry appScreens() {
   });
   screens.add("/clusters/:id", [](ServiceContainer& services, const RouteMatch& match) {
     return std::make_unique<ClusterScreen>(services, match.integer("id"));
+  });
+  screens.add("/search", [](ServiceContainer& services, const RouteMatch&) {
+    return std::make_unique<SearchScreen>(services);
   });
   return screens;
 }

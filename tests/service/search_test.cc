@@ -37,9 +37,10 @@ TEST_F(SearchTest, FindsTheArticlesWhoseTitleHoldsTheWords) {
   };
   const Case cases[] = {
       {"cometa", "cometa"},
-      {"Qualita", "qualità"},    // without the accent
-      {"BATTERIE", "batterie"},  // case
-      {"batter", "batterie"},    // the start of a word
+      {"Qualita", "qualità"},                            // without the accent
+      {"BATTERIE", "batterie"},                          // case
+      {"batter", "batterie"},                            // the start of a word
+      {"«qualità» \"dell'aria\"", "qualità dell'aria"},  // quotes and apostrophes separate words
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.query);
@@ -83,6 +84,30 @@ TEST_F(SearchTest, PagesFollowEachOtherWithoutRepeats) {
   EXPECT_EQ(pages, static_cast<int>((whole.size() + 5) / 6));
   std::set<std::int64_t> distinct;
   for (std::int64_t id : ids(paged)) EXPECT_TRUE(distinct.insert(id).second) << id;
+}
+
+TEST_F(SearchTest, TwentyResultsPerPageUnlessALimitIsGiven) {
+  json first = get("/search?q=il").json();
+  EXPECT_EQ(first["items"].size(), 20u);
+  ASSERT_TRUE(first["next_cursor"].is_string());
+  json second = get("/search?q=il&cursor=" + first["next_cursor"].get<std::string>()).json();
+  ASSERT_FALSE(second["items"].empty());
+  EXPECT_NE(second["items"][0]["id"], first["items"][0]["id"]);
+}
+
+TEST_F(SearchTest, OnlyTheArticlesOfTheCallersSourcesAreFound) {
+  std::vector<json> demoHits = search("cometa");
+  ASSERT_FALSE(demoHits.empty());
+  const std::int64_t sourceId = demoHits.front()["source"]["id"];
+  std::string otherToken = service.registerAccount("ricerca@orvane.local")["access_token"];
+  ASSERT_EQ(
+      service.call("DELETE", "/sources/" + std::to_string(sourceId), nullptr, otherToken).status,
+      204);
+
+  std::vector<json> otherHits = allPagesAs(otherToken, "/search", "q=cometa&limit=100");
+  EXPECT_LT(otherHits.size(), demoHits.size());
+  for (const json& item : otherHits) EXPECT_NE(item["source"]["id"], sourceId) << item["title"];
+  EXPECT_EQ(ids(search("cometa")), ids(demoHits));
 }
 
 TEST_F(SearchTest, AnyTextIsASearchNeverAnError) {

@@ -24,4 +24,11 @@ ScreenTopBar::ScreenTopBar(const std::string& title, std::function<void()> back)
   title_.show();
 }
 
+void ScreenTopBar::setTitleWidget(Gtk::Widget& widget) {
+  remove(title_);
+  pack_start(widget, Gtk::PACK_EXPAND_WIDGET);
+  reorder_child(widget, 1);
+  widget.show();
+}
+
 }  // namespace orvane

@@ -15,6 +15,8 @@ class ScreenTopBar : public Gtk::Box {
   ScreenTopBar(const std::string& title, std::function<void()> back);
 
   void setTitle(const std::string& title) { title_.set_text(title); }
+  // `widget` takes the title's place (a search field, for example).
+  void setTitleWidget(Gtk::Widget& widget);
 
  private:
   Gtk::Button back_;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "core/ui/progress_ring.h"
+#include "core/ui/page_footer.h"
 #include "core/ui/status_views.h"
 
 namespace orvane {
@@ -28,16 +28,9 @@ class EmptyFeedState : public EmptyStateView {
 // Under the cards: a progress ring while a page loads ("feed_footer_progress"), otherwise
 // "Sei arrivato in fondo" at the end ("feed_footer_end") or "Carica altri"
 // ("feed_load_more").
-class FeedFooter : public Gtk::Box {
+class FeedFooter : public PageFooter {
  public:
   explicit FeedFooter(std::function<void()> onLoadMore);
-
-  void update(bool isLoadingMore, bool hasNextPage);
-
- private:
-  ProgressRing progress_{24};
-  Gtk::Label end_;
-  Gtk::Button loadMore_;
 };
 
 }  // namespace orvane

@@ -2,6 +2,7 @@
 
 #include "features/cluster/cluster_pages.h"
 #include "features/feed/feed_controller.h"
+#include "features/search/search_controller.h"
 #include "features/sources/sources_controller.h"
 #include "features/sources/user_tags.h"
 
@@ -14,6 +15,7 @@ PerUserState::PerUserState(ServiceContainer& services) : services_(services) {
   add<SourcesController>();
   add<UserTags>();
   add([](ServiceContainer& services) { services.get<ClusterPages>().discardAll(); });
+  add<SearchController>();
 }
 
 void PerUserState::add(Discard discard) {

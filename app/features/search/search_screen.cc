@@ -1,0 +1,234 @@
+#include "features/search/search_screen.h"
+
+#include <atk/atk.h>
+
+#include <algorithm>
+#include <array>
+#include <exception>
+
+#include "core/api/api_exception.h"
+#include "core/async/spawn.h"
+#include "core/router/router.h"
+#include "core/router/routes.h"
+#include "core/service_container.h"
+#include "core/ui/icons.h"
+#include "core/ui/image_loader.h"
+#include "features/search/search_controller.h"
+
+namespace orvane {
+namespace {
+
+std::string failureText(const std::exception_ptr& error) {
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const ApiException& failure) {
+    return failure.message();
+  } catch (const std::exception& failure) {
+    return failure.what();
+  } catch (...) {
+  }
+  return "errore sconosciuto";
+}
+
+// Whether the rows shown are the first items of `items`, in order.
+bool continues(const std::vector<std::unique_ptr<ArticleListTile>>& rows,
+               const std::vector<Article>& items) {
+  if (rows.size() > items.size()) return false;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i]->article().id != items[i].id) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+SearchScreen::SearchScreen(ServiceContainer& services)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      services_(services),
+      search_(services.get<SearchController>()),
+      images_(services.get<ImageLoader>()),
+      topBar_("", [this] { services_.get<Router>().back(); }),
+      footer_("search", "Fine dei risultati", [this] { _loadMore(); }) {
+  set_name("search_screen");
+  get_style_context()->add_class("search-screen");
+
+  field_.set_name("search_field");
+  field_.set_placeholder_text("Cerca nelle tue fonti…");
+  field_.set_has_frame(false);
+  field_.get_style_context()->add_class("search-field");
+  field_.signal_activate().connect([this] { submit(); });
+  field_.signal_key_press_event().connect(sigc::mem_fun(*this, &SearchScreen::onFieldKey), false);
+  if (AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(field_.gobj())))
+    atk_object_set_name(accessible, "Cerca nelle tue fonti…");
+  topBar_.setTitleWidget(field_);
+
+  submitIcon_.set_from_icon_name(icons::kSearch, Gtk::ICON_SIZE_BUTTON);
+  submit_.set_image(submitIcon_);
+  submit_.set_name("search_submit");
+  submit_.set_tooltip_text("Cerca");
+  submit_.get_style_context()->add_class("flat");
+  submit_.signal_clicked().connect([this] { submit(); });
+  topBar_.pack_start(submit_, Gtk::PACK_SHRINK);
+  pack_start(topBar_, Gtk::PACK_SHRINK);
+
+  loadingRing_.set_name("search_loading");
+  loadingRing_.set_halign(Gtk::ALIGN_CENTER);
+  loadingRing_.set_valign(Gtk::ALIGN_CENTER);
+  failure_.set_name("search_failure");
+  failure_.set_halign(Gtk::ALIGN_CENTER);
+  failure_.set_valign(Gtk::ALIGN_CENTER);
+  failure_.set_line_wrap(true);
+  failure_.set_justify(Gtk::JUSTIFY_CENTER);
+  failure_.property_margin() = 32;
+
+  list_.set_name("search_list");
+  list_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  list_.get_vadjustment()->signal_value_changed().connect([this] { _onScroll(); });
+  rowsBox_.property_margin() = 16;
+  rowsBox_.set_margin_bottom(0);
+  content_.pack_start(rowsBox_, Gtk::PACK_SHRINK);
+  content_.pack_start(footer_, Gtk::PACK_SHRINK);
+  content_.set_focus_vadjustment(list_.get_vadjustment());
+  list_.add(content_);
+
+  for (Gtk::Widget* view : views()) {
+    view->set_hexpand(true);
+    view->set_vexpand(true);
+    pack_start(*view, Gtk::PACK_EXPAND_WIDGET);
+  }
+  show_all_children();
+  for (Gtk::Widget* view : views()) view->set_no_show_all(true);
+
+  stateChanged_ = search_.signalChanged().connect([this] { onStateChanged(); });
+  onStateChanged();
+}
+
+SearchScreen::~SearchScreen() {
+  stateChanged_.disconnect();
+  restoreFocus_.disconnect();
+}
+
+void SearchScreen::on_map() {
+  Gtk::Box::on_map();
+  // After the router's stack has moved the focus into the newly shown screen.
+  if (!restoreFocus_.connected()) {
+    restoreFocus_ = Glib::signal_idle().connect([this] {
+      restoreFocus();
+      return false;
+    });
+  }
+}
+
+void SearchScreen::restoreFocus() {
+  // Back from an article, the focus returns to the result it was opened from.
+  if (openedRow_ && *openedRow_ < rows_.size() && list_.get_visible()) {
+    rows_[*openedRow_]->grab_focus();
+  } else {
+    field_.grab_focus();
+  }
+}
+
+void SearchScreen::submit() {
+  spawn(search_.search(field_.get_text()));
+}
+
+void SearchScreen::onStateChanged() {
+  const AsyncValue<SearchState>& value = search_.value();
+  if (value.isLoading()) {
+    showView(loadingRing_);
+    return;
+  }
+  if (!value.hasData()) {
+    failure_.set_text("Errore di ricerca: " + failureText(value.error()));
+    showView(failure_);
+    return;
+  }
+  const SearchState& state = value.value();
+  if (state.isLoading) {
+    showView(loadingRing_);
+  } else if (state.error) {
+    hint_.setHint(icons::kInfo, *state.error);
+    showView(hint_);
+  } else if (!state.hasSearched) {
+    hint_.setHint(icons::kSearch, "Cerca un argomento o una parola chiave (almeno 2 caratteri).");
+    showView(hint_);
+  } else if (state.items.empty()) {
+    hint_.setHint(icons::kSearchOff, "Nessun risultato per questa ricerca.");
+    showView(hint_);
+  } else {
+    showResults(state);
+    showView(list_);
+  }
+}
+
+std::array<Gtk::Widget*, 4> SearchScreen::views() {
+  return {&loadingRing_, &failure_, &hint_, &list_};
+}
+
+void SearchScreen::showView(Gtk::Widget& view) {
+  for (Gtk::Widget* each : views()) each->set_visible(each == &view);
+}
+
+void SearchScreen::showResults(const SearchState& state) {
+  if (!continues(rows_, state.items)) {
+    rows_.clear();
+    openedRow_.reset();
+    list_.get_vadjustment()->set_value(0);
+  }
+  for (std::size_t i = rows_.size(); i < state.items.size(); ++i) {
+    const Article& article = state.items[i];
+    auto row = std::make_unique<ArticleListTile>(images_, article,
+                                                 [this](const Article& a) { _openArticle(a); });
+    row->set_name("search_" + std::to_string(article.id));
+    row->signal_key_press_event().connect(
+        [this, i](GdkEventKey* event) { return onRowKey(event, i); }, false);
+    rowsBox_.pack_start(*row, Gtk::PACK_SHRINK);
+    row->show();
+    rows_.push_back(std::move(row));
+  }
+  footer_.update(state.isLoadingMore, state.nextCursor.has_value());
+}
+
+bool SearchScreen::onFieldKey(GdkEventKey* event) {
+  if (event->keyval != GDK_KEY_Down || rows_.empty() || !list_.get_visible()) return false;
+  rows_.front()->grab_focus();
+  return true;
+}
+
+bool SearchScreen::onRowKey(GdkEventKey* event, std::size_t index) {
+  if ((event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SHIFT_MASK)) != 0) return false;
+  if (event->keyval == GDK_KEY_Down) {
+    if (index + 1 < rows_.size()) rows_[index + 1]->grab_focus();
+    return true;
+  }
+  if (event->keyval == GDK_KEY_Up) {
+    if (index == 0) {
+      field_.grab_focus_without_selecting();
+    } else {
+      rows_[index - 1]->grab_focus();
+    }
+    return true;
+  }
+  return false;
+}
+
+void SearchScreen::_openArticle(const Article& article) {
+  auto row = std::find_if(rows_.begin(), rows_.end(),
+                          [&](const auto& each) { return each->article().id == article.id; });
+  if (row != rows_.end()) openedRow_ = static_cast<std::size_t>(row - rows_.begin());
+  services_.get<Router>().push(Routes::article(article.id));
+}
+
+void SearchScreen::_onScroll() {
+  auto position = list_.get_vadjustment();
+  double left =
+      std::max(0.0, position->get_upper() - position->get_page_size() - position->get_value());
+  if (left < kLoadMoreDistance) _loadMore();
+}
+
+void SearchScreen::_loadMore() {
+  // The controller guards against a second request while one is loading.
+  spawn(search_.loadMore());
+}
+
+}  // namespace orvane
