@@ -35,8 +35,8 @@ class ServiceContainer;
 
 struct ImageLoaderConfig {
   ImageFetchLimits fetch;
-  std::size_t pixelCacheBytes = 96 * 1024 * 1024;
-  std::size_t byteCacheBytes = 32 * 1024 * 1024;
+  std::size_t pixelCacheBytes = 32 * 1024 * 1024;
+  std::size_t byteCacheBytes = 16 * 1024 * 1024;
   int maxDownloads = 4;
 };
 

@@ -147,6 +147,7 @@ ArticleListTile::ArticleListTile(ImageLoader& loader, const Article& article, Ar
   if (article.imageUrl) {
     image_ = std::make_unique<ArticleImage>(loader, *article.imageUrl, 76);
     image_->set_size_request(96, 76);
+    image_->set_hexpand(false);  // the text takes the free width, the image stays at the end
     image_->setCornerRadius(8);
     image_->set_valign(Gtk::ALIGN_START);
     image_->set_margin_start(12);

@@ -226,7 +226,10 @@ bool FeedGrid::on_focus(Gtk::DirectionType direction) {
   } else if (backward) {
     focusItem(count_ - 1);
   } else {
-    focusItem(itemsInView().first);
+    // An arrow key from above or below: the first card at least half in view.
+    const double top = scroll_->get_value() - get_allocation().get_y();
+    const auto row = static_cast<std::size_t>(std::max(0.0, std::round(top / kRowPitch)));
+    focusItem(std::min(count_ - 1, row * static_cast<std::size_t>(columns_)));
   }
   return true;
 }
