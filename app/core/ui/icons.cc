@@ -26,7 +26,7 @@ constexpr std::array kIconNames = {
     icons::kEdit,           icons::kDelete,        icons::kMore,
     icons::kImageOff,       icons::kRss,           icons::kForum,
     icons::kGlobe,          icons::kVideo,         icons::kBolt,
-    icons::kNewspaper,      icons::kLayers,
+    icons::kNewspaper,      icons::kLayers,        icons::kBookmarkRemove,
 };
 
 }  // namespace

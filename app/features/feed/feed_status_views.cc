@@ -1,71 +1,19 @@
 #include "features/feed/feed_status_views.h"
 
-#include <atk/atk.h>
-
 #include <initializer_list>
 
 #include "core/ui/icons.h"
 
 namespace orvane {
-namespace {
-
-// Centred with a margin of 32: the icon, the title, and the message in a muted colour.
-void buildNotice(Gtk::Box& view, Gtk::Image& icon, const char* iconName, int iconSize,
-                 const char* iconClass, Gtk::Label& title, Gtk::Label& message) {
-  view.set_halign(Gtk::ALIGN_CENTER);
-  view.set_valign(Gtk::ALIGN_CENTER);
-  view.set_hexpand(true);
-  view.set_vexpand(true);
-  view.property_margin() = 32;
-  icon.set_from_icon_name(iconName, Gtk::ICON_SIZE_DIALOG);
-  icon.set_pixel_size(iconSize);
-  icon.get_style_context()->add_class(iconClass);
-  title.get_style_context()->add_class("title-text");
-  title.set_line_wrap(true);
-  title.set_justify(Gtk::JUSTIFY_CENTER);
-  message.get_style_context()->add_class("secondary-text");
-  message.set_line_wrap(true);
-  message.set_justify(Gtk::JUSTIFY_CENTER);
-  message.set_max_width_chars(48);
-  view.pack_start(icon, Gtk::PACK_SHRINK);
-  view.pack_start(title, Gtk::PACK_SHRINK);
-  view.pack_start(message, Gtk::PACK_SHRINK);
-}
-
-}  // namespace
 
 FeedErrorState::FeedErrorState(std::function<void()> onRetry)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12),
-      title_("Impossibile caricare il feed"),
-      retryLabel_("Riprova") {
-  set_name("feed_error");
-  buildNotice(*this, icon_, icons::kOffline, 48, "error-text", title_, message_);
-  retry_.set_name("feed_retry");
-  retry_.get_style_context()->add_class("suggested-action");
-  retry_.set_halign(Gtk::ALIGN_CENTER);
-  retryIcon_.set_from_icon_name(icons::kRefresh, Gtk::ICON_SIZE_BUTTON);
-  retryContent_.pack_start(retryIcon_, Gtk::PACK_SHRINK);
-  retryContent_.pack_start(retryLabel_, Gtk::PACK_SHRINK);
-  retry_.add(retryContent_);
-  retry_.signal_clicked().connect(std::move(onRetry));
-  if (AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(retry_.gobj())))
-    atk_object_set_name(accessible, "Riprova");
-  pack_start(retry_, Gtk::PACK_SHRINK);
-  show_all_children();
-}
-
-void FeedErrorState::setMessage(const std::string& message) {
-  message_.set_text(message);
-}
+    : ErrorStateView("feed_error", "Impossibile caricare il feed", "feed_retry",
+                     std::move(onRetry)) {}
 
 EmptyFeedState::EmptyFeedState()
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12),
-      title_("Nessun articolo"),
-      message_("Aggiungi qualche fonte dalla scheda \"Fonti\": gli articoli compariranno qui.") {
-  set_name("feed_empty");
-  buildNotice(*this, icon_, icons::kNewspaper, 56, "primary-icon", title_, message_);
-  show_all_children();
-}
+    : EmptyStateView(
+          "feed_empty", icons::kNewspaper, "Nessun articolo",
+          "Aggiungi qualche fonte dalla scheda \"Fonti\": gli articoli compariranno qui.") {}
 
 FeedFooter::FeedFooter(std::function<void()> onLoadMore)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),

@@ -8,37 +8,21 @@
 #include <string>
 
 #include "core/ui/progress_ring.h"
+#include "core/ui/status_views.h"
 
 namespace orvane {
 
-// Centred: the offline cloud, "Impossibile caricare il feed", the message, and "Riprova"
-// ("feed_retry"). Named "feed_error".
-class FeedErrorState : public Gtk::Box {
+// "Impossibile caricare il feed", the message and "Riprova" ("feed_retry"). Named
+// "feed_error".
+class FeedErrorState : public ErrorStateView {
  public:
   explicit FeedErrorState(std::function<void()> onRetry);
-
-  void setMessage(const std::string& message);
-  std::string message() const { return message_.get_text(); }
-
- private:
-  Gtk::Image icon_;
-  Gtk::Label title_;
-  Gtk::Label message_;
-  Gtk::Button retry_;
-  Gtk::Box retryContent_{Gtk::ORIENTATION_HORIZONTAL, 8};
-  Gtk::Image retryIcon_;
-  Gtk::Label retryLabel_;
 };
 
-// Centred: a newspaper, "Nessun articolo" and the hint to add sources. Named "feed_empty".
-class EmptyFeedState : public Gtk::Box {
+// A newspaper, "Nessun articolo" and the hint to add sources. Named "feed_empty".
+class EmptyFeedState : public EmptyStateView {
  public:
   EmptyFeedState();
-
- private:
-  Gtk::Image icon_;
-  Gtk::Label title_;
-  Gtk::Label message_;
 };
 
 // Under the cards: a progress ring while a page loads ("feed_footer_progress"), otherwise

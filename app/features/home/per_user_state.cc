@@ -1,6 +1,7 @@
 #include "features/home/per_user_state.h"
 
 #include "features/feed/feed_controller.h"
+#include "features/saved/saved_controller.h"
 #include "features/sources/sources_controller.h"
 #include "features/sources/user_tags.h"
 
@@ -10,6 +11,7 @@ PerUserState::PerUserState(ServiceContainer& services) : services_(services) {
   // The holders of the feed, the saved articles, the sources, the search and the topics
   // are listed here, one add<…>() each.
   add<FeedController>();
+  add<SavedController>();
   add<SourcesController>();
   add<UserTags>();
 }

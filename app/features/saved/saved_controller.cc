@@ -1,0 +1,230 @@
+#include "features/saved/saved_controller.h"
+
+#include <unordered_set>
+#include <utility>
+
+#include "core/api/api_exception.h"
+#include "core/db/app_database.h"
+#include "core/service_container.h"
+#include "core/utils/diagnostics.h"
+#include "features/feed/feed_controller.h"
+#include "features/feed/feed_repository.h"
+
+namespace orvane {
+
+namespace {
+
+// A service failure: the service could not be reached or refused; the local list applies.
+bool isServiceFailure(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ApiException&) {
+    return true;
+  } catch (...) {
+  }
+  return false;
+}
+
+void report(std::string_view what, const std::exception& error) {
+  debugPrint(component::kSaved, std::string(what) + ": " + error.what());
+}
+
+std::vector<Article> markedSaved(std::vector<Article> articles) {
+  for (Article& article : articles) article.isSaved = true;
+  return articles;
+}
+
+std::vector<Article> without(const std::vector<Article>& articles, std::int64_t id) {
+  std::vector<Article> kept;
+  for (const Article& article : articles) {
+    if (article.id != id) kept.push_back(article);
+  }
+  return kept;
+}
+
+// Writes the listed articles that the local saved list lacks, the oldest first so that
+// the local order follows the service's. A stored deep dive or translation survives.
+// Static in effect, with everything by value: it outlives a discarded holder.
+Task<void> keepLocally(AppDatabase& database, std::vector<Article> listed) {
+  try {
+    std::vector<Article> local = co_await database.localSavedArticles();
+    std::unordered_set<std::int64_t> kept;
+    for (const Article& article : local) kept.insert(article.id);
+    for (auto article = listed.rbegin(); article != listed.rend(); ++article) {
+      if (kept.contains(article->id)) continue;
+      std::optional<Article> stored = co_await database.articleById(article->id);
+      if (stored) {
+        if (!article->deepDive) article->deepDive = std::move(stored->deepDive);
+        if (!article->storedTranslation)
+          article->storedTranslation = std::move(stored->storedTranslation);
+      }
+      co_await database.saveArticle(std::move(*article));
+    }
+  } catch (const std::exception& error) {
+    report("copia locale dei salvati non scritta", error);
+  }
+}
+
+}  // namespace
+
+SavedController::SavedController(ServiceContainer& services)
+    : SavedController(services.get<FeedRepository>(), services.get<AppDatabase>(),
+                      [&services](std::int64_t id, bool isSaved) {
+                        services.get<FeedController>().applyFlags(id, isSaved);
+                      }) {}
+
+SavedController::SavedController(FeedRepository& repository, AppDatabase& database,
+                                 ApplyFlags applyFlags)
+    : repository_(repository), database_(database), applyFlags_(std::move(applyFlags)) {
+  spawn(_build());
+}
+
+Task<void> SavedController::_build() {
+  LoadTicket ticket = beginLoad();
+  PageOutcome outcome = co_await _fetch(std::nullopt);
+  if (!ticket) co_return;
+  if (outcome.page) {
+    _showPage(std::move(*outcome.page));
+    co_return;
+  }
+  if (!isServiceFailure(outcome.failure)) {
+    publish(AsyncValue<SavedState>::error(outcome.failure, outcome.trace));
+    co_return;
+  }
+  std::vector<Article> local = co_await _localList();
+  if (!ticket) co_return;
+  publish(AsyncValue<SavedState>::data({.items = std::move(local), .isOffline = true}));
+}
+
+Task<void> SavedController::refresh() {
+  LoadTicket ticket = beginLoad();
+  PageOutcome outcome = co_await _fetch(std::nullopt);
+  if (!ticket) co_return;
+  if (outcome.page) {
+    _showPage(std::move(*outcome.page));
+    co_return;
+  }
+  if (!isServiceFailure(outcome.failure)) std::rethrow_exception(outcome.failure);
+  std::vector<Article> local = co_await _localList();
+  if (!ticket) co_return;
+  const SavedState* shown = value().valueOrNull();
+  if (shown && local.empty()) {
+    SavedState kept = *shown;
+    kept.isOffline = true;
+    publish(AsyncValue<SavedState>::data(std::move(kept)));
+  } else {
+    publish(AsyncValue<SavedState>::data({.items = std::move(local), .isOffline = true}));
+  }
+}
+
+Task<void> SavedController::loadMore() {
+  const SavedState* shown = value().valueOrNull();
+  if (!shown || !shown->nextCursor || shown->isLoadingMore) co_return;
+  LifetimeToken alive = lifetime();
+  const std::string cursor = *shown->nextCursor;
+  SavedState loading = *shown;
+  loading.isLoadingMore = true;
+  publish(AsyncValue<SavedState>::data(std::move(loading)));
+  PageOutcome outcome = co_await _fetch(cursor);
+  if (!alive) co_return;
+  // A list that a refresh replaced meanwhile is not continued.
+  const SavedState* current = value().valueOrNull();
+  if (!current || !current->isLoadingMore || current->nextCursor != cursor) co_return;
+  SavedState next = *current;
+  next.isLoadingMore = false;
+  if (!outcome.page) {
+    // The cursor stays, so the next attempt asks for the same page.
+    publish(AsyncValue<SavedState>::data(std::move(next)));
+    if (!isServiceFailure(outcome.failure)) std::rethrow_exception(outcome.failure);
+    co_return;
+  }
+  std::unordered_set<std::int64_t> listed;
+  for (const Article& article : next.items) listed.insert(article.id);
+  std::vector<Article> added;
+  for (Article& article : markedSaved(std::move(outcome.page->items))) {
+    if (listed.insert(article.id).second) added.push_back(std::move(article));
+  }
+  next.items.insert(next.items.end(), added.begin(), added.end());
+  next.nextCursor = std::move(outcome.page->nextCursor);
+  next.isOffline = false;
+  publish(AsyncValue<SavedState>::data(std::move(next)));
+  spawn(keepLocally(database_, std::move(added)));
+}
+
+Task<void> SavedController::save(Article article) {
+  LifetimeToken alive = lifetime();
+  AppDatabase& database = database_;
+  co_await repository_.save(article.id);
+  Article copy = std::move(article).copyWith({.isSaved = true});
+  try {
+    co_await database.saveArticle(copy);
+  } catch (const std::exception& error) {
+    report("articolo salvato non scritto in locale", error);
+  }
+  if (!alive) co_return;
+  std::vector<Article> items;
+  items.push_back(copy);
+  if (const SavedState* shown = value().valueOrNull()) {
+    for (Article& listed : without(shown->items, copy.id)) items.push_back(std::move(listed));
+  }
+  _publishItems(std::move(items));
+  applyFlags_(copy.id, true);
+}
+
+Task<void> SavedController::unsave(std::int64_t id) {
+  LifetimeToken alive = lifetime();
+  AppDatabase& database = database_;
+  co_await repository_.unsave(id);
+  try {
+    co_await database.unsaveArticle(id);
+  } catch (const std::exception& error) {
+    report("articolo rimosso non tolto in locale", error);
+  }
+  if (!alive) co_return;
+  const SavedState* shown = value().valueOrNull();
+  _publishItems(shown ? without(shown->items, id) : std::vector<Article>{});
+  applyFlags_(id, false);
+}
+
+Task<SavedController::PageOutcome> SavedController::_fetch(std::optional<std::string> cursor) {
+  PageOutcome outcome;
+  try {
+    outcome.page = co_await repository_.fetchSaved(std::move(cursor));
+  } catch (...) {
+    outcome.failure = std::current_exception();
+    outcome.trace = currentStackTrace();
+  }
+  co_return outcome;
+}
+
+Task<std::vector<Article>> SavedController::_localList() {
+  std::vector<Article> local;
+  try {
+    local = co_await database_.localSavedArticles();
+  } catch (const std::exception& error) {
+    report("salvati locali non letti", error);
+  }
+  co_return local;
+}
+
+void SavedController::_showPage(FeedPage page) {
+  SavedState fresh{.items = markedSaved(std::move(page.items)),
+                   .nextCursor = std::move(page.nextCursor)};
+  std::vector<Article> listed = fresh.items;
+  publish(AsyncValue<SavedState>::data(std::move(fresh)));
+  spawn(keepLocally(database_, std::move(listed)));
+}
+
+void SavedController::_publishItems(std::vector<Article> items) {
+  SavedState next;
+  if (const SavedState* shown = value().valueOrNull()) {
+    // A refresh that began before this change may bring the list without it: it is
+    // dropped. A first load still running brings the change itself.
+    beginLoad();
+    next = *shown;
+  }
+  next.items = std::move(items);
+  publish(AsyncValue<SavedState>::data(std::move(next)));
+}
+
+}  // namespace orvane
