@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "core/api/api_exception.h"
@@ -148,18 +149,26 @@ void SavedScreen::showView(Gtk::Widget& view) {
 void SavedScreen::showRows(const SavedState& state) {
   // The rows that still stand in the same order keep their widgets (focus, images): a
   // removal takes out one row, a next page appends; anything else rebuilds the rows.
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  Gtk::Widget* focus = window != nullptr ? window->get_focus() : nullptr;
+  std::optional<std::size_t> focusedGone;
   std::vector<std::unique_ptr<ArticleListTile>> kept;
   std::size_t next = 0;
   for (auto& tile : tiles_) {
     if (next < state.items.size() && tile->article().id == state.items[next].id) {
       kept.push_back(std::move(tile));
       ++next;
-    } else {
-      rows_.remove(*tile);
+      continue;
     }
+    if (focus != nullptr && (focus == tile.get() || focus->is_ancestor(*tile)))
+      focusedGone = kept.size();
+    rows_.remove(*tile);
   }
   tiles_ = std::move(kept);
   for (std::size_t i = next; i < state.items.size(); ++i) addRow(state.items[i]);
+  // The keyboard stays in the list: the row that took the removed one's place.
+  if (focusedGone && !tiles_.empty())
+    tiles_[std::min(*focusedGone, tiles_.size() - 1)]->grab_focus();
 }
 
 void SavedScreen::addRow(const Article& article) {

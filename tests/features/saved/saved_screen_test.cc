@@ -145,6 +145,9 @@ TEST_F(SavedScreenTest, RemovingTellsTheUserARefusalKeepsTheRowAndTheLastLeavesT
   EXPECT_EQ(messages, std::vector<std::string>{"Articolo rimosso dai salvati"});
 
   // Delete on the focused row; the service refuses: its message, and the row stays.
+  saveElsewhere({feedPage[2]});
+  pressKey(*window, GDK_KEY_F5);
+  ASSERT_TRUE(iterateUntil([&] { return row(feedPage[2]) != nullptr && !screen->refreshing(); }));
   service.addFault({{"path", "/articles/" + std::to_string(feedPage[1].id) + "/save"},
                     {"method", "DELETE"},
                     {"status", 502},
@@ -155,10 +158,13 @@ TEST_F(SavedScreenTest, RemovingTellsTheUserARefusalKeepsTheRowAndTheLastLeavesT
   EXPECT_EQ(messages.back(), "Servizio in panne.");
   EXPECT_NE(row(feedPage[1]), nullptr);
 
+  // Removed, the next row takes the focus; the last one leaves the empty view.
+  pressKey(*window, GDK_KEY_Delete);
+  ASSERT_TRUE(iterateUntil([&] { return row(feedPage[1]) == nullptr; }));
+  EXPECT_TRUE(row(feedPage[2])->has_focus());
+  EXPECT_EQ(messages.back(), "Articolo rimosso dai salvati");
   pressKey(*window, GDK_KEY_Delete);
   ASSERT_TRUE(iterateUntil([&] { return shown("saved_empty") != nullptr; }));
-  EXPECT_EQ(row(feedPage[1]), nullptr);
-  EXPECT_EQ(messages.back(), "Articolo rimosso dai salvati");
 }
 
 TEST_F(SavedScreenTest, AnUnreadableListShowsTheErrorAndRetryShowsTheList) {
