@@ -14,17 +14,6 @@ namespace {
 
 using Kind = FeedChange::Kind;
 
-// A service failure: the service could not be reached or refused; the offline rule applies.
-bool isServiceFailure(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ApiException&) {
-    return true;
-  } catch (...) {
-  }
-  return false;
-}
-
 std::string describe(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
@@ -55,7 +44,7 @@ Task<void> FeedController::_build() {
   if (!ticket) co_return;
   std::optional<PageOutcome> failed = co_await _loadFirstPage(ticket, std::nullopt);
   if (!failed) co_return;
-  if (isServiceFailure(failed->failure) && !local.empty()) {
+  if (isApiException(failed->failure) && !local.empty()) {
     FeedState copy;
     copy.items = std::move(local);
     copy.isOffline = true;
@@ -71,7 +60,7 @@ Task<void> FeedController::refresh() {
   if (const FeedState* shown = value().valueOrNull()) category = shown->category;
   std::optional<PageOutcome> failed = co_await _loadFirstPage(ticket, std::move(category));
   if (!failed) co_return;
-  if (!isServiceFailure(failed->failure)) {
+  if (!isApiException(failed->failure)) {
     reportFailure("aggiornamento", failed->failure);
     std::rethrow_exception(failed->failure);
   }
@@ -93,7 +82,7 @@ Task<void> FeedController::setCategory(std::optional<std::string> category) {
   if (!failed) co_return;
   // Any failure gives back the previous list (or the error view), never a lasting loading state.
   _showFailure(previous ? &*previous : nullptr, Kind::replaced, *failed);
-  if (!isServiceFailure(failed->failure)) {
+  if (!isApiException(failed->failure)) {
     reportFailure("cambio di categoria", failed->failure);
     std::rethrow_exception(failed->failure);
   }
@@ -134,7 +123,7 @@ Task<void> FeedController::loadMore() {
   // The cursor stays, so the next attempt asks for the same page.
   _publish(AsyncValue<FeedState>::data(current.copyWith({.isLoadingMore = false})),
            {.kind = Kind::status});
-  if (!isServiceFailure(outcome.failure)) {
+  if (!isApiException(outcome.failure)) {
     reportFailure("caricamento della pagina successiva", outcome.failure);
     std::rethrow_exception(outcome.failure);
   }

@@ -20,16 +20,6 @@ namespace {
 
 constexpr const char* kGenericError = "Impossibile caricare il feed.";
 
-std::string errorText(const std::exception_ptr& error) {
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const ApiException& failure) {
-    return failure.message();
-  } catch (...) {
-  }
-  return kGenericError;
-}
-
 // Awaits one operation of the feed state; its failure ends as a diagnostic line.
 Task<void> awaitLogged(Task<void> work, const char* what) {
   std::string failure;
@@ -127,7 +117,7 @@ void FeedScreen::onFeedChanged() {
   }
   if (!value.hasData()) {
     listShown_ = false;
-    errorView_.setMessage(errorText(value.error()));
+    errorView_.setMessage(apiMessageOr(value.error(), kGenericError));
     showView(errorView_);
     return;
   }

@@ -14,17 +14,6 @@ namespace orvane {
 
 namespace {
 
-// A service failure: the service could not be reached or refused; the local list applies.
-bool isServiceFailure(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ApiException&) {
-    return true;
-  } catch (...) {
-  }
-  return false;
-}
-
 void report(std::string_view what, const std::exception& error) {
   debugPrint(component::kSaved, std::string(what) + ": " + error.what());
 }
@@ -81,14 +70,10 @@ SavedController::SavedController(FeedRepository& repository, AppDatabase& databa
 
 Task<void> SavedController::_build() {
   LoadTicket ticket = beginLoad();
-  PageOutcome outcome = co_await _fetch(std::nullopt);
-  if (!ticket) co_return;
-  if (outcome.page) {
-    _showPage(std::move(*outcome.page));
-    co_return;
-  }
-  if (!isServiceFailure(outcome.failure)) {
-    publish(AsyncValue<SavedState>::error(outcome.failure, outcome.trace));
+  std::optional<PageOutcome> failed = co_await _loadFirstPage(ticket);
+  if (!failed) co_return;
+  if (!isApiException(failed->failure)) {
+    publish(AsyncValue<SavedState>::error(failed->failure, failed->trace));
     co_return;
   }
   std::vector<Article> local = co_await _localList();
@@ -98,13 +83,9 @@ Task<void> SavedController::_build() {
 
 Task<void> SavedController::refresh() {
   LoadTicket ticket = beginLoad();
-  PageOutcome outcome = co_await _fetch(std::nullopt);
-  if (!ticket) co_return;
-  if (outcome.page) {
-    _showPage(std::move(*outcome.page));
-    co_return;
-  }
-  if (!isServiceFailure(outcome.failure)) std::rethrow_exception(outcome.failure);
+  std::optional<PageOutcome> failed = co_await _loadFirstPage(ticket);
+  if (!failed) co_return;
+  if (!isApiException(failed->failure)) std::rethrow_exception(failed->failure);
   std::vector<Article> local = co_await _localList();
   if (!ticket) co_return;
   const SavedState* shown = value().valueOrNull();
@@ -135,7 +116,7 @@ Task<void> SavedController::loadMore() {
   if (!outcome.page) {
     // The cursor stays, so the next attempt asks for the same page.
     publish(AsyncValue<SavedState>::data(std::move(next)));
-    if (!isServiceFailure(outcome.failure)) std::rethrow_exception(outcome.failure);
+    if (!isApiException(outcome.failure)) std::rethrow_exception(outcome.failure);
     co_return;
   }
   std::unordered_set<std::int64_t> listed;
@@ -195,6 +176,15 @@ Task<SavedController::PageOutcome> SavedController::_fetch(std::optional<std::st
     outcome.trace = currentStackTrace();
   }
   co_return outcome;
+}
+
+Task<std::optional<SavedController::PageOutcome>> SavedController::_loadFirstPage(
+    LoadTicket ticket) {
+  PageOutcome outcome = co_await _fetch(std::nullopt);
+  if (!ticket) co_return std::nullopt;
+  if (!outcome.page) co_return outcome;
+  _showPage(std::move(*outcome.page));
+  co_return std::nullopt;
 }
 
 Task<std::vector<Article>> SavedController::_localList() {

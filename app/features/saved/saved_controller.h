@@ -56,6 +56,9 @@ class SavedController : public StateHolder<SavedState> {
   Task<void> _build();
   // Never fails: the failure is in the outcome.
   Task<PageOutcome> _fetch(std::optional<std::string> cursor);
+  // Fetches the first page and shows it. The failed outcome, unless the page was shown
+  // or a newer load began.
+  Task<std::optional<PageOutcome>> _loadFirstPage(LoadTicket ticket);
   // The local saved list; empty when the store cannot be read.
   Task<std::vector<Article>> _localList();
   void _showPage(FeedPage page);

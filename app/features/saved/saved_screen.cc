@@ -14,7 +14,6 @@
 #include "core/ui/icons.h"
 #include "core/ui/image_loader.h"
 #include "core/ui/transient_messages.h"
-#include "core/utils/diagnostics.h"
 #include "features/feed/article_parts.h"
 #include "features/saved/saved_controller.h"
 
@@ -24,27 +23,6 @@ namespace {
 constexpr const char* kGenericError = "Impossibile caricare i salvati.";
 constexpr const char* kRemoveTooltip = "Rimuovi dai salvati";
 constexpr const char* kRemoved = "Articolo rimosso dai salvati";
-
-std::string errorText(const std::exception_ptr& error) {
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const ApiException& failure) {
-    return failure.message();
-  } catch (...) {
-  }
-  return kGenericError;
-}
-
-// Awaits one operation of the saved list; its failure ends as a diagnostic line.
-Task<void> awaitLogged(Task<void> work, const char* what) {
-  std::string failure;
-  try {
-    co_await std::move(work);
-  } catch (const std::exception& error) {
-    failure = error.what();
-  }
-  if (!failure.empty()) debugPrint(component::kSaved, std::string(what) + " failed: " + failure);
-}
 
 std::string rowKey(std::int64_t id) {
   return "saved_" + std::to_string(id);
@@ -74,9 +52,8 @@ SavedScreen::SavedScreen(ServiceContainer& services)
       saved_(services.get<SavedController>()),
       images_(services.get<ImageLoader>()),
       errorView_("saved_error", "Impossibile caricare i salvati", "saved_retry",
-                 [this] { spawn(awaitLogged(saved_.refresh(), "retry")); }),
-      list_("saved_list", "saved_refreshing",
-            [this] { return awaitLogged(saved_.refresh(), "refresh"); }),
+                 [this] { spawn(saved_.refresh()); }),
+      list_("saved_list", "saved_refreshing", [this] { return saved_.refresh(); }),
       emptyView_("saved_empty", icons::kBookmark, "Nessun articolo salvato",
                  "Usa il pulsante \"Salva\" nel lettore: gli articoli resteranno disponibili "
                  "anche senza connessione.") {
@@ -128,7 +105,7 @@ void SavedScreen::onSavedChanged() {
     return;
   }
   if (!value.hasData()) {
-    errorView_.setMessage(errorText(value.error()));
+    errorView_.setMessage(apiMessageOr(value.error(), kGenericError));
     showView(errorView_);
     return;
   }
@@ -217,7 +194,7 @@ void SavedScreen::onScroll() {
       std::max(0.0, position->get_upper() - position->get_page_size() - position->get_value());
   if (left >= kLoadMoreDistance || !saved_.value().hasData()) return;
   const SavedState& state = saved_.value().value();
-  if (state.nextCursor && !state.isLoadingMore) spawn(awaitLogged(saved_.loadMore(), "next page"));
+  if (state.nextCursor && !state.isLoadingMore) spawn(saved_.loadMore());
 }
 
 void SavedScreen::remove(std::int64_t id) {
