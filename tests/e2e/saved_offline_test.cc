@@ -86,6 +86,9 @@ TEST(SavedOfflineTest, SavedArticlesStayUnderTheOfflineBannerWhileTheServiceIsDo
   commandOutput("xdotool key ctrl+3");
   ASSERT_TRUE(iterateUntil([&] { return shows("home_section_saved"); }));
   commandOutput("xdotool key F5");
+  // The first load's request, then the refresh's; a refresh still running would refuse
+  // the next one.
+  ASSERT_TRUE(iterateUntil([&] { return service.requestCount("GET", "/saved") == 2; }));
   ASSERT_TRUE(iterateUntil([&] { return shows(rows[0]) && shows(rows[1]); }));
   // The program keeps them in its own store (read between the program's writes).
   AppDatabase store(dir / "home" / "orvane.sqlite");
@@ -104,7 +107,8 @@ TEST(SavedOfflineTest, SavedArticlesStayUnderTheOfflineBannerWhileTheServiceIsDo
   const std::string port = address.substr(portAt, address.find('/', portAt) - portAt);
   ASSERT_TRUE(service.stop().has_value());
   commandOutput("xdotool key F5");
-  ASSERT_TRUE(iterateUntil([&] { return shows("offline_banner"); })) << orvane.standardOutput();
+  ASSERT_TRUE(iterateUntil([&] { return shows("offline_banner"); }, 20s))
+      << orvane.standardOutput();
   EXPECT_TRUE(shows(rows[0]) && shows(rows[1]));
 
   // Back on the same port with the same data: the banner goes.

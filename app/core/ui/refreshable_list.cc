@@ -10,7 +10,8 @@
 
 namespace orvane {
 
-RefreshableList::RefreshableList(const char* key, const char* indicatorKey, Refresh refresh)
+RefreshableList::RefreshableList(Gtk::Widget& screen, const char* key, const char* indicatorKey,
+                                 Refresh refresh)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), refresh_(std::move(refresh)) {
   indicator_.set_name(indicatorKey);
   indicator_.set_transition_type(Gtk::REVEALER_TRANSITION_TYPE_SLIDE_DOWN);
@@ -30,10 +31,22 @@ RefreshableList::RefreshableList(const char* key, const char* indicatorKey, Refr
   pack_start(indicator_, Gtk::PACK_SHRINK);
   pack_start(list_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
+  screenMapped_ = screen.signal_map().connect([this, &screen] { bindRefresh(screen); });
+  screenUnmapped_ = screen.signal_unmap().connect([this] { refreshAction_ = ActionBinding(); });
 }
 
 RefreshableList::~RefreshableList() {
+  screenMapped_.disconnect();
+  screenUnmapped_.disconnect();
   lifetime_.end();
+}
+
+void RefreshableList::bindRefresh(Gtk::Widget& screen) {
+  auto* window = dynamic_cast<Gtk::Window*>(screen.get_toplevel());
+  if (window == nullptr) return;
+  refreshAction_ = ActionBinding(*window, windowActions::kRefresh,
+                                 [this](const Glib::VariantBase&) { refreshFromUser(); });
+  refreshAction_.setEnabled(true);
 }
 
 void RefreshableList::setContent(Gtk::Container& content) {
@@ -59,20 +72,6 @@ Task<void> RefreshableList::_refresh(LifetimeToken alive) {
   if (!failure.empty()) debugPrint(component::kOrvane, "refresh failed: " + failure);
   if (!alive) co_return;
   if (--refreshing_ == 0) indicator_.set_reveal_child(false);
-}
-
-void RefreshableList::on_map() {
-  Gtk::Box::on_map();
-  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
-    refreshAction_ = ActionBinding(*window, windowActions::kRefresh,
-                                   [this](const Glib::VariantBase&) { refreshFromUser(); });
-    refreshAction_.setEnabled(true);
-  }
-}
-
-void RefreshableList::on_unmap() {
-  refreshAction_ = ActionBinding();
-  Gtk::Box::on_unmap();
 }
 
 void RefreshableList::scrollToTop() {

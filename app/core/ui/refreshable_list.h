@@ -1,7 +1,11 @@
 // A vertically scrolling list that can always be pulled down to refresh, also when its
 // content is shorter than the window: pulling past the top (touchpad or touch), F5 and
-// Ctrl+R ("win.refresh", bound while the list is shown) run the refresh, with a progress
-// ring above the list until it completes. It also brings the list back to its top.
+// Ctrl+R ("win.refresh", bound while the screen that holds the list is shown) run the
+// refresh, with a progress ring above the list until it completes. It also brings the
+// list back to its top.
+//
+// The binding follows the screen, not the list: the list hides and shows with the
+// screen's state, and may show for a moment in a screen that is sliding out.
 #pragma once
 
 #include <gtkmm.h>
@@ -22,8 +26,9 @@ class RefreshableList : public Gtk::Box {
 
   static constexpr gint64 kScrollToTopMicroseconds = 400000;
 
-  // `key` names the scrolled list, `indicatorKey` the revealer of the ring.
-  RefreshableList(const char* key, const char* indicatorKey, Refresh refresh);
+  // `key` names the scrolled list, `indicatorKey` the revealer of the ring; `screen` is
+  // the widget whose showing binds "win.refresh".
+  RefreshableList(Gtk::Widget& screen, const char* key, const char* indicatorKey, Refresh refresh);
   ~RefreshableList() override;
 
   void setContent(Gtk::Container& content);
@@ -35,11 +40,8 @@ class RefreshableList : public Gtk::Box {
   // visible heights first, then a 400 ms cubic ease-out to 0.
   void scrollToTop();
 
- protected:
-  void on_map() override;
-  void on_unmap() override;
-
  private:
+  void bindRefresh(Gtk::Widget& screen);
   Task<void> _refresh(LifetimeToken alive);
   bool animateToTop(const Glib::RefPtr<Gdk::FrameClock>& clock);
 
@@ -50,6 +52,8 @@ class RefreshableList : public Gtk::Box {
   Gtk::ScrolledWindow list_;
   int refreshing_ = 0;
   ActionBinding refreshAction_;
+  sigc::connection screenMapped_;
+  sigc::connection screenUnmapped_;
   guint scrollAnimation_ = 0;
   gint64 animationStart_ = 0;
   double animationFrom_ = 0;

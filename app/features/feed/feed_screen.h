@@ -88,7 +88,7 @@ class FeedScreen : public Gtk::Box {
 
   ProgressRing loadingRing_;
   FeedErrorState errorView_;
-  RefreshableList list_{"feed_list", "feed_refreshing", [this] { return _refresh(); }};
+  RefreshableList list_{*this, "feed_list", "feed_refreshing", [this] { return _refresh(); }};
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};
   // The update and briefing cards go into these, each with its margin of 16 left, top
   // and right; empty, they take no space.

@@ -31,29 +31,6 @@ std::vector<Article> without(const std::vector<Article>& articles, std::int64_t 
   return kept;
 }
 
-// Writes the listed articles that the local saved list lacks, the oldest first so that
-// the local order follows the service's. A stored deep dive or translation survives.
-// Static in effect, with everything by value: it outlives a discarded holder.
-Task<void> keepLocally(AppDatabase& database, std::vector<Article> listed) {
-  try {
-    std::vector<Article> local = co_await database.localSavedArticles();
-    std::unordered_set<std::int64_t> kept;
-    for (const Article& article : local) kept.insert(article.id);
-    for (auto article = listed.rbegin(); article != listed.rend(); ++article) {
-      if (kept.contains(article->id)) continue;
-      std::optional<Article> stored = co_await database.articleById(article->id);
-      if (stored) {
-        if (!article->deepDive) article->deepDive = std::move(stored->deepDive);
-        if (!article->storedTranslation)
-          article->storedTranslation = std::move(stored->storedTranslation);
-      }
-      co_await database.saveArticle(std::move(*article));
-    }
-  } catch (const std::exception& error) {
-    report("copia locale dei salvati non scritta", error);
-  }
-}
-
 }  // namespace
 
 SavedController::SavedController(ServiceContainer& services)
@@ -129,16 +106,16 @@ Task<void> SavedController::loadMore() {
   next.nextCursor = std::move(outcome.page->nextCursor);
   next.isOffline = false;
   publish(AsyncValue<SavedState>::data(std::move(next)));
-  spawn(keepLocally(database_, std::move(added)));
+  spawn(_keepLocally(lifetime(), std::move(added)));
 }
 
 Task<void> SavedController::save(Article article) {
   LifetimeToken alive = lifetime();
-  AppDatabase& database = database_;
   co_await repository_.save(article.id);
+  if (!alive) co_return;
   Article copy = std::move(article).copyWith({.isSaved = true});
   try {
-    co_await database.saveArticle(copy);
+    co_await database_.saveArticle(copy);
   } catch (const std::exception& error) {
     report("articolo salvato non scritto in locale", error);
   }
@@ -154,10 +131,10 @@ Task<void> SavedController::save(Article article) {
 
 Task<void> SavedController::unsave(std::int64_t id) {
   LifetimeToken alive = lifetime();
-  AppDatabase& database = database_;
   co_await repository_.unsave(id);
+  if (!alive) co_return;
   try {
-    co_await database.unsaveArticle(id);
+    co_await database_.unsaveArticle(id);
   } catch (const std::exception& error) {
     report("articolo rimosso non tolto in locale", error);
   }
@@ -187,6 +164,29 @@ Task<std::optional<SavedController::PageOutcome>> SavedController::_loadFirstPag
   co_return std::nullopt;
 }
 
+Task<void> SavedController::_keepLocally(LifetimeToken alive, std::vector<Article> listed) {
+  try {
+    std::vector<Article> local = co_await database_.localSavedArticles();
+    if (!alive) co_return;
+    std::unordered_set<std::int64_t> kept;
+    for (const Article& article : local) kept.insert(article.id);
+    for (auto article = listed.rbegin(); article != listed.rend(); ++article) {
+      if (kept.contains(article->id)) continue;
+      std::optional<Article> stored = co_await database_.articleById(article->id);
+      if (!alive) co_return;
+      if (stored) {
+        if (!article->deepDive) article->deepDive = std::move(stored->deepDive);
+        if (!article->storedTranslation)
+          article->storedTranslation = std::move(stored->storedTranslation);
+      }
+      co_await database_.saveArticle(std::move(*article));
+      if (!alive) co_return;
+    }
+  } catch (const std::exception& error) {
+    report("copia locale dei salvati non scritta", error);
+  }
+}
+
 Task<std::vector<Article>> SavedController::_localList() {
   std::vector<Article> local;
   try {
@@ -202,7 +202,7 @@ void SavedController::_showPage(FeedPage page) {
                    .nextCursor = std::move(page.nextCursor)};
   std::vector<Article> listed = fresh.items;
   publish(AsyncValue<SavedState>::data(std::move(fresh)));
-  spawn(keepLocally(database_, std::move(listed)));
+  spawn(_keepLocally(lifetime(), std::move(listed)));
 }
 
 void SavedController::_publishItems(std::vector<Article> items) {

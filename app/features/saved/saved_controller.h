@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/async/lifetime.h"
 #include "core/async/task.h"
 #include "core/models/article.h"
 #include "core/models/feed_page.h"
@@ -59,6 +60,10 @@ class SavedController : public StateHolder<SavedState> {
   // Fetches the first page and shows it. The failed outcome, unless the page was shown
   // or a newer load began.
   Task<std::optional<PageOutcome>> _loadFirstPage(LoadTicket ticket);
+  // Writes the listed articles that the local saved list lacks, the oldest first so that
+  // the local order follows the service's; a stored deep dive or translation survives.
+  // Ends early once the holder is gone.
+  Task<void> _keepLocally(LifetimeToken alive, std::vector<Article> listed);
   // The local saved list; empty when the store cannot be read.
   Task<std::vector<Article>> _localList();
   void _showPage(FeedPage page);

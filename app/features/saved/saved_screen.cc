@@ -53,7 +53,7 @@ SavedScreen::SavedScreen(ServiceContainer& services)
       images_(services.get<ImageLoader>()),
       errorView_("saved_error", "Impossibile caricare i salvati", "saved_retry",
                  [this] { spawn(saved_.refresh()); }),
-      list_("saved_list", "saved_refreshing", [this] { return saved_.refresh(); }),
+      list_(*this, "saved_list", "saved_refreshing", [this] { return saved_.refresh(); }),
       emptyView_("saved_empty", icons::kBookmark, "Nessun articolo salvato",
                  "Usa il pulsante \"Salva\" nel lettore: gli articoli resteranno disponibili "
                  "anche senza connessione.") {

@@ -59,6 +59,9 @@ class SavedScreenTest : public testing::AppWindowTest {
     accessToken = service.registerAccount(email).at("access_token").get<std::string>();
     runTask(services->get<AuthController>().login(email, "una-password-di-prova"));
     feedPage = runTask(services->get<FeedRepository>().fetchFeed()).items;
+    // The store outlives each test of this process: nothing saved by an earlier one.
+    for (const Article& article : runTask(database().localSavedArticles()))
+      runTask(database().unsaveArticle(article.id));
     services->get<TransientMessages>().signalShow().connect(
         [this](const std::string& text) { messages.push_back(text); });
     window->set_default_size(900, 700);
