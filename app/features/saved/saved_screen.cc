@@ -133,6 +133,7 @@ void SavedScreen::showRows(const SavedState& state) {
   std::size_t next = 0;
   for (auto& tile : tiles_) {
     if (next < state.items.size() && tile->article().id == state.items[next].id) {
+      tile->updateFlags(state.items[next]);  // read meanwhile, for example
       kept.push_back(std::move(tile));
       ++next;
       continue;
