@@ -90,7 +90,7 @@ Task<void> SavedController::loadMore() {
   if (!current || !current->isLoadingMore || current->nextCursor != cursor) co_return;
   SavedState next = *current;
   next.isLoadingMore = false;
-  if (!outcome.page) {
+  if (!outcome.value) {
     // The cursor stays, so the next attempt asks for the same page.
     publish(AsyncValue<SavedState>::data(std::move(next)));
     if (!isApiException(outcome.failure)) std::rethrow_exception(outcome.failure);
@@ -99,11 +99,11 @@ Task<void> SavedController::loadMore() {
   std::unordered_set<std::int64_t> listed;
   for (const Article& article : next.items) listed.insert(article.id);
   std::vector<Article> added;
-  for (Article& article : markedSaved(std::move(outcome.page->items))) {
+  for (Article& article : markedSaved(std::move(outcome.value->items))) {
     if (listed.insert(article.id).second) added.push_back(std::move(article));
   }
   next.items.insert(next.items.end(), added.begin(), added.end());
-  next.nextCursor = std::move(outcome.page->nextCursor);
+  next.nextCursor = std::move(outcome.value->nextCursor);
   next.isOffline = false;
   publish(AsyncValue<SavedState>::data(std::move(next)));
   spawn(_keepLocally(lifetime(), std::move(added)));
@@ -145,22 +145,15 @@ Task<void> SavedController::unsave(std::int64_t id) {
 }
 
 Task<SavedController::PageOutcome> SavedController::_fetch(std::optional<std::string> cursor) {
-  PageOutcome outcome;
-  try {
-    outcome.page = co_await repository_.fetchSaved(std::move(cursor));
-  } catch (...) {
-    outcome.failure = std::current_exception();
-    outcome.trace = currentStackTrace();
-  }
-  co_return outcome;
+  return attempt(repository_.fetchSaved(std::move(cursor)));
 }
 
 Task<std::optional<SavedController::PageOutcome>> SavedController::_loadFirstPage(
     LoadTicket ticket) {
   PageOutcome outcome = co_await _fetch(std::nullopt);
   if (!ticket) co_return std::nullopt;
-  if (!outcome.page) co_return outcome;
-  _showPage(std::move(*outcome.page));
+  if (!outcome.value) co_return outcome;
+  _showPage(std::move(*outcome.value));
   co_return std::nullopt;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/async/attempt.h"
 #include "core/async/lifetime.h"
 #include "core/async/task.h"
 #include "core/models/article.h"
@@ -48,11 +49,7 @@ class SavedController : public StateHolder<SavedState> {
   Task<void> unsave(std::int64_t id);
 
  private:
-  struct PageOutcome {
-    std::optional<FeedPage> page;
-    std::exception_ptr failure;
-    std::string trace;
-  };
+  using PageOutcome = Attempt<FeedPage>;
 
   Task<void> _build();
   // Never fails: the failure is in the outcome.
