@@ -91,6 +91,17 @@ TEST_F(MarksTest, TheSavedListPagesByCursor) {
   EXPECT_EQ(pages, static_cast<int>((whole.size() + 2) / 3));
 }
 
+TEST_F(MarksTest, WithoutALimitTheSavedListComesInPagesOfFifty) {
+  ASSERT_GE(fresh.size(), 60u);
+  for (std::size_t i = 0; i < 60; ++i) ASSERT_EQ(mark("POST", fresh[i], "/save"), 204);
+  json first = send("GET", "/saved").json();
+  EXPECT_EQ(first["items"].size(), 50u);
+  EXPECT_TRUE(first["next_cursor"].is_string());
+  int pages = 0;
+  EXPECT_EQ(allPages("/saved", "", &pages).size(), savedIds(token).size());
+  EXPECT_EQ(pages, 2);
+}
+
 TEST_F(MarksTest, ReadingTwiceKeepsTheArticleRead) {
   for (int i = 0; i < 2; ++i) ASSERT_EQ(mark("POST", fresh[2], "/read"), 204);
   EXPECT_EQ(article(token, fresh[2])["is_read"], true);

@@ -71,4 +71,24 @@ ApiException ApiException::fromHttpFailure(const HttpFailure& failure) {
                       failure.description().empty() ? "Errore di rete." : failure.description());
 }
 
+bool isApiException(const std::exception_ptr& failure) {
+  try {
+    if (failure) std::rethrow_exception(failure);
+  } catch (const ApiException&) {
+    return true;
+  } catch (...) {
+  }
+  return false;
+}
+
+std::string apiMessageOr(const std::exception_ptr& failure, std::string otherwise) {
+  try {
+    if (failure) std::rethrow_exception(failure);
+  } catch (const ApiException& error) {
+    return error.message();
+  } catch (...) {
+  }
+  return otherwise;
+}
+
 }  // namespace orvane

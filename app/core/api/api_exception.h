@@ -46,4 +46,9 @@ class ApiException : public std::exception {
   std::string text_;
 };
 
+// Whether `failure` is an ApiException: the service could not be reached or refused.
+bool isApiException(const std::exception_ptr& failure);
+// The ApiException's message, or `otherwise` for any other failure.
+std::string apiMessageOr(const std::exception_ptr& failure, std::string otherwise);
+
 }  // namespace orvane

@@ -28,6 +28,7 @@ constexpr std::array kIconNames = {
     icons::kGlobe,          icons::kVideo,         icons::kBolt,
     icons::kNewspaper,      icons::kLayers,        icons::kSearchOff,
     icons::kInfo,
+    icons::kBookmarkRemove,
 };
 
 }  // namespace

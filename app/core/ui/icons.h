@@ -17,6 +17,7 @@ inline constexpr const char* kTopics = "orvane-topics-symbolic";
 inline constexpr const char* kTopicsFilled = "orvane-topics-filled-symbolic";
 inline constexpr const char* kBookmark = "orvane-bookmark-symbolic";
 inline constexpr const char* kBookmarkFilled = "orvane-bookmark-filled-symbolic";
+inline constexpr const char* kBookmarkRemove = "orvane-bookmark-remove-symbolic";
 inline constexpr const char* kSources = "orvane-sources-symbolic";
 inline constexpr const char* kSourcesFilled = "orvane-sources-filled-symbolic";
 inline constexpr const char* kSettings = "orvane-settings-symbolic";

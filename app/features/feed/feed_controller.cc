@@ -14,17 +14,6 @@ namespace {
 
 using Kind = FeedChange::Kind;
 
-// A service failure: the service could not be reached or refused; the offline rule applies.
-bool isServiceFailure(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ApiException&) {
-    return true;
-  } catch (...) {
-  }
-  return false;
-}
-
 std::string describe(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
@@ -55,7 +44,7 @@ Task<void> FeedController::_build() {
   if (!ticket) co_return;
   std::optional<PageOutcome> failed = co_await _loadFirstPage(ticket, std::nullopt);
   if (!failed) co_return;
-  if (isServiceFailure(failed->failure) && !local.empty()) {
+  if (isApiException(failed->failure) && !local.empty()) {
     FeedState copy;
     copy.items = std::move(local);
     copy.isOffline = true;
@@ -71,7 +60,7 @@ Task<void> FeedController::refresh() {
   if (const FeedState* shown = value().valueOrNull()) category = shown->category;
   std::optional<PageOutcome> failed = co_await _loadFirstPage(ticket, std::move(category));
   if (!failed) co_return;
-  if (!isServiceFailure(failed->failure)) {
+  if (!isApiException(failed->failure)) {
     reportFailure("aggiornamento", failed->failure);
     std::rethrow_exception(failed->failure);
   }
@@ -93,7 +82,7 @@ Task<void> FeedController::setCategory(std::optional<std::string> category) {
   if (!failed) co_return;
   // Any failure gives back the previous list (or the error view), never a lasting loading state.
   _showFailure(previous ? &*previous : nullptr, Kind::replaced, *failed);
-  if (!isServiceFailure(failed->failure)) {
+  if (!isApiException(failed->failure)) {
     reportFailure("cambio di categoria", failed->failure);
     std::rethrow_exception(failed->failure);
   }
@@ -113,17 +102,17 @@ Task<void> FeedController::loadMore() {
   if (!alive || listNumber_ != list) co_return;
   // The same list as when the page was asked for, with any flags changed meanwhile.
   const FeedState& current = value().value();
-  if (outcome.page) {
+  if (outcome.value) {
     std::unordered_set<std::int64_t> listed;
     for (const Article& article : current.items) listed.insert(article.id);
     std::vector<Article> items = current.items;
     const std::size_t firstNew = items.size();
-    for (Article& article : outcome.page->items) {
+    for (Article& article : outcome.value->items) {
       if (!listed.contains(article.id)) items.push_back(std::move(article));
     }
-    const bool lastPage = !outcome.page->nextCursor;
+    const bool lastPage = !outcome.value->nextCursor;
     FeedState next = current.copyWith({.items = std::move(items),
-                                       .nextCursor = std::move(outcome.page->nextCursor),
+                                       .nextCursor = std::move(outcome.value->nextCursor),
                                        .clearNextCursor = lastPage,
                                        .isLoadingMore = false,
                                        .isOffline = false});
@@ -134,7 +123,7 @@ Task<void> FeedController::loadMore() {
   // The cursor stays, so the next attempt asks for the same page.
   _publish(AsyncValue<FeedState>::data(current.copyWith({.isLoadingMore = false})),
            {.kind = Kind::status});
-  if (!isServiceFailure(outcome.failure)) {
+  if (!isApiException(outcome.failure)) {
     reportFailure("caricamento della pagina successiva", outcome.failure);
     std::rethrow_exception(outcome.failure);
   }
@@ -166,14 +155,7 @@ void FeedController::applyFlags(std::int64_t id, bool isSaved) {
 }
 
 Task<FeedController::PageOutcome> FeedController::_fetch(FeedQuery query) {
-  PageOutcome outcome;
-  try {
-    outcome.page = co_await repository_.fetchFeed(std::move(query));
-  } catch (...) {
-    outcome.failure = std::current_exception();
-    outcome.trace = currentStackTrace();
-  }
-  co_return outcome;
+  return attempt(repository_.fetchFeed(std::move(query)));
 }
 
 Task<std::vector<Article>> FeedController::_localCopy() {
@@ -216,15 +198,15 @@ Task<std::optional<FeedController::PageOutcome>> FeedController::_loadFirstPage(
   firstPage.category = category;
   PageOutcome outcome = co_await _fetch(std::move(firstPage));
   if (!ticket) co_return std::nullopt;
-  if (!outcome.page) co_return outcome;
+  if (!outcome.value) co_return outcome;
   // Only the unfiltered first page becomes the local copy.
   if (!category) {
-    co_await _cache(outcome.page->items);
+    co_await _cache(outcome.value->items);
     if (!ticket) co_return std::nullopt;
   }
   FeedState fresh;
-  fresh.items = std::move(outcome.page->items);
-  fresh.nextCursor = std::move(outcome.page->nextCursor);
+  fresh.items = std::move(outcome.value->items);
+  fresh.nextCursor = std::move(outcome.value->nextCursor);
   fresh.category = std::move(category);
   _publish(AsyncValue<FeedState>::data(std::move(fresh)), {});
   co_return std::nullopt;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/async/attempt.h"
 #include "core/async/task.h"
 #include "core/state/state_holder.h"
 #include "features/feed/feed_repository.h"
@@ -60,11 +61,7 @@ class FeedController : public StateHolder<FeedState> {
   void applyFlags(std::int64_t id, bool isSaved);
 
  private:
-  struct PageOutcome {
-    std::optional<FeedPage> page;
-    std::exception_ptr failure;
-    std::string trace;
-  };
+  using PageOutcome = Attempt<FeedPage>;
 
   Task<void> _build();
   // Never fails: the failure is in the outcome.

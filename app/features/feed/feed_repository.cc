@@ -63,8 +63,8 @@ Task<FeedPage> FeedRepository::fetchFeed(FeedQuery query) {
   return _fetchPage("/feed", buildFeedQuery(query.cursor, kPageSize, query.category, query.topic));
 }
 
-Task<FeedPage> FeedRepository::fetchSaved() {
-  return _fetchPage("/saved", buildFeedQuery(std::nullopt, kSavedPageSize));
+Task<FeedPage> FeedRepository::fetchSaved(std::optional<std::string> cursor) {
+  return _fetchPage("/saved", buildFeedQuery(cursor, kSavedPageSize));
 }
 
 Task<FeedPage> FeedRepository::search(std::string query, std::optional<std::string> cursor) {

@@ -44,7 +44,8 @@ class FeedRepository {
                           std::chrono::milliseconds aiReceiveTimeout = kAiReceiveTimeout);
 
   Task<FeedPage> fetchFeed(FeedQuery query = {});
-  Task<FeedPage> fetchSaved();
+  // One page of the saved list, most recently saved first; the first without a cursor.
+  Task<FeedPage> fetchSaved(std::optional<std::string> cursor = std::nullopt);
   Task<FeedPage> search(std::string query, std::optional<std::string> cursor = std::nullopt);
   Task<Article> fetchArticle(std::int64_t id);
   Task<void> markRead(std::int64_t id);

@@ -1,7 +1,6 @@
 #include "features/feed/feed_screen.h"
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 #include <initializer_list>
 
@@ -20,16 +19,6 @@ namespace orvane {
 namespace {
 
 constexpr const char* kGenericError = "Impossibile caricare il feed.";
-
-std::string errorText(const std::exception_ptr& error) {
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const ApiException& failure) {
-    return failure.message();
-  } catch (...) {
-  }
-  return kGenericError;
-}
 
 // Awaits one operation of the feed state; its failure ends as a diagnostic line.
 Task<void> awaitLogged(Task<void> work, const char* what) {
@@ -61,7 +50,7 @@ FeedScreen::FeedScreen(ServiceContainer& services)
       categoryBar_([this](std::optional<std::string> category) {
         spawn(awaitLogged(feed_.setCategory(std::move(category)), "category change"));
       }),
-      grid_(list_.get_vadjustment(), sigc::mem_fun(*this, &FeedScreen::makeGridCard),
+      grid_(list_.scrollPosition(), sigc::mem_fun(*this, &FeedScreen::makeGridCard),
             sigc::mem_fun(*this, &FeedScreen::bindGridCard)),
       footer_([this] { spawn(awaitLogged(feed_.loadMore(), "next page")); }) {
   set_name("home_section_feed");
@@ -69,26 +58,11 @@ FeedScreen::FeedScreen(ServiceContainer& services)
   set_hexpand(true);
   set_vexpand(true);
 
-  refreshIndicator_.set_name("feed_refreshing");
-  refreshIndicator_.set_transition_type(Gtk::REVEALER_TRANSITION_TYPE_SLIDE_DOWN);
-  refreshRing_.set_halign(Gtk::ALIGN_CENTER);
-  refreshRing_.set_margin_top(8);
-  refreshRing_.set_margin_bottom(8);
-  refreshIndicator_.add(refreshRing_);
-  pack_start(refreshIndicator_, Gtk::PACK_SHRINK);
-
   loadingRing_.set_name("feed_loading");
   loadingRing_.set_halign(Gtk::ALIGN_CENTER);
   loadingRing_.set_valign(Gtk::ALIGN_CENTER);
 
-  list_.set_name("feed_list");
-  list_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_ALWAYS);
-  list_.set_hexpand(true);
-  list_.set_vexpand(true);
-  list_.signal_edge_overshot().connect([this](Gtk::PositionType edge) {
-    if (edge == Gtk::POS_TOP) _refreshFromUser();
-  });
-  list_.get_vadjustment()->signal_value_changed().connect([this] { _onScroll(); });
+  list_.scrollPosition()->signal_value_changed().connect([this] { _onScroll(); });
 
   updateSlot_.set_name("feed_update_slot");
   briefingSlot_.set_name("feed_briefing_slot");
@@ -104,8 +78,7 @@ FeedScreen::FeedScreen(ServiceContainer& services)
   content_.pack_start(featuredSlot_, Gtk::PACK_SHRINK);
   content_.pack_start(grid_, Gtk::PACK_SHRINK);
   content_.pack_start(footer_, Gtk::PACK_SHRINK);
-  content_.set_focus_vadjustment(list_.get_vadjustment());
-  list_.add(content_);
+  list_.setContent(content_);
 
   pack_start(loadingRing_, Gtk::PACK_EXPAND_WIDGET);
   pack_start(errorView_, Gtk::PACK_EXPAND_WIDGET);
@@ -127,7 +100,6 @@ FeedScreen::FeedScreen(ServiceContainer& services)
 FeedScreen::~FeedScreen() {
   feedChanged_.disconnect();
   sourcesChanged_.disconnect();
-  lifetime_.end();
 }
 
 std::vector<std::string> FeedScreen::_categories() const {
@@ -144,7 +116,7 @@ void FeedScreen::onFeedChanged() {
   }
   if (!value.hasData()) {
     listShown_ = false;
-    errorView_.setMessage(errorText(value.error()));
+    errorView_.setMessage(apiMessageOr(value.error(), kGenericError));
     showView(errorView_);
     return;
   }
@@ -269,20 +241,6 @@ void FeedScreen::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Box::on_size_allocate(allocation);
 }
 
-void FeedScreen::on_map() {
-  Gtk::Box::on_map();
-  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
-    refreshAction_ = ActionBinding(*window, windowActions::kRefresh,
-                                   [this](const Glib::VariantBase&) { _refreshFromUser(); });
-    refreshAction_.setEnabled(true);
-  }
-}
-
-void FeedScreen::on_unmap() {
-  refreshAction_ = ActionBinding();
-  Gtk::Box::on_unmap();
-}
-
 void FeedScreen::_openArticle(const Article& article) {
   services_.get<Router>().push(Routes::article(article.id));
 }
@@ -292,7 +250,7 @@ void FeedScreen::_openCluster(const Article& article) {
 }
 
 void FeedScreen::_onScroll() {
-  auto position = list_.get_vadjustment();
+  auto position = list_.scrollPosition();
   double left =
       std::max(0.0, position->get_upper() - position->get_page_size() - position->get_value());
   if (left >= kLoadMoreDistance || !feed_.value().hasData()) return;
@@ -300,42 +258,9 @@ void FeedScreen::_onScroll() {
   if (state.nextCursor && !state.isLoadingMore) spawn(awaitLogged(feed_.loadMore(), "next page"));
 }
 
-void FeedScreen::_refreshFromUser() {
-  if (refreshing()) return;
-  spawn(_refresh(lifetime_.token()));
-}
-
-Task<void> FeedScreen::_refresh(LifetimeToken alive) {
-  ++refreshing_;
-  refreshIndicator_.set_reveal_child(true);
+Task<void> FeedScreen::_refresh() {
   // The briefing card's refresh joins this one once the card exists.
-  Task<void> feedRefresh = feed_.refresh();
-  co_await awaitLogged(std::move(feedRefresh), "refresh");
-  if (!alive) co_return;
-  if (--refreshing_ == 0) refreshIndicator_.set_reveal_child(false);
-}
-
-void FeedScreen::scrollToTop() {
-  auto position = list_.get_vadjustment();
-  if (!list_.get_realized() || position->get_value() == 0) return;
-  const double visible = position->get_page_size();
-  if (position->get_value() > 3 * visible) position->set_value(2 * visible);
-  animationFrom_ = position->get_value();
-  animationStart_ = 0;
-  if (scrollAnimation_ == 0)
-    scrollAnimation_ = list_.add_tick_callback(sigc::mem_fun(*this, &FeedScreen::animateToTop));
-}
-
-bool FeedScreen::animateToTop(const Glib::RefPtr<Gdk::FrameClock>& clock) {
-  const gint64 now = clock->get_frame_time();
-  if (animationStart_ == 0) animationStart_ = now;
-  const double t =
-      std::min(1.0, static_cast<double>(now - animationStart_) / kScrollToTopMicroseconds);
-  const double eased = 1 - std::pow(1 - t, 3);  // cubic ease-out
-  list_.get_vadjustment()->set_value(t >= 1 ? 0 : animationFrom_ * (1 - eased));
-  if (t < 1) return true;
-  scrollAnimation_ = 0;
-  return false;
+  return awaitLogged(feed_.refresh(), "refresh");
 }
 
 }  // namespace orvane

@@ -18,11 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "core/async/lifetime.h"
 #include "core/async/task.h"
 #include "core/ui/banners.h"
 #include "core/ui/progress_ring.h"
-#include "core/ui/window_actions.h"
+#include "core/ui/refreshable_list.h"
 #include "features/feed/article_cards.h"
 #include "features/feed/category_bar.h"
 #include "features/feed/feed_grid.h"
@@ -43,23 +42,20 @@ class FeedScreen : public Gtk::Box {
   static constexpr int kThreeColumnsAbove = 1200;
   // A next page is asked for when less than this remains below the visible part.
   static constexpr int kLoadMoreDistance = 600;
-  static constexpr gint64 kScrollToTopMicroseconds = 400000;
 
   explicit FeedScreen(ServiceContainer& services);
   ~FeedScreen() override;
 
   // Back to the top: from far down (more than three visible heights) a jump to two
   // visible heights first, then a 400 ms cubic ease-out to 0.
-  void scrollToTop();
+  void scrollToTop() { list_.scrollToTop(); }
 
   int columns() const { return grid_.columns(); }
-  bool refreshing() const { return refreshing_ > 0; }
-  Glib::RefPtr<Gtk::Adjustment> scrollPosition() { return list_.get_vadjustment(); }
+  bool refreshing() const { return list_.refreshing(); }
+  Glib::RefPtr<Gtk::Adjustment> scrollPosition() { return list_.scrollPosition(); }
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
-  void on_map() override;
-  void on_unmap() override;
 
  private:
   void onFeedChanged();
@@ -83,24 +79,19 @@ class FeedScreen : public Gtk::Box {
   void _openArticle(const Article& article);
   void _openCluster(const Article& article);
   void _onScroll();
-  void _refreshFromUser();
-  Task<void> _refresh(LifetimeToken alive);
-  Task<void> _run(Task<void> work, const char* what);
-  bool animateToTop(const Glib::RefPtr<Gdk::FrameClock>& clock);
+  // Never fails: a failure ends as a diagnostic line.
+  Task<void> _refresh();
 
   ServiceContainer& services_;
   FeedController& feed_;
   SourcesController& sources_;
   ImageLoader& images_;
-  Lifetime lifetime_;
   sigc::connection feedChanged_;
   sigc::connection sourcesChanged_;
 
-  Gtk::Revealer refreshIndicator_;
-  ProgressRing refreshRing_{24};
   ProgressRing loadingRing_;
   FeedErrorState errorView_;
-  Gtk::ScrolledWindow list_;
+  RefreshableList list_{*this, "feed_list", "feed_refreshing", [this] { return _refresh(); }};
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};
   // The update and briefing cards go into these, each with its margin of 16 left, top
   // and right; empty, they take no space.
@@ -115,12 +106,6 @@ class FeedScreen : public Gtk::Box {
 
   std::unique_ptr<FeaturedArticleCard> featured_;
   bool listShown_ = false;
-  int refreshing_ = 0;
-
-  ActionBinding refreshAction_;
-  guint scrollAnimation_ = 0;
-  gint64 animationStart_ = 0;
-  double animationFrom_ = 0;
 };
 
 }  // namespace orvane

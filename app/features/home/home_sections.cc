@@ -2,6 +2,7 @@
 
 #include "features/feed/feed_screen.h"
 #include "features/home/section_placeholder.h"
+#include "features/saved/saved_screen.h"
 
 namespace orvane {
 
@@ -26,8 +27,10 @@ HomeSectionView makeTopicsSection(ServiceContainer&) {
   return placeholder(1, "home_section_topics");
 }
 
-HomeSectionView makeSavedSection(ServiceContainer&) {
-  return placeholder(2, "home_section_saved");
+HomeSectionView makeSavedSection(ServiceContainer& services) {
+  auto screen = std::make_unique<SavedScreen>(services);
+  SavedScreen* shown = screen.get();
+  return {std::move(screen), [shown] { shown->scrollToTop(); }};
 }
 
 HomeSectionView makeSourcesSection(ServiceContainer&) {

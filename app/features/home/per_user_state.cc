@@ -2,6 +2,7 @@
 
 #include "features/cluster/cluster_pages.h"
 #include "features/feed/feed_controller.h"
+#include "features/saved/saved_controller.h"
 #include "features/search/search_controller.h"
 #include "features/sources/sources_controller.h"
 #include "features/sources/user_tags.h"
@@ -12,6 +13,7 @@ PerUserState::PerUserState(ServiceContainer& services) : services_(services) {
   // The holders of the feed, the saved articles, the sources, the search and the topics
   // are listed here, one add<…>() each.
   add<FeedController>();
+  add<SavedController>();
   add<SourcesController>();
   add<UserTags>();
   add([](ServiceContainer& services) { services.get<ClusterPages>().discardAll(); });

@@ -1,0 +1,213 @@
+#include "features/saved/saved_controller.h"
+
+#include <unordered_set>
+#include <utility>
+
+#include "core/api/api_exception.h"
+#include "core/db/app_database.h"
+#include "core/service_container.h"
+#include "core/utils/diagnostics.h"
+#include "features/feed/feed_controller.h"
+#include "features/feed/feed_repository.h"
+
+namespace orvane {
+
+namespace {
+
+void report(std::string_view what, const std::exception& error) {
+  debugPrint(component::kSaved, std::string(what) + ": " + error.what());
+}
+
+std::vector<Article> markedSaved(std::vector<Article> articles) {
+  for (Article& article : articles) article.isSaved = true;
+  return articles;
+}
+
+std::vector<Article> without(const std::vector<Article>& articles, std::int64_t id) {
+  std::vector<Article> kept;
+  for (const Article& article : articles) {
+    if (article.id != id) kept.push_back(article);
+  }
+  return kept;
+}
+
+}  // namespace
+
+SavedController::SavedController(ServiceContainer& services)
+    : SavedController(services.get<FeedRepository>(), services.get<AppDatabase>(),
+                      [&services](std::int64_t id, bool isSaved) {
+                        services.get<FeedController>().applyFlags(id, isSaved);
+                      }) {}
+
+SavedController::SavedController(FeedRepository& repository, AppDatabase& database,
+                                 ApplyFlags applyFlags)
+    : repository_(repository), database_(database), applyFlags_(std::move(applyFlags)) {
+  spawn(_build());
+}
+
+Task<void> SavedController::_build() {
+  LoadTicket ticket = beginLoad();
+  std::optional<PageOutcome> failed = co_await _loadFirstPage(ticket);
+  if (!failed) co_return;
+  if (!isApiException(failed->failure)) {
+    publish(AsyncValue<SavedState>::error(failed->failure, failed->trace));
+    co_return;
+  }
+  std::vector<Article> local = co_await _localList();
+  if (!ticket) co_return;
+  publish(AsyncValue<SavedState>::data({.items = std::move(local), .isOffline = true}));
+}
+
+Task<void> SavedController::refresh() {
+  LoadTicket ticket = beginLoad();
+  std::optional<PageOutcome> failed = co_await _loadFirstPage(ticket);
+  if (!failed) co_return;
+  if (!isApiException(failed->failure)) std::rethrow_exception(failed->failure);
+  std::vector<Article> local = co_await _localList();
+  if (!ticket) co_return;
+  const SavedState* shown = value().valueOrNull();
+  if (shown && local.empty()) {
+    SavedState kept = *shown;
+    kept.isOffline = true;
+    publish(AsyncValue<SavedState>::data(std::move(kept)));
+  } else {
+    publish(AsyncValue<SavedState>::data({.items = std::move(local), .isOffline = true}));
+  }
+}
+
+Task<void> SavedController::loadMore() {
+  const SavedState* shown = value().valueOrNull();
+  if (!shown || !shown->nextCursor || shown->isLoadingMore) co_return;
+  LifetimeToken alive = lifetime();
+  const std::string cursor = *shown->nextCursor;
+  SavedState loading = *shown;
+  loading.isLoadingMore = true;
+  publish(AsyncValue<SavedState>::data(std::move(loading)));
+  PageOutcome outcome = co_await _fetch(cursor);
+  if (!alive) co_return;
+  // A list that a refresh replaced meanwhile is not continued.
+  const SavedState* current = value().valueOrNull();
+  if (!current || !current->isLoadingMore || current->nextCursor != cursor) co_return;
+  SavedState next = *current;
+  next.isLoadingMore = false;
+  if (!outcome.value) {
+    // The cursor stays, so the next attempt asks for the same page.
+    publish(AsyncValue<SavedState>::data(std::move(next)));
+    if (!isApiException(outcome.failure)) std::rethrow_exception(outcome.failure);
+    co_return;
+  }
+  std::unordered_set<std::int64_t> listed;
+  for (const Article& article : next.items) listed.insert(article.id);
+  std::vector<Article> added;
+  for (Article& article : markedSaved(std::move(outcome.value->items))) {
+    if (listed.insert(article.id).second) added.push_back(std::move(article));
+  }
+  next.items.insert(next.items.end(), added.begin(), added.end());
+  next.nextCursor = std::move(outcome.value->nextCursor);
+  next.isOffline = false;
+  publish(AsyncValue<SavedState>::data(std::move(next)));
+  spawn(_keepLocally(lifetime(), std::move(added)));
+}
+
+Task<void> SavedController::save(Article article) {
+  LifetimeToken alive = lifetime();
+  co_await repository_.save(article.id);
+  if (!alive) co_return;
+  Article copy = std::move(article).copyWith({.isSaved = true});
+  try {
+    co_await database_.saveArticle(copy);
+  } catch (const std::exception& error) {
+    report("articolo salvato non scritto in locale", error);
+  }
+  if (!alive) co_return;
+  std::vector<Article> items;
+  items.push_back(copy);
+  if (const SavedState* shown = value().valueOrNull()) {
+    for (Article& listed : without(shown->items, copy.id)) items.push_back(std::move(listed));
+  }
+  _publishItems(std::move(items));
+  applyFlags_(copy.id, true);
+}
+
+Task<void> SavedController::unsave(std::int64_t id) {
+  LifetimeToken alive = lifetime();
+  co_await repository_.unsave(id);
+  if (!alive) co_return;
+  try {
+    co_await database_.unsaveArticle(id);
+  } catch (const std::exception& error) {
+    report("articolo rimosso non tolto in locale", error);
+  }
+  if (!alive) co_return;
+  const SavedState* shown = value().valueOrNull();
+  _publishItems(shown ? without(shown->items, id) : std::vector<Article>{});
+  applyFlags_(id, false);
+}
+
+Task<SavedController::PageOutcome> SavedController::_fetch(std::optional<std::string> cursor) {
+  return attempt(repository_.fetchSaved(std::move(cursor)));
+}
+
+Task<std::optional<SavedController::PageOutcome>> SavedController::_loadFirstPage(
+    LoadTicket ticket) {
+  PageOutcome outcome = co_await _fetch(std::nullopt);
+  if (!ticket) co_return std::nullopt;
+  if (!outcome.value) co_return outcome;
+  _showPage(std::move(*outcome.value));
+  co_return std::nullopt;
+}
+
+Task<void> SavedController::_keepLocally(LifetimeToken alive, std::vector<Article> listed) {
+  try {
+    std::vector<Article> local = co_await database_.localSavedArticles();
+    if (!alive) co_return;
+    std::unordered_set<std::int64_t> kept;
+    for (const Article& article : local) kept.insert(article.id);
+    for (auto article = listed.rbegin(); article != listed.rend(); ++article) {
+      if (kept.contains(article->id)) continue;
+      std::optional<Article> stored = co_await database_.articleById(article->id);
+      if (!alive) co_return;
+      if (stored) {
+        if (!article->deepDive) article->deepDive = std::move(stored->deepDive);
+        if (!article->storedTranslation)
+          article->storedTranslation = std::move(stored->storedTranslation);
+      }
+      co_await database_.saveArticle(std::move(*article));
+      if (!alive) co_return;
+    }
+  } catch (const std::exception& error) {
+    report("copia locale dei salvati non scritta", error);
+  }
+}
+
+Task<std::vector<Article>> SavedController::_localList() {
+  std::vector<Article> local;
+  try {
+    local = co_await database_.localSavedArticles();
+  } catch (const std::exception& error) {
+    report("salvati locali non letti", error);
+  }
+  co_return local;
+}
+
+void SavedController::_showPage(FeedPage page) {
+  SavedState fresh{.items = markedSaved(std::move(page.items)),
+                   .nextCursor = std::move(page.nextCursor)};
+  std::vector<Article> listed = fresh.items;
+  publish(AsyncValue<SavedState>::data(std::move(fresh)));
+  spawn(_keepLocally(lifetime(), std::move(listed)));
+}
+
+void SavedController::_publishItems(std::vector<Article> items) {
+  SavedState next;
+  if (const SavedState* shown = value().valueOrNull()) {
+    // A refresh that began before this change may bring the list without it: it is
+    // dropped. A first load still running brings the change itself.
+    beginLoad();
+    next = *shown;
+  }
+  next.items = std::move(items);
+  publish(AsyncValue<SavedState>::data(std::move(next)));
+}
+
+}  // namespace orvane

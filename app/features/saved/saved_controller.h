@@ -1,0 +1,74 @@
+// SavedController: the state holder of the saved articles. It loads the service's list
+// (page by page, as the section scrolls), falls back to the local store's copy, marked
+// offline, when the service cannot be reached, and saves and removes articles on the
+// service, in the local store and in the feed's flags.
+//
+// Every article the service lists is also kept in the local store, so that the list
+// saved on another device can be read offline too.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/async/attempt.h"
+#include "core/async/lifetime.h"
+#include "core/async/task.h"
+#include "core/models/article.h"
+#include "core/models/feed_page.h"
+#include "core/state/state_holder.h"
+#include "features/saved/saved_state.h"
+
+namespace orvane {
+
+class AppDatabase;
+class FeedRepository;
+class ServiceContainer;
+
+class SavedController : public StateHolder<SavedState> {
+ public:
+  // Tells the feed the new saved flag of an article.
+  using ApplyFlags = std::function<void(std::int64_t id, bool isSaved)>;
+
+  // Starts the first load at once.
+  explicit SavedController(ServiceContainer& services);
+  SavedController(FeedRepository& repository, AppDatabase& database, ApplyFlags applyFlags);
+
+  // The service's first page again; the list stays until the answer. Offline, the local
+  // list, or the list shown marked offline when the local one is empty.
+  Task<void> refresh();
+  // The service's next page, appended without the articles already listed; one at a time.
+  Task<void> loadMore();
+  // Saves on the service first: its failure reaches the caller and changes nothing.
+  // Then the local copy, and the article at the front of the list.
+  Task<void> save(Article article);
+  // Removes on the service first, like save; then locally and from the list.
+  Task<void> unsave(std::int64_t id);
+
+ private:
+  using PageOutcome = Attempt<FeedPage>;
+
+  Task<void> _build();
+  // Never fails: the failure is in the outcome.
+  Task<PageOutcome> _fetch(std::optional<std::string> cursor);
+  // Fetches the first page and shows it. The failed outcome, unless the page was shown
+  // or a newer load began.
+  Task<std::optional<PageOutcome>> _loadFirstPage(LoadTicket ticket);
+  // Writes the listed articles that the local saved list lacks, the oldest first so that
+  // the local order follows the service's; a stored deep dive or translation survives.
+  // Ends early once the holder is gone.
+  Task<void> _keepLocally(LifetimeToken alive, std::vector<Article> listed);
+  // The local saved list; empty when the store cannot be read.
+  Task<std::vector<Article>> _localList();
+  void _showPage(FeedPage page);
+  void _publishItems(std::vector<Article> items);
+
+  FeedRepository& repository_;
+  AppDatabase& database_;
+  ApplyFlags applyFlags_;
+};
+
+}  // namespace orvane
