@@ -1,7 +1,8 @@
 // Scrolls the real feed screen through a large feed of the local news service and prints
 // what it measured as "key value" lines (bench/feed/run.sh runs it and makes a table):
 // - the frames of each pass (down loading every page, up, down and up again): the work
-//   of each frame, from the frame clock's before-paint to its after-paint, and the
+//   of each frame, from the frame clock's before-paint to its after-paint (and how much
+//   of it the main thread ran, the rest being waits on the X server), and the
 //   interval from the start of one frame to the start of the next; frames in which the
 //   cards of a new page were laid out for the first time are counted apart;
 // - the time from the first page's answer to the end of the first frame that painted
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -57,8 +59,16 @@ double residentMiB() {
   return 0;
 }
 
+// The processor time of the calling thread, in microseconds.
+gint64 threadMicroseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<gint64>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
 struct Frame {
   gint64 work = 0;
+  gint64 cpu = 0;  // of the work, the time the main thread ran (the rest: waiting on X)
   gint64 interval = 0;
   bool moved = false;
   bool newCards = false;
@@ -101,6 +111,7 @@ class ScrollRun {
     GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window_.gobj()));
     g_signal_connect(clock, "before-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer self) {
                        static_cast<ScrollRun*>(self)->frameStart_ = g_get_monotonic_time();
+                       static_cast<ScrollRun*>(self)->frameCpuStart_ = threadMicroseconds();
                      }),
                      this);
     g_signal_connect_after(clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer self) {
@@ -118,14 +129,18 @@ class ScrollRun {
               << "\n";
     printFigures("page_append", appendTimes_);
     for (int pass = 0; pass < 4; ++pass) {
-      std::vector<gint64> work, interval, newWork;
+      std::vector<gint64> work, cpu, interval, newWork;
       for (const Frame& frame : frames_[pass]) {
         if (!frame.moved) continue;
         (frame.newCards ? newWork : work).push_back(frame.work);
-        if (!frame.newCards) interval.push_back(frame.interval);
+        if (!frame.newCards) {
+          cpu.push_back(frame.cpu);
+          interval.push_back(frame.interval);
+        }
       }
       std::string name = names[pass];
       printFigures(name + "_work", work);
+      printFigures(name + "_cpu", cpu);
       printFigures(name + "_interval", interval);
       printFigures(name + "_newcards_work", newWork);
       std::cout << name << "_rss_mib " << rss_[pass] << "\n";
@@ -166,8 +181,12 @@ class ScrollRun {
       if (featured && featured->get_mapped()) shownAt_ = end;
     }
     if (pass_ != Pass::done && frameStart_ != 0) {
-      Frame frame{end - frameStart_, previousStart_ ? frameStart_ - previousStart_ : 0, moved_,
-                  newCardsInFrame_, listed()};
+      Frame frame{end - frameStart_,
+                  threadMicroseconds() - frameCpuStart_,
+                  previousStart_ ? frameStart_ - previousStart_ : 0,
+                  moved_,
+                  newCardsInFrame_,
+                  listed()};
       frames_[static_cast<int>(pass_)].push_back(frame);
     }
     previousStart_ = frameStart_;
@@ -227,6 +246,7 @@ class ScrollRun {
   bool newCards_ = false;
   bool newCardsInFrame_ = false;
   gint64 frameStart_ = 0;
+  gint64 frameCpuStart_ = 0;
   gint64 previousStart_ = 0;
   gint64 answeredAt_ = 0;
   gint64 shownAt_ = 0;

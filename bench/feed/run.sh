@@ -61,11 +61,12 @@ median() {
 echo "Feed scroll, $(median cards) cards, $step px per frame, medians of $runs runs (ms, MiB)"
 echo "first page: answer to featured card painted $(median first_page_ms) ms;" \
   "adding a page's cards: median $(median page_append_median), max $(median page_append_max)"
-printf '%-6s %-28s %-28s %-28s %8s\n' pass "frame work med/p99/max (n)" \
-  "frame interval med/p99/max" "new-cards frames med/max (n)" "RSS end"
+printf '%-6s %-28s %-22s %-28s %-28s %8s\n' pass "frame work med/p99/max (n)" \
+  "its CPU med/p99/max" "frame interval med/p99/max" "new-cards frames med/max (n)" "RSS end"
 for pass in down1 up1 down2 up2; do
-  printf '%-6s %-28s %-28s %-28s %8s\n' "$pass" \
+  printf '%-6s %-28s %-22s %-28s %-28s %8s\n' "$pass" \
     "$(median ${pass}_work_median)/$(median ${pass}_work_p99)/$(median ${pass}_work_max) ($(median ${pass}_work_count))" \
+    "$(median ${pass}_cpu_median)/$(median ${pass}_cpu_p99)/$(median ${pass}_cpu_max)" \
     "$(median ${pass}_interval_median)/$(median ${pass}_interval_p99)/$(median ${pass}_interval_max)" \
     "$(median ${pass}_newcards_work_median)/$(median ${pass}_newcards_work_max) ($(median ${pass}_newcards_work_count))" \
     "$(median ${pass}_rss_mib)"

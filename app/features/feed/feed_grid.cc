@@ -7,10 +7,6 @@ namespace orvane {
 namespace {
 
 constexpr int kRowPitch = ArticleCard::kHeight + FeedGrid::kSpacing;
-// Rows bound beyond the visible ones, above and below: a slow scroll reveals cards that
-// are ready, and a card on the edge keeps its widget while it is half in view.
-constexpr int kRowsAround = 1;
-
 }  // namespace
 
 FeedGrid::FeedGrid(Glib::RefPtr<Gtk::Adjustment> scroll, MakeCard make, BindCard bind)
@@ -22,6 +18,7 @@ FeedGrid::FeedGrid(Glib::RefPtr<Gtk::Adjustment> scroll, MakeCard make, BindCard
 }
 
 FeedGrid::~FeedGrid() {
+  if (bindingAhead_ != 0) remove_tick_callback(bindingAhead_);
   // Unparented first, the cards are then deleted without calling back into the grid.
   for (Slot& slot : slots_) gtk_widget_unparent(GTK_WIDGET(slot.card->gobj()));
 }
@@ -34,12 +31,15 @@ void FeedGrid::setColumns(int columns) {
 
 void FeedGrid::setCount(std::size_t count, std::size_t changedFrom) {
   count_ = count;
+  const Range ahead = allocated_ ? itemsInView(kRowsAhead) : Range{0, count_};
   for (Slot& slot : slots_) {
-    if (!slot.index) continue;
-    if (*slot.index >= count_) {
-      slot.index.reset();
-    } else if (*slot.index >= changedFrom) {
+    if (!slot.index || *slot.index < changedFrom) continue;
+    // Cards far from the view wait hidden rather than show their new items.
+    if (*slot.index < count_ && ahead.contains(*slot.index)) {
       bind_(*slot.card, *slot.index);
+    } else {
+      slot.index.reset();
+      slot.card->hide();
     }
   }
   queue_resize();
@@ -109,49 +109,79 @@ void FeedGrid::on_size_allocate(Gtk::Allocation& allocation) {
   }
 }
 
-std::pair<std::size_t, std::size_t> FeedGrid::itemsInView() const {
+FeedGrid::Range FeedGrid::itemsInView(int rowsAround) const {
   // The grid's allocation is in the coordinates of the scrolled content.
   const double top = scroll_->get_value() - get_allocation().get_y();
   const double bottom = top + scroll_->get_page_size();
-  const auto firstRow = static_cast<long>(std::max(0.0, std::floor(top / kRowPitch) - kRowsAround));
-  const auto lastRow = static_cast<long>(std::max(0.0, std::floor(bottom / kRowPitch)));
+  const double firstRow = std::max(0.0, std::floor(top / kRowPitch) - rowsAround);
+  const double lastRow = std::max(-1.0, std::floor(bottom / kRowPitch) + rowsAround);
   const auto columns = static_cast<std::size_t>(columns_);
-  const std::size_t first = std::min(count_, static_cast<std::size_t>(firstRow) * columns);
-  const std::size_t last =
-      std::min(count_, static_cast<std::size_t>(lastRow + kRowsAround + 1) * columns);
-  return {first, last};
+  return {std::min(count_, static_cast<std::size_t>(firstRow) * columns),
+          std::min(count_, static_cast<std::size_t>(lastRow + 1) * columns)};
 }
 
 void FeedGrid::bindItemsInView() {
   if (!allocated_) return;
-  const auto [first, last] = itemsInView();
+  const Range view = itemsInView(0);
+  for (std::size_t index = view.first; index < view.last; ++index) {
+    if (!cardAt(index)) bindItem(index);
+  }
+  if (bindingAhead_ == 0 && nextItemAhead())
+    bindingAhead_ = add_tick_callback(sigc::mem_fun(*this, &FeedGrid::bindOneAhead));
+}
+
+bool FeedGrid::bindOneAhead(const Glib::RefPtr<Gdk::FrameClock>&) {
+  if (std::optional<std::size_t> next = nextItemAhead()) {
+    bindItem(*next);
+    if (nextItemAhead()) return true;
+  }
+  bindingAhead_ = 0;
+  return false;
+}
+
+std::optional<std::size_t> FeedGrid::nextItemAhead() const {
+  if (!allocated_) return std::nullopt;
+  const Range view = itemsInView(0);
+  const Range ahead = itemsInView(kRowsAhead);
+  // The nearest to the view first, below and above in turn.
+  for (std::size_t distance = 0;; ++distance) {
+    const bool below = view.last + distance < ahead.last;
+    const bool above = view.first >= ahead.first + distance + 1;
+    if (!below && !above) return std::nullopt;
+    if (below && !cardAt(view.last + distance)) return view.last + distance;
+    if (above && !cardAt(view.first - distance - 1)) return view.first - distance - 1;
+  }
+}
+
+void FeedGrid::bindItem(std::size_t index) {
+  // A card without an item, else the card farthest away among those beyond the rows
+  // kept ahead (never the focused one), else a new card.
+  const Range ahead = itemsInView(kRowsAhead);
   const std::optional<std::size_t> focused = focusedItem();
+  Slot* chosen = nullptr;
+  std::size_t farthest = 0;
   for (Slot& slot : slots_) {
-    if (slot.index && (*slot.index < first || *slot.index >= last) && slot.index != focused)
-      slot.index.reset();
-  }
-  auto freeSlot = slots_.begin();
-  for (std::size_t index = first; index < last; ++index) {
-    if (cardAt(index)) continue;
-    freeSlot = std::find_if(freeSlot, slots_.end(), [](const Slot& slot) { return !slot.index; });
-    if (freeSlot == slots_.end()) {
-      slots_.push_back({make_(index), index});
-      ArticleCard& card = *slots_.back().card;
-      card.set_parent(*this);
-      card.show();
-      place(card, index);
-      freeSlot = slots_.end();
-      continue;
+    if (!slot.index) {
+      chosen = &slot;
+      break;
     }
-    freeSlot->index = index;
-    bind_(*freeSlot->card, index);
-    freeSlot->card->show();
-    place(*freeSlot->card, index);
+    if (ahead.contains(*slot.index) || slot.index == focused) continue;
+    const std::size_t distance = *slot.index > index ? *slot.index - index : index - *slot.index;
+    if (chosen == nullptr || distance > farthest) {
+      chosen = &slot;
+      farthest = distance;
+    }
   }
-  // Cards that no item in view needs wait hidden for the next ones.
-  for (Slot& slot : slots_) {
-    if (!slot.index) slot.card->hide();
+  if (chosen == nullptr) {
+    slots_.push_back({make_(index), index});
+    chosen = &slots_.back();
+    chosen->card->set_parent(*this);
+  } else {
+    chosen->index = index;
+    bind_(*chosen->card, index);
   }
+  chosen->card->show();
+  place(*chosen->card, index);
 }
 
 Gdk::Rectangle FeedGrid::slotArea(std::size_t index) const {

@@ -1,8 +1,12 @@
 // FeedGrid: the feed's grid of equal cards (ArticleCard, 320 high, 12 apart) over a list
-// of any length. Only the rows in and next to the visible part of the scrolled window
-// have card widgets: a card that scrolls away is bound to an article coming into view,
-// so the cost of a frame and the memory do not grow with the list. The grid is as high
-// as all its rows, so the scroll bar and paging see the whole list.
+// of any length. Only the rows in and near the visible part of the scrolled window have
+// card widgets: a card far from the view is bound to an article coming into it, so the
+// cost of a frame and the memory do not grow with the list. The grid is as high as all
+// its rows, so the scroll bar and paging see the whole list.
+//
+// The rows in view get their cards at once; those of the kRowsAhead rows above and
+// below it one card per frame, so that a scroll finds them ready and no frame lays out
+// a whole row of new cards.
 //
 // The focused card keeps its article until the focus leaves it. Tab walks through every
 // card of the list in order (scrolling each into view), not only through those that
@@ -25,6 +29,7 @@ class FeedGrid : public Gtk::Container {
  public:
   static constexpr int kSpacing = 12;
   static constexpr int kMinCardWidth = 160;
+  static constexpr int kRowsAhead = 2;
 
   // Makes a card for the item at an index, and binds an existing card to one.
   using MakeCard = std::function<std::unique_ptr<ArticleCard>(std::size_t index)>;
@@ -63,14 +68,24 @@ class FeedGrid : public Gtk::Container {
  private:
   struct Slot {
     std::unique_ptr<ArticleCard> card;
-    std::optional<std::size_t> index;  // none: free for the next item that comes into view
+    std::optional<std::size_t> index;  // none: hidden, free for the next item
+  };
+  // Items [first, last).
+  struct Range {
+    std::size_t first;
+    std::size_t last;
+    bool contains(std::size_t index) const { return index >= first && index < last; }
   };
 
   int heightFor(int columns) const;
-  // The items whose rows are in view or next to it, [first, last).
-  std::pair<std::size_t, std::size_t> itemsInView() const;
-  // Binds cards to the items in view and frees the others (except a focused one).
+  // The items of the rows in view and of `rowsAround` rows above and below.
+  Range itemsInView(int rowsAround) const;
+  // Gives the items in view their cards, and starts binding those ahead.
   void bindItemsInView();
+  bool bindOneAhead(const Glib::RefPtr<Gdk::FrameClock>& clock);
+  // The item without a card in the rows ahead that is nearest to the view.
+  std::optional<std::size_t> nextItemAhead() const;
+  void bindItem(std::size_t index);
   Gdk::Rectangle slotArea(std::size_t index) const;
   void place(ArticleCard& card, std::size_t index);
   std::optional<std::size_t> focusedItem() const;
@@ -82,6 +97,7 @@ class FeedGrid : public Gtk::Container {
   std::size_t count_ = 0;
   int columns_ = 1;
   bool allocated_ = false;
+  guint bindingAhead_ = 0;  // the tick callback binding the rows ahead
 };
 
 }  // namespace orvane

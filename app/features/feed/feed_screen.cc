@@ -109,13 +109,17 @@ std::vector<std::string> FeedScreen::_categories() const {
 
 void FeedScreen::onFeedChanged() {
   const AsyncValue<FeedState>& value = feed_.value();
-  if (value.isLoading()) {
+  if (!value.hasData()) {
+    // The cards show the articles of the feed state, which has none now.
     listShown_ = false;
+    featured_.reset();
+    grid_.setCount(0, 0);
+  }
+  if (value.isLoading()) {
     showView(loadingRing_);
     return;
   }
   if (!value.hasData()) {
-    listShown_ = false;
     errorView_.setMessage(apiMessageOr(value.error(), kGenericError));
     showView(errorView_);
     return;

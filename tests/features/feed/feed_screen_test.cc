@@ -225,11 +225,10 @@ TEST_F(FeedScreenTest, ALongFeedHasCardsOnlyForTheRowsInViewAndTabReachesEveryAr
   };
   auto position = screen->scrollPosition();
   EXPECT_GT(position->get_upper(), 200 * ArticleCard::kHeight);
-  // The rows in view, a part of one more, and one above and below: two cards a row.
-  const std::size_t atMost =
-      2 * (static_cast<std::size_t>(position->get_page_size()) /
-               (ArticleCard::kHeight + FeedGrid::kSpacing) +
-           4);
+  // The rows in view, a part of one more, and those ahead above and below: two cards a row.
+  const std::size_t atMost = 2 * (static_cast<std::size_t>(position->get_page_size()) /
+                                      (ArticleCard::kHeight + FeedGrid::kSpacing) +
+                                  2 + 2 * FeedGrid::kRowsAhead);
   EXPECT_LE(widgets(), atMost);
   EXPECT_TRUE(cardsShowTheirItems());
 
