@@ -31,6 +31,7 @@
 #include "core/ui/theme.h"
 #include "features/feed/feed_controller.h"
 #include "features/feed/feed_screen.h"
+#include "features/home/navigation_bar.h"
 #include "support/local_service.h"
 #include "support/test_application.h"
 #include "support/test_loop.h"
@@ -39,10 +40,10 @@
 namespace orvane {
 namespace {
 
-// The window of a laptop; the rail stands for the home shell's navigation.
+// The window of a laptop, with the home shell's navigation rail beside the feed (its
+// texts and icons are on screen before the feed's first page, as in the program).
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 800;
-constexpr int kRailWidth = 80;
 // Frames left to settle after each pass before memory is read (images arriving).
 constexpr int kSettleFrames = 60;
 
@@ -282,8 +283,8 @@ int run(int articles, int step) {
   testing::joinTestApplication(window);
   window.set_default_size(kWindowWidth, kWindowHeight);
   Gtk::Box body{Gtk::ORIENTATION_HORIZONTAL, 0};
-  Gtk::Box rail;
-  rail.set_size_request(kRailWidth, -1);
+  NavigationBar rail(NavigationBar::Kind::rail);
+  rail.setSelected(0);
   body.pack_start(rail, Gtk::PACK_SHRINK);
   window.add(body);
   window.show_all();

@@ -59,6 +59,27 @@ void ArticleCardFrame::updateFlags(const Article& article) {
   content_.set_opacity(article_.isRead ? kReadOpacity : 1.0);
 }
 
+bool ArticleCardFrame::on_focus(Gtk::DirectionType direction) {
+  Gtk::Widget* inner =
+      innerAction_ != nullptr && innerAction_->get_visible() ? innerAction_ : nullptr;
+  const bool forward = direction == Gtk::DIR_TAB_FORWARD;
+  if (inner == nullptr || (!forward && direction != Gtk::DIR_TAB_BACKWARD))
+    return Gtk::Button::on_focus(direction);
+  // Two stops in order, the card and then its inner action.
+  if (is_focus()) {
+    if (!forward) return false;
+    inner->grab_focus();
+    return true;
+  }
+  if (inner->is_focus()) {
+    if (forward) return false;
+    grab_focus();
+    return true;
+  }
+  (forward ? static_cast<Gtk::Widget*>(this) : inner)->grab_focus();
+  return true;
+}
+
 ArticleCardText::ArticleCardText(ImageLoader& loader, const Article& article, const Style& style,
                                  std::function<void()> onClusterTap)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
@@ -99,11 +120,18 @@ FeaturedArticleCard::FeaturedArticleCard(ImageLoader& loader, const Article& art
       text_(loader, article,
             {false, 8, 10, "featured-title", 3, false, 8, "card-excerpt", 3, false},
             bound(onClusterTap, article_)) {
+  innerAction_ = text_.badge();
   image_.set_no_show_all(true);
   content_.pack_start(image_, Gtk::PACK_SHRINK);
   setMargins(text_, 18, 18, 14, 16);
   content_.pack_start(text_, Gtk::PACK_SHRINK);
   show_all_children();
+  bindImage(image_, article);
+}
+
+void FeaturedArticleCard::bind(const Article& article) {
+  bindFrame(article);
+  text_.bind(article);
   bindImage(image_, article);
 }
 
@@ -113,6 +141,7 @@ ArticleCard::ArticleCard(ImageLoader& loader, const Article& article, ArticleAct
       image_(loader, "", 140),
       text_(loader, article, {true, 6, 8, "card-title", 3, true, 6, "card-excerpt-small", 2, true},
             bound(onClusterTap, article_)) {
+  innerAction_ = text_.badge();
   image_.set_no_show_all(true);
   content_.pack_start(image_, Gtk::PACK_SHRINK);
   setMargins(text_, 14, 14, 12, 12);
@@ -142,6 +171,7 @@ ArticleListTile::ArticleListTile(ImageLoader& loader, const Article& article, Ar
       text_(loader, article,
             {true, -1, 6, "card-title", 2, false, 4, "card-excerpt-small", 2, false}, nullptr),
       trailing_(std::move(trailing)) {
+  innerAction_ = trailing_.get();
   setMargins(row_, 12, 12, 12, 12);
   row_.pack_start(text_, Gtk::PACK_EXPAND_WIDGET);
   if (article.imageUrl) {

@@ -2,7 +2,8 @@
 // feed, the grid card (exactly 320 high) and the list row that the saved list, search,
 // topic feeds and clusters use. Each is one focusable button: a click, Enter or Space
 // opens the article, its accessible name is the title, and a read article's content is
-// drawn at 62 % opacity.
+// drawn at 62 % opacity. Tab reaches the action inside a card (the cluster badge, a
+// row's trailing button) after the card itself.
 #pragma once
 
 #include <gtkmm.h>
@@ -31,6 +32,10 @@ class ArticleCardFrame : public Gtk::Button {
 
   // Another article in the same frame: its accessible name and flags.
   void bindFrame(const Article& article);
+  bool on_focus(Gtk::DirectionType direction) override;
+
+  // The button inside the card that Tab reaches after it (shown or not), if any.
+  Gtk::Widget* innerAction_ = nullptr;
 
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};
   Article article_;
@@ -57,6 +62,8 @@ class ArticleCardText : public Gtk::Box {
                   std::function<void()> onClusterTap);
 
   void bind(const Article& article);
+  // The cluster badge, for the cards that have one.
+  ClusterBadge* badge() { return badge_.get(); }
 
  private:
   bool excerptAlways_;
@@ -72,6 +79,9 @@ class FeaturedArticleCard : public ArticleCardFrame {
  public:
   FeaturedArticleCard(ImageLoader& loader, const Article& article, ArticleAction onTap,
                       ArticleAction onClusterTap);
+
+  // Shows `article` instead of the current one.
+  void bind(const Article& article);
 
  private:
   ArticleImage image_;

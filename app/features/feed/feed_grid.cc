@@ -46,6 +46,14 @@ void FeedGrid::setCount(std::size_t count, std::size_t changedFrom) {
   bindItemsInView();
 }
 
+void FeedGrid::addSpareCards(std::vector<std::unique_ptr<ArticleCard>> cards) {
+  for (auto& card : cards) {
+    card->hide();
+    card->set_parent(*this);
+    slots_.push_back({std::move(card), std::nullopt});
+  }
+}
+
 ArticleCard* FeedGrid::cardAt(std::size_t index) const {
   for (const Slot& slot : slots_) {
     if (slot.index == index) return slot.card.get();

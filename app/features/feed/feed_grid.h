@@ -45,6 +45,8 @@ class FeedGrid : public Gtk::Container {
   void setCount(std::size_t count, std::size_t changedFrom);
   std::size_t count() const { return count_; }
 
+  // Cards made ahead of need, kept hidden for the next items.
+  void addSpareCards(std::vector<std::unique_ptr<ArticleCard>> cards);
   // The card of the item at `index`, when it has one now.
   ArticleCard* cardAt(std::size_t index) const;
   // The item a card of this grid shows.

@@ -50,8 +50,12 @@ FeedScreen::FeedScreen(ServiceContainer& services)
       categoryBar_([this](std::optional<std::string> category) {
         spawn(awaitLogged(feed_.setCategory(std::move(category)), "category change"));
       }),
-      grid_(list_.scrollPosition(), sigc::mem_fun(*this, &FeedScreen::makeGridCard),
-            sigc::mem_fun(*this, &FeedScreen::bindGridCard)),
+      grid_(
+          list_.scrollPosition(),
+          [this](std::size_t index) {
+            return makeGridCard(feed_.value().value().items.at(index + 1));
+          },
+          sigc::mem_fun(*this, &FeedScreen::bindGridCard)),
       footer_([this] { spawn(awaitLogged(feed_.loadMore(), "next page")); }) {
   set_name("home_section_feed");
   get_style_context()->add_class("feed-screen");
@@ -95,11 +99,20 @@ FeedScreen::FeedScreen(ServiceContainer& services)
   feedChanged_ = feed_.signalChanged().connect([this] { onFeedChanged(); });
   sourcesChanged_ = sources_.signalChanged().connect([this] { showCategories(); });
   onFeedChanged();
+  // Once on screen, in the first pause of the main loop.
+  signal_map().connect([this] {
+    if (!featured_ && !preparing_.connected())
+      preparing_ = Glib::signal_idle().connect([this] {
+        prepareCards();
+        return false;
+      });
+  });
 }
 
 FeedScreen::~FeedScreen() {
   feedChanged_.disconnect();
   sourcesChanged_.disconnect();
+  preparing_.disconnect();
 }
 
 std::vector<std::string> FeedScreen::_categories() const {
@@ -112,7 +125,7 @@ void FeedScreen::onFeedChanged() {
   if (!value.hasData()) {
     // The cards show the articles of the feed state, which has none now.
     listShown_ = false;
-    featured_.reset();
+    if (featured_) featured_->hide();
     grid_.setCount(0, 0);
   }
   if (value.isLoading()) {
@@ -161,24 +174,32 @@ void FeedScreen::showCategories() {
 }
 
 void FeedScreen::rebuildCards(const FeedState& state) {
-  featured_.reset();
-  if (!state.items.empty()) {
-    featured_ = std::make_unique<FeaturedArticleCard>(
-        images_, state.items.front(), [this](const Article& a) { _openArticle(a); },
-        [this](const Article& a) { _openCluster(a); });
-    featured_->set_name("featured_article");
-    featured_->signal_key_press_event().connect(
-        [this](GdkEventKey* event) { return onCardKey(event, 0); }, false);
-    featuredSlot_.pack_start(*featured_, Gtk::PACK_SHRINK);
+  if (state.items.empty()) {
+    if (featured_) featured_->hide();
+  } else if (featured_) {
+    featured_->bind(state.items.front());
     featured_->show();
+  } else {
+    makeFeaturedCard(state.items.front());
   }
   grid_.setCount(state.items.empty() ? 0 : state.items.size() - 1, 0);
 }
 
-std::unique_ptr<ArticleCard> FeedScreen::makeGridCard(std::size_t index) {
+void FeedScreen::makeFeaturedCard(const Article& article) {
+  featured_ = std::make_unique<FeaturedArticleCard>(
+      images_, article, [this](const Article& a) { _openArticle(a); },
+      [this](const Article& a) { _openCluster(a); });
+  featured_->set_name("featured_article");
+  featured_->signal_key_press_event().connect(
+      [this](GdkEventKey* event) { return onCardKey(event, 0); }, false);
+  featuredSlot_.pack_start(*featured_, Gtk::PACK_SHRINK);
+  featured_->show();
+}
+
+std::unique_ptr<ArticleCard> FeedScreen::makeGridCard(const Article& article) {
   auto card = std::make_unique<ArticleCard>(
-      images_, feed_.value().value().items.at(index + 1),
-      [this](const Article& a) { _openArticle(a); }, [this](const Article& a) { _openCluster(a); });
+      images_, article, [this](const Article& a) { _openArticle(a); },
+      [this](const Article& a) { _openCluster(a); });
   card->set_hexpand(true);
   ArticleCard* shown = card.get();
   card->signal_key_press_event().connect(
@@ -188,6 +209,29 @@ std::unique_ptr<ArticleCard> FeedScreen::makeGridCard(std::size_t index) {
       },
       false);
   return card;
+}
+
+void FeedScreen::prepareCards() {
+  if (featured_ || feed_.value().hasData()) return;
+  // Cards made and measured while the first page is on its way: its answer then finds
+  // the fonts, styles and widgets of the cards ready.
+  Article sample;
+  sample.title = "Orvane";
+  sample.excerpt = "Orvane";
+  sample.source = ArticleSource{0, "Orvane", std::nullopt, "rss"};
+  sample.cluster = ClusterRef{0, 2};
+  sample.publishedAt =
+      std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
+  makeFeaturedCard(sample);
+  featured_->hide();
+  std::vector<std::unique_ptr<ArticleCard>> spare;
+  for (int i = 0; i < kPreparedGridCards; ++i) spare.push_back(makeGridCard(sample));
+  int minimum = 0;
+  int natural = 0;
+  featured_->get_preferred_height_for_width(kPreparedWidth, minimum, natural);
+  for (auto& card : spare)
+    card->get_preferred_height_for_width(kPreparedWidth / 3, minimum, natural);
+  grid_.addSpareCards(std::move(spare));
 }
 
 void FeedScreen::bindGridCard(ArticleCard& card, std::size_t index) {

@@ -42,6 +42,10 @@ class FeedScreen : public Gtk::Box {
   static constexpr int kThreeColumnsAbove = 1200;
   // A next page is asked for when less than this remains below the visible part.
   static constexpr int kLoadMoreDistance = 600;
+  // Grid cards made while the first page loads (two rows of three), and the width they
+  // are measured at.
+  static constexpr int kPreparedGridCards = 6;
+  static constexpr int kPreparedWidth = 1200;
 
   explicit FeedScreen(ServiceContainer& services);
   ~FeedScreen() override;
@@ -70,7 +74,10 @@ class FeedScreen : public Gtk::Box {
   void rebuildCards(const FeedState& state);
   void updateCardFlags(const FeedState& state, std::int64_t articleId);
   // The grid's cards show the articles after the featured one.
-  std::unique_ptr<ArticleCard> makeGridCard(std::size_t index);
+  void makeFeaturedCard(const Article& article);
+  std::unique_ptr<ArticleCard> makeGridCard(const Article& article);
+  // While the first page loads, the cards it will need.
+  void prepareCards();
   void bindGridCard(ArticleCard& card, std::size_t index);
   // Arrow keys on a card; `index` in reading order, the featured card first.
   bool onCardKey(GdkEventKey* event, std::size_t index);
@@ -88,6 +95,7 @@ class FeedScreen : public Gtk::Box {
   ImageLoader& images_;
   sigc::connection feedChanged_;
   sigc::connection sourcesChanged_;
+  sigc::connection preparing_;
 
   ProgressRing loadingRing_;
   FeedErrorState errorView_;

@@ -157,6 +157,13 @@ TEST_F(FeedScreenTest, OneArticleShowsTheFeaturedCardWithItsBadgeReadStateAndThe
       dynamic_cast<Gtk::Label*>(dynamic_cast<Gtk::Box*>(badge->get_child())->get_children().back())
           ->get_text(),
       "+3 fonti");
+  // Tab goes from the card to its badge, which Enter opens.
+  featured->grab_focus();
+  pressKey(*window, GDK_KEY_Tab);
+  EXPECT_TRUE(badge->is_focus());
+  pressKey(*window, GDK_KEY_Return);
+  EXPECT_EQ(router().current().location, "/clusters/7");
+  router().back();
   click(*badge);
   EXPECT_EQ(router().current().location, "/clusters/7");
   click(*featured);
