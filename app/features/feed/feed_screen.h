@@ -4,11 +4,12 @@
 // banner, the slots of the update and briefing cards, paging near the end of the list
 // and a footer.
 //
-// It watches the feed state and updates only what changed: a next page appends cards, a
-// flag change updates the cards of one article, so the scroll position and the focus
-// survive. Pulling past the top (touchpad or touch), F5 and Ctrl+R refresh the feed, with
-// a progress ring above the list meanwhile. The cards take the focus in reading order,
-// the arrow keys move it between them, Enter opens the focused one.
+// It watches the feed state and updates only what changed: a next page adds rows to the
+// grid, a flag change updates the cards of one article, so the scroll position and the
+// focus survive. The grid keeps card widgets only near the visible rows (feed_grid.h). Pulling past
+// the top (touchpad or touch), F5 and Ctrl+R refresh the feed, with a progress ring above the list
+// meanwhile. The cards take the focus in reading order, the arrow keys move it between them, Enter
+// opens the focused one.
 #pragma once
 
 #include <gtkmm.h>
@@ -73,11 +74,11 @@ class FeedScreen : public Gtk::Box {
   void showCategories();
   void rebuildCards(const FeedState& state);
   void updateCardFlags(const FeedState& state, std::int64_t articleId);
-  // The grid's cards show the articles after the featured one.
   void makeFeaturedCard(const Article& article);
   std::unique_ptr<ArticleCard> makeGridCard(const Article& article);
   // While the first page loads, the cards it will need.
   void prepareCards();
+  // The grid's item `index` is the article after the featured one.
   void bindGridCard(ArticleCard& card, std::size_t index);
   // Arrow keys on a card; `index` in reading order, the featured card first.
   bool onCardKey(GdkEventKey* event, std::size_t index);
