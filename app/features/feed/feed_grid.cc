@@ -7,6 +7,7 @@ namespace orvane {
 namespace {
 
 constexpr int kRowPitch = ArticleCard::kHeight + FeedGrid::kSpacing;
+
 }  // namespace
 
 FeedGrid::FeedGrid(Glib::RefPtr<Gtk::Adjustment> scroll, MakeCard make, BindCard bind)
