@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/api/http_test_server.h"
+#include "core/ui/article_image.h"
 #include "core/ui/image_loader.h"
 #include "features/article/article_body.h"
 #include "support/test_loop.h"
@@ -89,7 +90,10 @@ int run(int runs) {
     fill.push_back(millis(filled - parsed));
     frame.push_back(millis(shown - filled));
     total.push_back(millis(shown - start));
-    if (body.images().size() != 10) return 1;
+    const bool pending = std::all_of(body.images().begin(), body.images().end(), [](auto* image) {
+      return image->state() == ImageCanvas::State::loading;
+    });
+    if (body.images().size() != 10 || !pending) return 1;
   }
   std::printf(
       "Reader body, 5,000 words and 10 pending images, medians of %d runs (ms): parse %.1f, "
