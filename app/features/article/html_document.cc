@@ -240,14 +240,15 @@ class TreeReader {
       visit(*static_cast<const GumboNode*>(nodes.data[i]));
   }
 
-  // The children of `element` as blocks shaped like `shape`; the shape before comes back
-  // after them.
-  void inBlocks(const GumboElement& element, HtmlBlock shape) {
+  // The children of `element` as blocks shaped like `shape`, the first with `marker` (or
+  // the marker still waiting for a block of that kind); the shape before comes back after
+  // them.
+  void inBlocks(const GumboElement& element, HtmlBlock shape, std::string marker = {}) {
     writer_.endBlock();
+    if (marker.empty() && shape.kind == writer_.current().kind) marker = writer_.current().marker;
     HtmlBlock saved = std::exchange(writer_.shape(), shape);
-    if (shape.kind == writer_.current().kind) shape.marker = writer_.current().marker;
     writer_.current() = std::move(shape);
-    writer_.current().quoteDepth = writer_.shape().quoteDepth = quoteDepth_;
+    writer_.current().marker = std::move(marker);
     children(element.children);
     writer_.endBlock();
     writer_.shape() = std::move(saved);
@@ -288,15 +289,7 @@ class TreeReader {
         std::string marker = "•";
         if (!lists_.empty() && lists_.back().ordered)
           marker = std::to_string(lists_.back().next++) + ".";
-        writer_.endBlock();
-        HtmlBlock shape = shaped(HtmlBlockKind::listItem, depth);
-        writer_.current() = shape;
-        writer_.current().marker = std::move(marker);
-        HtmlBlock saved = std::exchange(writer_.shape(), std::move(shape));
-        children(element.children);
-        writer_.endBlock();
-        writer_.shape() = std::move(saved);
-        writer_.current() = writer_.shape();
+        inBlocks(element, shaped(HtmlBlockKind::listItem, depth), std::move(marker));
         return;
       }
       case GUMBO_TAG_BLOCKQUOTE:
@@ -369,6 +362,14 @@ class TreeReader {
   bool preserve_ = false;
 };
 
+// The children of an element or of the document; null for text and comments.
+const GumboVector* childrenOf(const GumboNode& node) {
+  if (node.type == GUMBO_NODE_ELEMENT || node.type == GUMBO_NODE_TEMPLATE)
+    return &node.v.element.children;
+  if (node.type == GUMBO_NODE_DOCUMENT) return &node.v.document.children;
+  return nullptr;
+}
+
 bool withinLimits(const GumboNode& root, const HtmlLimits& limits) {
   std::vector<std::pair<const GumboNode*, int>> pending{{&root, 0}};
   std::size_t nodes = 0;
@@ -376,11 +377,7 @@ bool withinLimits(const GumboNode& root, const HtmlLimits& limits) {
     auto [node, depth] = pending.back();
     pending.pop_back();
     if (++nodes > limits.maxNodes || depth > limits.maxDepth) return false;
-    const GumboVector* children = nullptr;
-    if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE)
-      children = &node->v.element.children;
-    else if (node->type == GUMBO_NODE_DOCUMENT)
-      children = &node->v.document.children;
+    const GumboVector* children = childrenOf(*node);
     if (!children) continue;
     for (unsigned i = 0; i < children->length; ++i)
       pending.emplace_back(static_cast<const GumboNode*>(children->data[i]), depth + 1);
@@ -408,18 +405,15 @@ void readPlainText(const GumboNode& root, HtmlDocument& document) {
       writer.text(node->v.text.text, 0, {}, false);
       continue;
     }
-    const GumboVector* children = nullptr;
-    if (node->type == GUMBO_NODE_ELEMENT) {
+    const GumboVector* children = childrenOf(*node);
+    if (!children) continue;
+    if (node->type != GUMBO_NODE_DOCUMENT) {
       if (dropped(node->v.element)) continue;
       if (blockLevel(node->v.element.tag)) {
         writer.endBlock();
         pending.push_back({node, true});
       }
-      children = &node->v.element.children;
-    } else if (node->type == GUMBO_NODE_DOCUMENT) {
-      children = &node->v.document.children;
     }
-    if (!children) continue;
     for (unsigned i = children->length; i-- > 0;)
       pending.push_back({static_cast<const GumboNode*>(children->data[i]), false});
   }
