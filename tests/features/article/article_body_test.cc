@@ -82,6 +82,11 @@ TEST_F(ArticleBodyTest, ShowsTheTextAndScalesItsTagsWithoutParsingAgain) {
   EXPECT_EQ(buffered(), "Titolo\nUno due\n•\tvoce\na\tb");
   EXPECT_FALSE(body_.get_editable());
   EXPECT_EQ(body_.get_wrap_mode(), Gtk::WRAP_WORD_CHAR);
+  auto buffer = body_.get_buffer();
+  buffer->select_range(buffer->get_iter_at_offset(7), buffer->get_iter_at_offset(14));
+  auto clipboard = Gtk::Clipboard::get();
+  buffer->copy_clipboard(clipboard);
+  EXPECT_EQ(clipboard->wait_for_text(), "Uno due");
 
   auto bodyTag = body_.get_buffer()->get_tag_table()->lookup("body");
   auto pixels = [&] { return bodyTag->property_font_desc().get_value().get_size() / PANGO_SCALE; };
