@@ -1,0 +1,450 @@
+#include "features/article/html_document.h"
+
+#include <gumbo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+namespace orvane {
+namespace {
+
+bool dropped(const GumboElement& element) {
+  if (element.tag_namespace != GUMBO_NAMESPACE_HTML) return true;  // SVG, MathML
+  switch (element.tag) {
+    case GUMBO_TAG_HEAD:
+    case GUMBO_TAG_SCRIPT:
+    case GUMBO_TAG_STYLE:
+    case GUMBO_TAG_NOSCRIPT:
+    case GUMBO_TAG_TEMPLATE:
+    case GUMBO_TAG_FORM:
+    case GUMBO_TAG_INPUT:
+    case GUMBO_TAG_BUTTON:
+    case GUMBO_TAG_SELECT:
+    case GUMBO_TAG_TEXTAREA:
+    case GUMBO_TAG_IFRAME:
+    case GUMBO_TAG_FRAME:
+    case GUMBO_TAG_FRAMESET:
+    case GUMBO_TAG_NOFRAMES:
+    case GUMBO_TAG_OBJECT:
+    case GUMBO_TAG_EMBED:
+    case GUMBO_TAG_APPLET:
+    case GUMBO_TAG_SVG:
+    case GUMBO_TAG_MATH:
+    case GUMBO_TAG_CANVAS:
+    case GUMBO_TAG_AUDIO:
+    case GUMBO_TAG_VIDEO:
+    case GUMBO_TAG_NOEMBED:
+    case GUMBO_TAG_UNKNOWN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Elements that end the text before them and start a new block.
+bool blockLevel(GumboTag tag) {
+  switch (tag) {
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_SECTION:
+    case GUMBO_TAG_ARTICLE:
+    case GUMBO_TAG_HEADER:
+    case GUMBO_TAG_FOOTER:
+    case GUMBO_TAG_MAIN:
+    case GUMBO_TAG_ASIDE:
+    case GUMBO_TAG_NAV:
+    case GUMBO_TAG_ADDRESS:
+    case GUMBO_TAG_CENTER:
+    case GUMBO_TAG_DL:
+    case GUMBO_TAG_DT:
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_H1:
+    case GUMBO_TAG_H2:
+    case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4:
+    case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6:
+    case GUMBO_TAG_UL:
+    case GUMBO_TAG_OL:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_BLOCKQUOTE:
+    case GUMBO_TAG_PRE:
+    case GUMBO_TAG_FIGURE:
+    case GUMBO_TAG_FIGCAPTION:
+    case GUMBO_TAG_TABLE:
+    case GUMBO_TAG_TR:
+    case GUMBO_TAG_CAPTION:
+    case GUMBO_TAG_HR:
+    case GUMBO_TAG_BR:
+    case GUMBO_TAG_IMG:
+      return true;
+    default:
+      return false;
+  }
+}
+
+unsigned inlineStyle(GumboTag tag) {
+  switch (tag) {
+    case GUMBO_TAG_B:
+    case GUMBO_TAG_STRONG:
+    case GUMBO_TAG_TH:
+      return htmlBold;
+    case GUMBO_TAG_I:
+    case GUMBO_TAG_EM:
+    case GUMBO_TAG_CITE:
+    case GUMBO_TAG_DFN:
+    case GUMBO_TAG_VAR:
+      return htmlItalic;
+    case GUMBO_TAG_U:
+    case GUMBO_TAG_INS:
+      return htmlUnderline;
+    case GUMBO_TAG_S:
+    case GUMBO_TAG_STRIKE:
+    case GUMBO_TAG_DEL:
+      return htmlStrike;
+    case GUMBO_TAG_CODE:
+    case GUMBO_TAG_KBD:
+    case GUMBO_TAG_SAMP:
+    case GUMBO_TAG_TT:
+      return htmlCode;
+    default:
+      return 0;
+  }
+}
+
+bool isSpace(char c) {
+  return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f';
+}
+
+std::string attribute(const GumboElement& element, const char* name) {
+  const GumboAttribute* found = gumbo_get_attribute(&element.attributes, name);
+  return found ? std::string(found->value) : std::string();
+}
+
+bool hasScheme(std::string_view address, std::string_view scheme) {
+  if (address.size() <= scheme.size() || address[scheme.size()] != ':') return false;
+  return std::equal(scheme.begin(), scheme.end(), address.begin(), [](char a, char b) {
+    return a == std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+std::string trimmed(std::string_view text) {
+  auto first = std::find_if_not(text.begin(), text.end(), isSpace);
+  auto last = std::find_if_not(text.rbegin(), text.rend(), isSpace).base();
+  return first < last ? std::string(first, last) : std::string();
+}
+
+// Collects inline text into blocks: whitespace collapsed (kept inside pre), runs merged
+// while their style and link stay the same, empty blocks left out.
+class BlockWriter {
+ public:
+  explicit BlockWriter(HtmlDocument& document) : document_(document) {}
+
+  HtmlBlock& current() { return current_; }
+  HtmlBlock& shape() { return shape_; }
+
+  void text(std::string_view raw, unsigned styles, const std::string& link, bool preserve) {
+    std::string collapsed;
+    collapsed.reserve(raw.size());
+    for (char c : raw) {
+      if (preserve || !isSpace(c)) {
+        collapsed += c;
+        trailingSpace_ = false;
+      } else if (!trailingSpace_) {
+        collapsed += ' ';
+        trailingSpace_ = true;
+      }
+    }
+    if (!preserve && !hasText_ && !collapsed.empty() && collapsed.front() == ' ')
+      collapsed.erase(0, 1);
+    if (collapsed.empty()) return;
+    hasText_ = true;
+    auto& runs = current_.runs;
+    if (!runs.empty() && runs.back().styles == styles && runs.back().link == link)
+      runs.back().text += collapsed;
+    else
+      runs.push_back({std::move(collapsed), styles, link});
+  }
+
+  // A line break inside the block; the spaces after it are dropped.
+  void lineBreak(unsigned styles, const std::string& link) {
+    if (!current_.runs.empty()) trimEnd();
+    text("\n", styles, link, true);
+    trailingSpace_ = true;
+  }
+
+  // A block without text stays open: a list item's marker waits for its first paragraph.
+  void endBlock() {
+    trimEnd();
+    hasText_ = false;
+    trailingSpace_ = false;
+    if (current_.runs.empty()) return;
+    document_.blocks.push_back(std::move(current_));
+    current_ = shape_;
+  }
+
+  void add(HtmlBlock block) {
+    endBlock();
+    document_.blocks.push_back(std::move(block));
+  }
+
+ private:
+  void trimEnd() {
+    auto& runs = current_.runs;
+    while (!runs.empty()) {
+      auto& text = runs.back().text;
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+      if (!text.empty()) break;
+      runs.pop_back();
+    }
+  }
+
+  HtmlDocument& document_;
+  HtmlBlock current_;
+  HtmlBlock shape_;  // what a block started after the current one looks like
+  bool hasText_ = false;
+  bool trailingSpace_ = false;
+};
+
+class TreeReader {
+ public:
+  explicit TreeReader(HtmlDocument& document) : writer_(document) {}
+
+  void read(const GumboNode& node) {
+    visit(node);
+    writer_.endBlock();
+  }
+
+ private:
+  void visit(const GumboNode& node) {
+    switch (node.type) {
+      case GUMBO_NODE_TEXT:
+      case GUMBO_NODE_WHITESPACE:
+      case GUMBO_NODE_CDATA:
+        writer_.text(node.v.text.text, styles_, link_, preserve_);
+        return;
+      case GUMBO_NODE_ELEMENT:
+        element(node.v.element);
+        return;
+      case GUMBO_NODE_DOCUMENT:
+        children(node.v.document.children);
+        return;
+      default:
+        return;
+    }
+  }
+
+  void children(const GumboVector& nodes) {
+    for (unsigned i = 0; i < nodes.length; ++i)
+      visit(*static_cast<const GumboNode*>(nodes.data[i]));
+  }
+
+  // The children of `element` as blocks shaped like `shape`, the first with `marker` (or
+  // the marker still waiting for a block of that kind); the shape before comes back after
+  // them.
+  void inBlocks(const GumboElement& element, HtmlBlock shape, std::string marker = {}) {
+    writer_.endBlock();
+    if (marker.empty() && shape.kind == writer_.current().kind) marker = writer_.current().marker;
+    HtmlBlock saved = std::exchange(writer_.shape(), shape);
+    writer_.current() = std::move(shape);
+    writer_.current().marker = std::move(marker);
+    children(element.children);
+    writer_.endBlock();
+    writer_.shape() = std::move(saved);
+    writer_.current() = writer_.shape();
+  }
+
+  HtmlBlock shaped(HtmlBlockKind kind, int level = 0) {
+    HtmlBlock block;
+    block.kind = kind;
+    block.level = level;
+    block.quoteDepth = quoteDepth_;
+    return block;
+  }
+
+  void element(const GumboElement& element) {
+    if (dropped(element)) return;
+    const GumboTag tag = element.tag;
+    switch (tag) {
+      case GUMBO_TAG_H1:
+      case GUMBO_TAG_H2:
+      case GUMBO_TAG_H3:
+      case GUMBO_TAG_H4:
+      case GUMBO_TAG_H5:
+      case GUMBO_TAG_H6:
+        inBlocks(element, shaped(HtmlBlockKind::heading, 1 + (tag - GUMBO_TAG_H1)));
+        return;
+      case GUMBO_TAG_UL:
+      case GUMBO_TAG_OL: {
+        writer_.endBlock();
+        lists_.push_back({tag == GUMBO_TAG_OL, 1});
+        children(element.children);
+        lists_.pop_back();
+        writer_.endBlock();
+        return;
+      }
+      case GUMBO_TAG_LI: {
+        const int depth = std::max<int>(1, static_cast<int>(lists_.size()));
+        std::string marker = "•";
+        if (!lists_.empty() && lists_.back().ordered)
+          marker = std::to_string(lists_.back().next++) + ".";
+        inBlocks(element, shaped(HtmlBlockKind::listItem, depth), std::move(marker));
+        return;
+      }
+      case GUMBO_TAG_BLOCKQUOTE:
+        ++quoteDepth_;
+        inBlocks(element, shaped(HtmlBlockKind::paragraph));
+        --quoteDepth_;
+        return;
+      case GUMBO_TAG_PRE:
+        preserve_ = true;
+        inBlocks(element, shaped(HtmlBlockKind::preformatted));
+        preserve_ = false;
+        return;
+      case GUMBO_TAG_FIGCAPTION:
+      case GUMBO_TAG_CAPTION:
+        inBlocks(element, shaped(HtmlBlockKind::caption));
+        return;
+      case GUMBO_TAG_TR:
+        cellsInRow_ = 0;
+        inBlocks(element, shaped(HtmlBlockKind::tableRow));
+        return;
+      case GUMBO_TAG_TD:
+      case GUMBO_TAG_TH:
+        if (cellsInRow_++ > 0) writer_.text("\t", styles_, link_, true);
+        break;
+      case GUMBO_TAG_BR:
+        writer_.lineBreak(styles_, link_);
+        return;
+      case GUMBO_TAG_HR: {
+        writer_.add(shaped(HtmlBlockKind::rule));
+        return;
+      }
+      case GUMBO_TAG_IMG: {
+        std::string source = trimmed(attribute(element, "src"));
+        if (hasScheme(source, "http") || hasScheme(source, "https")) {
+          HtmlBlock image = shaped(HtmlBlockKind::image);
+          image.image = std::move(source);
+          writer_.add(std::move(image));
+        }
+        return;
+      }
+      default:
+        if (blockLevel(tag)) {
+          inBlocks(element, writer_.shape());
+          return;
+        }
+        break;
+    }
+    // Inline: the children in this element's style, inside its link.
+    const unsigned savedStyles = styles_;
+    std::string savedLink;
+    styles_ |= inlineStyle(tag);
+    const bool anchor = tag == GUMBO_TAG_A;
+    if (anchor) savedLink = std::exchange(link_, trimmed(attribute(element, "href")));
+    children(element.children);
+    if (anchor) link_ = std::move(savedLink);
+    styles_ = savedStyles;
+  }
+
+  struct List {
+    bool ordered;
+    int next;
+  };
+
+  BlockWriter writer_;
+  std::vector<List> lists_;
+  unsigned styles_ = 0;
+  std::string link_;
+  int quoteDepth_ = 0;
+  int cellsInRow_ = 0;
+  bool preserve_ = false;
+};
+
+// The children of an element or of the document; null for text and comments.
+const GumboVector* childrenOf(const GumboNode& node) {
+  if (node.type == GUMBO_NODE_ELEMENT || node.type == GUMBO_NODE_TEMPLATE)
+    return &node.v.element.children;
+  if (node.type == GUMBO_NODE_DOCUMENT) return &node.v.document.children;
+  return nullptr;
+}
+
+bool withinLimits(const GumboNode& root, const HtmlLimits& limits) {
+  std::vector<std::pair<const GumboNode*, int>> pending{{&root, 0}};
+  std::size_t nodes = 0;
+  while (!pending.empty()) {
+    auto [node, depth] = pending.back();
+    pending.pop_back();
+    if (++nodes > limits.maxNodes || depth > limits.maxDepth) return false;
+    const GumboVector* children = childrenOf(*node);
+    if (!children) continue;
+    for (unsigned i = 0; i < children->length; ++i)
+      pending.emplace_back(static_cast<const GumboNode*>(children->data[i]), depth + 1);
+  }
+  return true;
+}
+
+// The text of the tree without recursion: paragraphs at block boundaries.
+void readPlainText(const GumboNode& root, HtmlDocument& document) {
+  BlockWriter writer(document);
+  struct Step {
+    const GumboNode* node;
+    bool closing;
+  };
+  std::vector<Step> pending{{&root, false}};
+  while (!pending.empty()) {
+    auto [node, closing] = pending.back();
+    pending.pop_back();
+    if (closing) {
+      writer.endBlock();
+      continue;
+    }
+    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE ||
+        node->type == GUMBO_NODE_CDATA) {
+      writer.text(node->v.text.text, 0, {}, false);
+      continue;
+    }
+    const GumboVector* children = childrenOf(*node);
+    if (!children) continue;
+    if (node->type != GUMBO_NODE_DOCUMENT) {
+      if (dropped(node->v.element)) continue;
+      if (blockLevel(node->v.element.tag)) {
+        writer.endBlock();
+        pending.push_back({node, true});
+      }
+    }
+    for (unsigned i = children->length; i-- > 0;)
+      pending.push_back({static_cast<const GumboNode*>(children->data[i]), false});
+  }
+  writer.endBlock();
+}
+
+}  // namespace
+
+HtmlDocument parseHtmlFragment(std::string_view html, const HtmlLimits& limits) {
+  HtmlDocument document;
+  GumboOptions options = kGumboDefaultOptions;
+  options.max_errors = 0;
+  GumboOutput* output = gumbo_parse_with_options(&options, html.data(), html.size());
+  if (withinLimits(*output->document, limits)) {
+    TreeReader(document).read(*output->document);
+  } else {
+    document.plainText = true;
+    readPlainText(*output->document, document);
+  }
+  gumbo_destroy_output(&options, output);
+  return document;
+}
+
+std::string blockText(const HtmlBlock& block) {
+  std::string text;
+  for (const auto& run : block.runs) text += run.text;
+  return text;
+}
+
+bool openableLink(std::string_view address) {
+  return hasScheme(address, "http") || hasScheme(address, "https") || hasScheme(address, "mailto");
+}
+
+}  // namespace orvane

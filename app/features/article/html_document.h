@@ -1,0 +1,68 @@
+// The article's HTML fragment turned into a small document the body renders: blocks of
+// inline runs. Only what reading needs is kept; scripts, styles, forms, frames, objects,
+// SVG and MathML are dropped with their content, and attributes other than a link's
+// target and an image's address never leave the parser. A document past the limits
+// (too many nodes or too deep) is kept as plain text, so a hostile page costs bounded
+// work.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane {
+
+enum HtmlStyle : unsigned {
+  htmlBold = 1,
+  htmlItalic = 2,
+  htmlUnderline = 4,
+  htmlStrike = 8,
+  htmlCode = 16,
+};
+
+struct HtmlRun {
+  std::string text;
+  unsigned styles = 0;  // HtmlStyle flags
+  std::string link;     // the target as written; empty outside links
+};
+
+enum class HtmlBlockKind {
+  paragraph,
+  heading,
+  listItem,
+  preformatted,
+  caption,
+  tableRow,
+  rule,
+  image
+};
+
+struct HtmlBlock {
+  HtmlBlockKind kind = HtmlBlockKind::paragraph;
+  int level = 0;       // heading: 1…6; list item: nesting depth from 1
+  int quoteDepth = 0;  // block quotes around the block
+  std::string marker;  // list item: "•" or "3."
+  std::string image;   // image: its http(s) address
+  std::vector<HtmlRun> runs;
+};
+
+struct HtmlLimits {
+  std::size_t maxNodes = 20000;
+  int maxDepth = 64;
+};
+
+struct HtmlDocument {
+  std::vector<HtmlBlock> blocks;
+  bool plainText = false;  // past the limits: paragraphs of text only
+};
+
+HtmlDocument parseHtmlFragment(std::string_view html, const HtmlLimits& limits = {});
+
+// The text of a block, its runs one after the other.
+std::string blockText(const HtmlBlock& block);
+
+// Links from article content open only with these schemes: http, https and mailto.
+bool openableLink(std::string_view address);
+
+}  // namespace orvane
