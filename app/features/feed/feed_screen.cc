@@ -11,6 +11,7 @@
 #include "core/router/routes.h"
 #include "core/service_container.h"
 #include "core/ui/image_loader.h"
+#include "core/ui/scroll_end.h"
 #include "core/utils/diagnostics.h"
 #include "features/feed/feed_controller.h"
 #include "features/sources/sources_controller.h"
@@ -298,10 +299,7 @@ void FeedScreen::_openCluster(const Article& article) {
 }
 
 void FeedScreen::_onScroll() {
-  auto position = list_.scrollPosition();
-  double left =
-      std::max(0.0, position->get_upper() - position->get_page_size() - position->get_value());
-  if (left >= kLoadMoreDistance || !feed_.value().hasData()) return;
+  if (!nearTheEnd(list_.scrollPosition()) || !feed_.value().hasData()) return;
   const FeedState& state = feed_.value().value();
   if (state.nextCursor && !state.isLoadingMore) spawn(awaitLogged(feed_.loadMore(), "next page"));
 }

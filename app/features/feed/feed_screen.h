@@ -41,8 +41,6 @@ class FeedScreen : public Gtk::Box {
   // Widths of the feed from which the grid has two and then three columns.
   static constexpr int kTwoColumnsFrom = 600;
   static constexpr int kThreeColumnsAbove = 1200;
-  // A next page is asked for when less than this remains below the visible part.
-  static constexpr int kLoadMoreDistance = 600;
   // Grid cards made while the first page loads (two rows of three), and the width they
   // are measured at.
   static constexpr int kPreparedGridCards = 6;

@@ -13,6 +13,7 @@
 #include "core/service_container.h"
 #include "core/ui/icons.h"
 #include "core/ui/image_loader.h"
+#include "core/ui/scroll_end.h"
 #include "core/ui/transient_messages.h"
 #include "features/feed/article_parts.h"
 #include "features/saved/saved_controller.h"
@@ -189,10 +190,7 @@ bool SavedScreen::onRowKey(GdkEventKey* event, const ArticleListTile* row) {
 }
 
 void SavedScreen::onScroll() {
-  auto position = list_.scrollPosition();
-  double left =
-      std::max(0.0, position->get_upper() - position->get_page_size() - position->get_value());
-  if (left >= kLoadMoreDistance || !saved_.value().hasData()) return;
+  if (!nearTheEnd(list_.scrollPosition()) || !saved_.value().hasData()) return;
   const SavedState& state = saved_.value().value();
   if (state.nextCursor && !state.isLoadingMore) spawn(saved_.loadMore());
 }

@@ -31,7 +31,6 @@ struct SavedState;
 
 class SavedScreen : public Gtk::Box {
  public:
-  static constexpr int kLoadMoreDistance = 600;
   static constexpr int kRowSpacing = 10;
 
   explicit SavedScreen(ServiceContainer& services);

@@ -13,6 +13,7 @@
 #include "core/service_container.h"
 #include "core/ui/icons.h"
 #include "core/ui/image_loader.h"
+#include "core/ui/scroll_end.h"
 #include "features/search/search_controller.h"
 
 namespace orvane {
@@ -220,10 +221,7 @@ void SearchScreen::_openArticle(const Article& article) {
 }
 
 void SearchScreen::_onScroll() {
-  auto position = list_.get_vadjustment();
-  double left =
-      std::max(0.0, position->get_upper() - position->get_page_size() - position->get_value());
-  if (left < kLoadMoreDistance) _loadMore();
+  if (nearTheEnd(list_.get_vadjustment())) _loadMore();
 }
 
 void SearchScreen::_loadMore() {

@@ -34,8 +34,6 @@ struct SearchState;
 
 class SearchScreen : public Gtk::Box {
  public:
-  // A next page is asked for when less than this remains below the visible part.
-  static constexpr int kLoadMoreDistance = 600;
   static constexpr int kRowSpacing = 10;
 
   explicit SearchScreen(ServiceContainer& services);
