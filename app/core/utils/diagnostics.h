@@ -19,6 +19,7 @@ inline constexpr std::string_view kTheme = "Theme";  // palette, stylesheets, co
 inline constexpr std::string_view kIcons = "Icons";
 inline constexpr std::string_view kFeed = "Feed";  // the feed state
 inline constexpr std::string_view kSaved = "Saved";  // the saved articles
+inline constexpr std::string_view kReader = "Reader";  // the article reader
 inline constexpr std::string_view kImages = "Images";  // image downloads and decoding
 }  // namespace component
 

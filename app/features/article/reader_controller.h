@@ -63,11 +63,17 @@ class ReaderController {
   // Applies `change` to the state and emits signalChanged().
   void update(const std::function<void(ReaderState&)>& change);
   void showMessage(std::string text);
+  // Whether the screen is still shown; checked after every wait.
+  LifetimeToken alive() const { return lifetime_.token(); }
 
   ServiceContainer& services_;
   ReaderState state_;
   sigc::signal<void()> changed_;
   Lifetime lifetime_;
+
+  // Steps of loading, the text scale and saving.
+
+  // Steps of the translation and the deep dive.
 };
 
 // The messages of a failed translation step and of a failed deep-dive request, chosen by

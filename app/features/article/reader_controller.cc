@@ -1,0 +1,184 @@
+#include "features/article/reader_controller.h"
+
+#include <cmath>
+#include <exception>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "core/api/api_exception.h"
+#include "core/async/spawn.h"
+#include "core/db/app_database.h"
+#include "core/service_container.h"
+#include "core/ui/transient_messages.h"
+#include "core/utils/diagnostics.h"
+#include "core/utils/preferences_store.h"
+#include "features/feed/feed_controller.h"
+#include "features/feed/feed_repository.h"
+#include "features/saved/saved_controller.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr const char* kTextScaleKey = "orvane.reader_text_scale";
+
+// The stored article, or none when it is not stored or the store cannot be read.
+Task<std::optional<Article>> storedArticle(AppDatabase& database, std::int64_t id) {
+  try {
+    co_return co_await database.articleById(id);
+  } catch (const std::exception& error) {
+    debugPrint(component::kReader, std::string("lettura locale fallita: ") + error.what());
+  }
+  co_return std::nullopt;
+}
+
+Task<void> keepLocally(AppDatabase& database, Article article) {
+  try {
+    std::vector<Article> articles;
+    articles.push_back(std::move(article));
+    co_await database.upsertArticles(std::move(articles));
+  } catch (const std::exception& error) {
+    debugPrint(component::kReader, std::string("copia locale fallita: ") + error.what());
+  }
+}
+
+Task<void> storeTextScale(PreferencesStore& preferences, double scale) {
+  try {
+    co_await preferences.setDouble(kTextScaleKey, scale);
+  } catch (const std::exception& error) {
+    debugPrint(component::kReader, std::string("scala del testo non salvata: ") + error.what());
+  }
+}
+
+}  // namespace
+
+ReaderController::ReaderController(ServiceContainer& services, std::int64_t id)
+    : services_(services) {
+  state_.id = id;
+  spawn(restoreTextScale());
+  spawn(load());
+}
+
+ReaderController::~ReaderController() {
+  state_.translationCancelled = true;
+  lifetime_.end();
+}
+
+void ReaderController::update(const std::function<void(ReaderState&)>& change) {
+  change(state_);
+  changed_.emit();
+}
+
+void ReaderController::showMessage(std::string text) {
+  services_.get<TransientMessages>().show(std::move(text));
+}
+
+Task<void> ReaderController::load() {
+  const LifetimeToken shown = alive();
+  ServiceContainer& services = services_;
+  const std::int64_t id = state_.id;
+  update([](ReaderState& state) {
+    state.loading = true;
+    state.error.reset();
+  });
+
+  std::optional<Article> article;
+  std::optional<std::string> failure;
+  try {
+    article = co_await services.get<FeedRepository>().fetchArticle(id);
+  } catch (const ApiException& error) {
+    failure = error.message();
+  }
+  AppDatabase& database = services.get<AppDatabase>();
+  if (!article) {
+    article = co_await storedArticle(database, id);
+    if (!article) {
+      if (shown) {
+        update([&](ReaderState& state) {
+          state.loading = false;
+          state.error = failure;
+        });
+      }
+      co_return;
+    }
+  }
+  co_await keepLocally(database, *article);
+  std::optional<Article> stored = co_await storedArticle(database, article->id);
+  if (!shown) co_return;
+
+  update([&](ReaderState& state) {
+    article->isRead = true;
+    state.saved = article->isSaved;
+    state.loading = false;
+    state.deepDive = article->deepDive ? article->deepDive
+                     : stored          ? stored->deepDive
+                                       : std::nullopt;
+    state.deepDiveLoading = false;
+    state.deepDiveError.reset();
+    state.translation = stored ? stored->storedTranslation : std::nullopt;
+    state.translating = false;
+    state.translationError.reset();
+    state.showTranslation = state.translation && state.translation->isComplete();
+    state.article = std::move(article);
+  });
+  spawn(services.get<FeedController>().markRead(id));
+}
+
+Task<void> ReaderController::restoreTextScale() {
+  std::optional<double> stored;
+  try {
+    stored = services_.preferences().getDouble(kTextScaleKey);
+  } catch (const std::exception& error) {
+    debugPrint(component::kReader, std::string("scala del testo illeggibile: ") + error.what());
+  }
+  if (stored && std::isfinite(*stored)) {
+    update([&](ReaderState& state) { state.textScale = clampTextScale(*stored); });
+  }
+  co_return;
+}
+
+void ReaderController::changeTextScale(double delta) {
+  // Kept to hundredths, so that steps of 0.1 land exactly on the limits.
+  const double scale = clampTextScale(std::round((state_.textScale + delta) * 100) / 100);
+  update([&](ReaderState& state) { state.textScale = scale; });
+  spawn(storeTextScale(services_.preferences(), scale));
+}
+
+void ReaderController::resetTextScale() {
+  changeTextScale(1.0 - state_.textScale);
+}
+
+Task<void> ReaderController::toggleSaved() {
+  if (!state_.article) co_return;
+  const LifetimeToken shown = alive();
+  const bool previous = state_.saved;
+  const bool wanted = !previous;
+  update([&](ReaderState& state) { state.saved = wanted; });
+
+  const Article article = *state_.article;
+  SavedController& saved = services_.get<SavedController>();
+  std::optional<std::string> failure;
+  try {
+    if (wanted) {
+      co_await saved.save(article);
+    } else {
+      co_await saved.unsave(article.id);
+    }
+  } catch (const ApiException& error) {
+    failure = error.message();
+  }
+  if (!shown) co_return;
+  if (failure) {
+    update([&](ReaderState& state) { state.saved = previous; });
+    showMessage(*failure);
+  } else {
+    showMessage(wanted ? "Articolo salvato" : "Articolo rimosso");
+  }
+}
+
+void ReaderController::setShowTranslation(bool show) {
+  update([&](ReaderState& state) { state.showTranslation = show; });
+}
+
+}  // namespace orvane
