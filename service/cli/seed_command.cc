@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "briefing/demo_briefings.h"
 #include "demo/demo_seeder.h"
 #include "security/password_hasher.h"
 #include "security/secrets.h"
@@ -42,11 +43,13 @@ int runSeed(const CommandLine& line) {
   std::printf("orvane-service: %s\n", created ? "demo account created"
                                               : "demo account already present (use invite for "
                                                 "new invitation codes)");
-  DemoSeedReport content = seedDemoContent(db, users.findByEmail(kDemoEmail).value().id,
-                                           nowMilliseconds(), line.articleCount);
+  const std::int64_t demoUserId = users.findByEmail(kDemoEmail).value().id;
+  const std::int64_t now = nowMilliseconds();
+  DemoSeedReport content = seedDemoContent(db, demoUserId, now, line.articleCount);
   std::printf("orvane-service: demo content %s: %zu articles from %zu sources\n",
               content.created ? "created" : "present, dates brought forward", content.articles,
               content.sources);
+  std::printf("orvane-service: %d past briefings\n", seedDemoBriefings(db, demoUserId, now));
   std::printf("demo email: %s\ndemo password: %s\n", kDemoEmail, line.demoPassword.c_str());
   for (const auto& code : codes) std::printf("invitation code: %s\n", code.c_str());
   return 0;

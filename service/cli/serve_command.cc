@@ -9,6 +9,7 @@
 #include "accounts/auth_endpoints.h"
 #include "accounts/bearer_authenticator.h"
 #include "accounts/me_endpoints.h"
+#include "briefing/briefing_endpoints.h"
 #include "content/ai_endpoints.h"
 #include "content/article_endpoints.h"
 #include "content/content_services.h"
@@ -43,8 +44,14 @@ int runServe(const CommandLine& line) {
   addAiEndpoints(router, content);
   SourceServices sources(db);
   addSourceEndpoints(router, sources);
+  ServiceClock clock;
+  BriefingServices briefings(db, clock);
+  addBriefingEndpoints(router, briefings);
   FaultBoard faults;
-  if (line.testFaults) addTestSwitchEndpoints(router, faults, accounts.sessions);
+  if (line.testFaults) {
+    addTestSwitchEndpoints(router, faults, accounts.sessions);
+    addTestClockEndpoints(router, clock);
+  }
 
   Dispatcher dispatcher(router, [&accounts](const Request& request) {
     return authenticateBearer(accounts.sessions, request);

@@ -148,6 +148,19 @@ const std::vector<std::vector<const char*>>& upgrades() {
                  ON UPDATE CASCADE ON DELETE CASCADE))",
           "CREATE INDEX sources_by_url ON sources(url)",
       },
+      {
+          // One briefing per user and local day ("YYYY-MM-DD"); content holds the
+          // "top", "topics" and "brief" lists as JSON.
+          R"(CREATE TABLE briefings (
+               id INTEGER PRIMARY KEY,
+               user_id INTEGER NOT NULL REFERENCES users(id),
+               day TEXT NOT NULL,
+               title TEXT NOT NULL,
+               intro TEXT NOT NULL,
+               content TEXT NOT NULL,
+               created_at INTEGER NOT NULL,
+               UNIQUE (user_id, day)))",
+      },
   };
   return steps;
 }

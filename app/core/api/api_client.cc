@@ -144,4 +144,8 @@ Task<HttpResponse> ApiClient::send(HttpRequest request) {
   co_return response;
 }
 
+Task<HttpResponse> ApiClient::sendKeepingFailure(HttpRequest request) {
+  co_return co_await httpClient.send(std::move(request));
+}
+
 }  // namespace orvane

@@ -48,6 +48,9 @@ class ApiClient {
   // Sends `request`; a failure of the client comes out as the ApiException that
   // fromHttpFailure makes of it.
   Task<HttpResponse> send(HttpRequest request);
+  // Like send(), but a failure comes out as the HttpFailure itself, with the error
+  // answer it carries, for the caller that reads that answer before converting it.
+  Task<HttpResponse> sendKeepingFailure(HttpRequest request);
 
   // True when `response` came from the service's own origin, the only one whose tokens
   // are taken.

@@ -173,29 +173,9 @@ char* putDigits(char* out, std::int64_t value, int width) {
   return out + width;
 }
 
-}  // namespace
-
-std::optional<DateTime> parseIsoDateTime(std::string_view text) {
-  Cursor in(text);
-  std::int64_t days = 0, seconds = 0, micros = 0, offset = 0;
-  if (!parseDate(in, days)) return std::nullopt;
-  bool zoned = false;
-  if (!in.atEnd()) {
-    if (!in.take('T') && !in.take(' ')) return std::nullopt;
-    if (!parseTime(in, seconds, micros)) return std::nullopt;
-    if (!in.atEnd()) {
-      if (!parseZone(in, offset)) return std::nullopt;
-      zoned = true;
-    }
-  }
-  if (!in.atEnd()) return std::nullopt;
-  const std::int64_t wall = days * kSecondsPerDay + seconds;
-  const std::int64_t utc = zoned ? wall - offset : localToUtc(wall);
-  return DateTime(std::chrono::microseconds(utc * kMicrosPerSecond + micros));
-}
-
-std::string formatIsoUtc(DateTime time) {
-  const std::int64_t count = time.time_since_epoch().count();
+// The wall-clock time `count` microseconds after the epoch as "YYYY-MM-DDTHH:MM:SS.mmm", with three
+// more digits when the microseconds are not zero, and `zone` after it.
+std::string formatWallClock(std::int64_t count, std::string_view zone) {
   std::int64_t days = count / kMicrosPerDay;
   std::int64_t micros = count % kMicrosPerDay;
   if (micros < 0) {
@@ -226,8 +206,41 @@ std::string formatIsoUtc(DateTime time) {
   out = putDigits(out, seconds % 60, 2);
   *out++ = '.';
   out = fraction % 1000 == 0 ? putDigits(out, fraction / 1000, 3) : putDigits(out, fraction, 6);
-  *out++ = 'Z';
-  return std::string(buffer, out);
+  std::string text(buffer, out);
+  text += zone;
+  return text;
+}
+
+}  // namespace
+
+std::optional<DateTime> parseIsoDateTime(std::string_view text) {
+  Cursor in(text);
+  std::int64_t days = 0, seconds = 0, micros = 0, offset = 0;
+  if (!parseDate(in, days)) return std::nullopt;
+  bool zoned = false;
+  if (!in.atEnd()) {
+    if (!in.take('T') && !in.take(' ')) return std::nullopt;
+    if (!parseTime(in, seconds, micros)) return std::nullopt;
+    if (!in.atEnd()) {
+      if (!parseZone(in, offset)) return std::nullopt;
+      zoned = true;
+    }
+  }
+  if (!in.atEnd()) return std::nullopt;
+  const std::int64_t wall = days * kSecondsPerDay + seconds;
+  const std::int64_t utc = zoned ? wall - offset : localToUtc(wall);
+  return DateTime(std::chrono::microseconds(utc * kMicrosPerSecond + micros));
+}
+
+std::string formatIsoUtc(DateTime time) {
+  return formatWallClock(time.time_since_epoch().count(), "Z");
+}
+
+std::string formatIsoLocal(DateTime time) {
+  const std::int64_t count = time.time_since_epoch().count();
+  tzset();
+  std::int64_t seconds = count / kMicrosPerSecond - (count % kMicrosPerSecond < 0 ? 1 : 0);
+  return formatWallClock(count + localOffsetAt(seconds) * kMicrosPerSecond, "");
 }
 
 }  // namespace orvane

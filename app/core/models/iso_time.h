@@ -24,4 +24,9 @@ std::optional<DateTime> parseIsoDateTime(std::string_view text);
 // microseconds are not zero.
 std::string formatIsoUtc(DateTime time);
 
+// The instant as local wall-clock time, "YYYY-MM-DDTHH:MM:SS.mmm" (with three more digits
+// when the microseconds are not zero) and no zone: parseIsoDateTime reads it back as the
+// same instant while the local zone stays the same.
+std::string formatIsoLocal(DateTime time);
+
 }  // namespace orvane

@@ -17,10 +17,11 @@ inline constexpr std::string_view kApiClient = "ApiClient";
 inline constexpr std::string_view kExternalLinks = "ExternalLinks";
 inline constexpr std::string_view kTheme = "Theme";  // palette, stylesheets, colour scheme
 inline constexpr std::string_view kIcons = "Icons";
-inline constexpr std::string_view kFeed = "Feed";  // the feed state
-inline constexpr std::string_view kSaved = "Saved";  // the saved articles
-inline constexpr std::string_view kReader = "Reader";  // the article reader
-inline constexpr std::string_view kImages = "Images";  // image downloads and decoding
+inline constexpr std::string_view kFeed = "Feed";          // the feed state
+inline constexpr std::string_view kSaved = "Saved";        // the saved articles
+inline constexpr std::string_view kReader = "Reader";      // the article reader
+inline constexpr std::string_view kBriefing = "Briefing";  // the morning briefing
+inline constexpr std::string_view kImages = "Images";      // image downloads and decoding
 }  // namespace component
 
 // Writes "<component>: <message>" on one line (line breaks in either become spaces).

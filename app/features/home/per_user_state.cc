@@ -1,5 +1,7 @@
 #include "features/home/per_user_state.h"
 
+#include "features/briefing/briefing_archive_controller.h"
+#include "features/briefing/briefing_today_controller.h"
 #include "features/cluster/cluster_pages.h"
 #include "features/feed/feed_controller.h"
 #include "features/saved/saved_controller.h"
@@ -18,6 +20,9 @@ PerUserState::PerUserState(ServiceContainer& services) : services_(services) {
   add<UserTags>();
   add([](ServiceContainer& services) { services.get<ClusterPages>().discardAll(); });
   add<SearchController>();
+  // Today's briefing and the archive are the signed-in user's too.
+  add<BriefingTodayController>();
+  add<BriefingArchiveController>();
 }
 
 void PerUserState::add(Discard discard) {

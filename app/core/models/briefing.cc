@@ -1,0 +1,95 @@
+#include "core/models/briefing.h"
+
+#include "core/models/json_read.h"
+#include "core/models/json_write.h"
+
+namespace orvane {
+
+namespace {
+
+// A number, or none for null and a missing key.
+std::optional<std::int64_t> readOptionalInteger(const nlohmann::json& json, const char* key) {
+  if (member(json, key).is_null()) return std::nullopt;
+  return readInteger(json, key, 0);
+}
+
+nlohmann::ordered_json localDateOrNull(const std::optional<DateTime>& time) {
+  return time ? nlohmann::ordered_json(formatIsoLocal(*time)) : nlohmann::ordered_json();
+}
+
+}  // namespace
+
+std::string BriefingArticle::displaySource() const {
+  return sourceTitle.empty() ? "Fonte" : sourceTitle;
+}
+
+BriefingArticle BriefingArticle::fromJson(const nlohmann::json& json) {
+  return {readInteger(json, "id", 0), readString(json, "title"), readString(json, "source_title")};
+}
+
+nlohmann::ordered_json BriefingArticle::toJson() const {
+  return {{"id", id}, {"title", title}, {"source_title", sourceTitle}};
+}
+
+BriefingTopItem BriefingTopItem::fromJson(const nlohmann::json& json) {
+  return {readString(json, "headline"), readString(json, "text"),
+          readOptionalInteger(json, "cluster_id"),
+          readObjectList<BriefingArticle>(json, "articles")};
+}
+
+nlohmann::ordered_json BriefingTopItem::toJson() const {
+  return {{"headline", headline},
+          {"text", text},
+          {"cluster_id", clusterId ? nlohmann::ordered_json(*clusterId) : nlohmann::ordered_json()},
+          {"articles", recordList(articles)}};
+}
+
+BriefingTopicItem BriefingTopicItem::fromJson(const nlohmann::json& json) {
+  return {readString(json, "slug"), readString(json, "label"), readString(json, "text"),
+          readObjectList<BriefingArticle>(json, "articles")};
+}
+
+nlohmann::ordered_json BriefingTopicItem::toJson() const {
+  return {{"slug", slug}, {"label", label}, {"text", text}, {"articles", recordList(articles)}};
+}
+
+BriefingBriefItem BriefingBriefItem::fromJson(const nlohmann::json& json) {
+  return {readString(json, "text"), readNested<BriefingArticle>(json, "article")};
+}
+
+nlohmann::ordered_json BriefingBriefItem::toJson() const {
+  return {{"text", text}, {"article", recordOrNull(article)}};
+}
+
+Briefing Briefing::fromJson(const nlohmann::json& json) {
+  return {.id = readInteger(json, "id", 0),
+          .date = readDate(json, "date"),
+          .title = readString(json, "title"),
+          .intro = readString(json, "intro"),
+          .top = readObjectList<BriefingTopItem>(json, "top"),
+          .topics = readObjectList<BriefingTopicItem>(json, "topics"),
+          .brief = readObjectList<BriefingBriefItem>(json, "brief"),
+          .createdAt = readDate(json, "created_at")};
+}
+
+nlohmann::ordered_json Briefing::toJson() const {
+  return {{"id", id},
+          {"date", localDateOrNull(date)},
+          {"title", title},
+          {"intro", intro},
+          {"top", recordList(top)},
+          {"topics", recordList(topics)},
+          {"brief", recordList(brief)},
+          {"created_at", dateOrNull(createdAt)}};
+}
+
+BriefingSummary BriefingSummary::fromJson(const nlohmann::json& json) {
+  return {readInteger(json, "id", 0), readDate(json, "date"), readString(json, "title"),
+          readString(json, "intro")};
+}
+
+nlohmann::ordered_json BriefingSummary::toJson() const {
+  return {{"id", id}, {"date", localDateOrNull(date)}, {"title", title}, {"intro", intro}};
+}
+
+}  // namespace orvane

@@ -1,0 +1,38 @@
+#include "features/briefing/briefing_today_controller.h"
+
+#include <exception>
+#include <string>
+
+#include "core/service_container.h"
+#include "core/utils/diagnostics.h"
+#include "features/briefing/briefing_repository.h"
+
+namespace orvane {
+
+BriefingTodayController::BriefingTodayController(ServiceContainer& services)
+    : BriefingTodayController(services.get<BriefingRepository>()) {}
+
+BriefingTodayController::BriefingTodayController(BriefingRepository& repository)
+    : repository_(repository) {
+  load(_fetch(repository_));
+}
+
+Task<void> BriefingTodayController::refresh() {
+  publish(AsyncValue<BriefingToday>::loading());
+  LoadTicket ticket = beginLoad();
+  BriefingToday today = co_await _fetch(repository_);
+  if (ticket) publish(AsyncValue<BriefingToday>::data(std::move(today)));
+}
+
+Task<BriefingToday> BriefingTodayController::_fetch(BriefingRepository& repository) {
+  try {
+    co_return co_await repository.fetchToday();
+  } catch (const std::exception& error) {
+    debugPrint(component::kBriefing, std::string("briefing di oggi non letto: ") + error.what());
+  } catch (...) {
+    debugPrint(component::kBriefing, "briefing di oggi non letto");
+  }
+  co_return BriefingToday{};
+}
+
+}  // namespace orvane
