@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <optional>
 #include <string>
 
 #include "core/models/json_read.h"
+#include "support/local_time_zone.h"
 
 namespace orvane {
 namespace {
@@ -18,23 +17,8 @@ using nlohmann::json;
 
 // Local time is Central European time (with summer time).
 class BriefingRecordTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (const char* zone = std::getenv("TZ")) savedZone_ = zone;
-    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-    tzset();
-  }
-  void TearDown() override {
-    if (savedZone_) {
-      setenv("TZ", savedZone_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
  private:
-  std::optional<std::string> savedZone_;
+  testing::LocalTimeZone zone_{testing::kCentralEuropeanTime};
 };
 
 DateTime at(const char* text) {
