@@ -204,7 +204,7 @@ TranslationToggle::TranslationToggle(std::function<void(bool)> onChanged)
   set_halign(Gtk::ALIGN_START);
   get_style_context()->add_class("linked");
   get_style_context()->add_class("translation-toggle");
-  // Radio buttons drawn as buttons: one choice, arrow keys move it, read as radio buttons.
+  // Radio buttons drawn as buttons: one choice, read as radio buttons.
   translation_.join_group(original_);
   original_.set_name("article_translation_show_original");
   translation_.set_name("article_translation_show_translation");
@@ -214,6 +214,11 @@ TranslationToggle::TranslationToggle(std::function<void(bool)> onChanged)
   }
   original_.signal_toggled().connect([this] { chosen(original_, false); });
   translation_.signal_toggled().connect([this] { chosen(translation_, true); });
+  // As in a group of radio buttons, an arrow key moves the choice to the other segment.
+  original_.signal_key_press_event().connect(
+      [this](GdkEventKey* event) { return arrowChooses(event, translation_); }, false);
+  translation_.signal_key_press_event().connect(
+      [this](GdkEventKey* event) { return arrowChooses(event, original_); }, false);
   setShowTranslation(true);
   show_all_children();
 }
@@ -222,6 +227,24 @@ void TranslationToggle::setShowTranslation(bool showTranslation) {
   setting_ = true;
   (showTranslation ? translation_ : original_).set_active(true);
   setting_ = false;
+}
+
+bool TranslationToggle::arrowChooses(const GdkEventKey* event, Gtk::RadioButton& other) {
+  switch (event->keyval) {
+    case GDK_KEY_Left:
+    case GDK_KEY_Right:
+    case GDK_KEY_Up:
+    case GDK_KEY_Down:
+    case GDK_KEY_KP_Left:
+    case GDK_KEY_KP_Right:
+    case GDK_KEY_KP_Up:
+    case GDK_KEY_KP_Down:
+      other.grab_focus();
+      other.set_active(true);
+      return true;
+    default:
+      return false;
+  }
 }
 
 void TranslationToggle::chosen(Gtk::RadioButton& segment, bool value) {

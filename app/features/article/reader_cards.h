@@ -96,6 +96,8 @@ class TranslationToggle : public Gtk::Box {
 
  private:
   void chosen(Gtk::RadioButton& segment, bool value);
+  // Left, right, up and down choose `other`; other keys go on.
+  bool arrowChooses(const GdkEventKey* event, Gtk::RadioButton& other);
 
   std::function<void(bool)> onChanged_;
   Gtk::RadioButton original_;
