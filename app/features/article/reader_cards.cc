@@ -132,7 +132,8 @@ ReaderErrorCard::ReaderErrorCard(const std::string& cardKey, const std::string& 
                                  std::function<void()> onRetry)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), retry_("Riprova") {
   setupCard(*this, cardKey, "reader-error-card");
-  setupText(message_, "error-text");
+  setupText(message_, "reader-card-text");
+  message_.get_style_context()->add_class("error-text");
   retry_.set_name(retryKey);
   retry_.set_relief(Gtk::RELIEF_NONE);
   retry_.set_halign(Gtk::ALIGN_END);
