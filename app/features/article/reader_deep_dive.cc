@@ -1,14 +1,12 @@
 // The deep-dive request: the answer is kept in the local store even when the screen has
 // closed meanwhile, so the next opening of the article shows it.
-#include <exception>
 #include <optional>
 #include <utility>
 
 #include "core/api/api_exception.h"
 #include "core/db/app_database.h"
 #include "core/service_container.h"
-#include "core/utils/diagnostics.h"
-#include "features/article/ai_answers.h"
+#include "features/article/reader_ai_steps.h"
 #include "features/article/reader_controller.h"
 #include "features/feed/feed_repository.h"
 
@@ -18,14 +16,6 @@ namespace {
 
 constexpr const char* kDeepDiveFailed =
     "Non è stato possibile preparare l'approfondimento. Riprova.";
-
-Task<void> storeDeepDive(AppDatabase& database, std::int64_t articleId, DeepDive deepDive) {
-  try {
-    co_await database.saveDeepDive(articleId, std::move(deepDive));
-  } catch (const std::exception& error) {
-    debugPrint(component::kReader, std::string("approfondimento non salvato: ") + error.what());
-  }
-}
 
 }  // namespace
 
@@ -47,7 +37,9 @@ Task<void> ReaderController::requestDeepDive() {
   } catch (const ApiException& error) {
     failure = deepDiveFailureMessage(error.statusCode(), error.message());
   }
-  if (deepDive) co_await storeDeepDive(database, articleId, *deepDive);
+  if (deepDive)
+    co_await writeLocally(database.saveDeepDive(articleId, *deepDive),
+                          "approfondimento non salvato");
   if (!shown) co_return;
   update([&](ReaderState& state) {
     state.deepDiveLoading = false;

@@ -1,14 +1,12 @@
 // The translation run: the page first, then its missing chunks one request at a time,
 // each shown and written to the local store before the next is asked for.
-#include <exception>
 #include <optional>
 #include <utility>
 
 #include "core/api/api_exception.h"
 #include "core/db/app_database.h"
 #include "core/service_container.h"
-#include "core/utils/diagnostics.h"
-#include "features/article/ai_answers.h"
+#include "features/article/reader_ai_steps.h"
 #include "features/article/reader_controller.h"
 #include "features/feed/feed_repository.h"
 
@@ -17,14 +15,6 @@ namespace orvane {
 namespace {
 
 constexpr const char* kTranslationFailed = "Non è stato possibile tradurre l'articolo. Riprova.";
-
-Task<void> storeTranslation(AppDatabase& database, std::int64_t articleId, TranslationPage page) {
-  try {
-    co_await database.saveTranslation(articleId, std::move(page));
-  } catch (const std::exception& error) {
-    debugPrint(component::kReader, std::string("traduzione non salvata: ") + error.what());
-  }
-}
 
 }  // namespace
 
@@ -83,7 +73,7 @@ Task<void> ReaderController::translateMissing(std::int64_t articleId, Translatio
     if (failure) break;
     current = current.withTranslatedChunk(chunk.index, html);
     update([&](ReaderState& state) { state.translation = current; });
-    co_await storeTranslation(database, articleId, current);
+    co_await writeLocally(database.saveTranslation(articleId, current), "traduzione non salvata");
   }
   if (!running()) co_return;
   update([&](ReaderState& state) {

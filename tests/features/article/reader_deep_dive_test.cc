@@ -46,14 +46,7 @@ TEST_F(ReaderDeepDiveTest, ADeepDiveIsShownAndStoredAndRefusalsKeepIt) {
   const DeepDive shown = *state().deepDive;
 
   const std::string generic = "Non è stato possibile preparare l'approfondimento. Riprova.";
-  struct Case {
-    const char* name;
-    int status;
-    std::string message;  // the service's; a body instead when the status is 200
-    json body;
-    std::string expected;
-  };
-  const Case cases[] = {
+  const testing::AnswerCase cases[] = {
       {"409", 409, "Prova.", nullptr, "L'articolo non ha un testo estratto da approfondire."},
       {"422 with a message", 422, "Il servizio rifiuta.", nullptr, "Il servizio rifiuta."},
       {"422 without a message", 422, "", nullptr, generic},
@@ -65,18 +58,14 @@ TEST_F(ReaderDeepDiveTest, ADeepDiveIsShownAndStoredAndRefusalsKeepIt) {
        {{"deep_dive", {{"what", 5}}}},
        "Risposta del server non valida."},
   };
-  for (const Case& c : cases) {
+  for (const testing::AnswerCase& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.status == 200) {
-      answerNext("POST", deepDivePath(), 200, c.body);
-    } else {
-      failNext("POST", deepDivePath(), c.status, c.message);
-    }
+    answerNext("POST", deepDivePath(), c);
 
     runTask(reader->requestDeepDive());
 
     EXPECT_FALSE(state().deepDiveLoading);
-    EXPECT_EQ(state().deepDiveError, c.expected);
+    EXPECT_EQ(state().deepDiveError, c.shown);
     EXPECT_EQ(state().deepDive, shown);
     EXPECT_EQ(stored(id)->deepDive, shown);
   }

@@ -21,6 +21,16 @@
 
 namespace orvane::testing {
 
+// A row of a failure table: the service's answer (`body` when `status` is 200, else a
+// refusal with `status` and the service's `message`) and the message the reader shows.
+struct AnswerCase {
+  const char* name;
+  int status;
+  std::string message;
+  nlohmann::json body;
+  std::string shown;
+};
+
 class ReaderControllerTest : public AppWindowTest {
  protected:
   void SetUp() override {
@@ -77,6 +87,14 @@ class ReaderControllerTest : public AppWindowTest {
                 const std::string& message) {
     service.addFault(
         {{"path", path}, {"method", method}, {"status", status}, {"message", message}});
+  }
+
+  void answerNext(const std::string& method, const std::string& path, const AnswerCase& answer) {
+    if (answer.status == 200) {
+      answerNext(method, path, 200, answer.body);
+    } else {
+      failNext(method, path, answer.status, answer.message);
+    }
   }
 
   std::optional<Article> stored(std::int64_t id) {

@@ -124,14 +124,7 @@ TEST_F(ReaderTranslationTest, ARefusedChunkEndsTheRunWithTheChunksBeforeItShownA
 
 TEST_F(ReaderTranslationTest, APageThatIsRefusedOrCannotBeReadLeavesNoPageAndTheMessage) {
   const std::string invalid = "Risposta del server non valida.";
-  struct Case {
-    const char* name;
-    int status;
-    std::string message;  // the service's; a body instead when the status is 200
-    json body;
-    std::string shown;
-  };
-  const Case cases[] = {
+  const testing::AnswerCase cases[] = {
       {"422", 422, "Italiano per prova.", nullptr, "L'articolo è già in italiano."},
       {"500 without a message", 500, "", nullptr,
        "Non è stato possibile tradurre l'articolo. Riprova."},
@@ -147,13 +140,9 @@ TEST_F(ReaderTranslationTest, APageThatIsRefusedOrCannotBeReadLeavesNoPageAndThe
        {{"total_chunks", 1}, {"chunks", {{{"index", "0"}, {"original", "<p>x</p>"}}}}},
        invalid},
   };
-  for (const Case& c : cases) {
+  for (const testing::AnswerCase& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.status == 200) {
-      answerNext("GET", pagePath(), 200, c.body);
-    } else {
-      failNext("GET", pagePath(), c.status, c.message);
-    }
+    answerNext("GET", pagePath(), c);
 
     runTask(reader->translateAll());
 
