@@ -72,9 +72,15 @@ TEST_F(ReaderDeepDiveTest, ADeepDiveIsShownAndStoredAndRefusalsKeepIt) {
 }
 
 TEST_F(ReaderDeepDiveTest, ADeepDiveThatArrivesAfterTheReaderClosedIsStored) {
-  ASSERT_FALSE(stored(id)->deepDive);
+  const json late = {{"what", "Arrivato dopo la chiusura."}, {"key_points", {"Uno."}}};
   service.resetRequestCounts();
-  service.addFault({{"path", deepDivePath()}, {"method", "POST"}, {"delay_ms", 1500}});
+  service.addFault({{"path", deepDivePath()},
+                    {"method", "POST"},
+                    {"delay_ms", 1500},
+                    {"status", 200},
+                    {"envelope", false},
+                    {"content_type", "application/json"},
+                    {"body", json{{"deep_dive", late}}.dump()}});
   auto request = testing::start(reader->requestDeepDive());
   ASSERT_TRUE(iterateUntil([&] { return service.requestCount("POST", deepDivePath()) == 1; }));
 
@@ -83,7 +89,8 @@ TEST_F(ReaderDeepDiveTest, ADeepDiveThatArrivesAfterTheReaderClosedIsStored) {
 
   EXPECT_FALSE(request->error);
   ASSERT_TRUE(stored(id)->deepDive);
-  EXPECT_FALSE(stored(id)->deepDive->keyPoints.empty());
+  EXPECT_EQ(stored(id)->deepDive->what, "Arrivato dopo la chiusura.");
+  EXPECT_EQ(stored(id)->deepDive->keyPoints, std::vector<std::string>{"Uno."});
 }
 
 }  // namespace

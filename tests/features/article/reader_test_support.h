@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,6 +37,13 @@ class ReaderControllerTest : public AppWindowTest {
   void SetUp() override {
     AppWindowTest::SetUp();
     if (IsSkipped()) return;
+    // A store of its own for each test (the container opens it on first use), also when
+    // the tests of a binary share one process and one home folder.
+    if (auto file = AppDatabase::defaultPath()) {
+      for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::filesystem::remove(file->string() + suffix);
+      }
+    }
     runTask(services->get<AuthController>().login(service.demoEmail(), service.demoPassword()));
   }
 
