@@ -1,6 +1,6 @@
 // The reader's translation run against the local news service and the real local store:
-// a page that needs nothing, a run stopped by a refused chunk, refusals of the page and
-// answers that cannot be read, and a reader closed while a chunk is on its way.
+// a page that needs nothing, a run stopped by a refused chunk and taken up again, refusals of the
+// page and answers that cannot be read, and a reader closed while a chunk is on its way.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -88,7 +88,7 @@ TEST_F(ReaderTranslationTest, APageWithEveryListedChunkTranslatedNeedsNoRequestA
   }
 }
 
-TEST_F(ReaderTranslationTest, ARefusedChunkEndsTheRunWithTheChunksBeforeItShownAndStored) {
+TEST_F(ReaderTranslationTest, ARefusedChunkEndsTheRunAndRiprovaGoesOnWithTheMissingChunks) {
   answerNext("GET", pagePath(), 200, untranslatedPage(5));
   failNext("POST", chunkPath(2), 429, "Troppe traduzioni.");
   std::vector<std::int64_t> doneWhileRunning;
@@ -120,6 +120,23 @@ TEST_F(ReaderTranslationTest, ARefusedChunkEndsTheRunWithTheChunksBeforeItShownA
   EXPECT_EQ(stored(id)->storedTranslation, state().translation);
   EXPECT_EQ(chunkRequests(2), 1);
   EXPECT_EQ(chunkRequests(3) + chunkRequests(4), 0);
+
+  // "Riprova": the page again, and only the chunk still missing is asked for.
+  json again = state().translation->toJson();
+  again["total_chunks"] = 3;
+  json& listed = again["chunks"];
+  listed.erase(listed.begin() + 3, listed.end());
+  answerNext("GET", pagePath(), 200, again);
+  service.resetRequestCounts();
+
+  runTask(reader->translateAll());
+
+  EXPECT_FALSE(state().translating || state().translationError);
+  EXPECT_TRUE(state().translation->isComplete());
+  EXPECT_TRUE(state().showTranslation);
+  EXPECT_EQ(stored(id)->storedTranslation, state().translation);
+  EXPECT_EQ(chunkRequests(0) + chunkRequests(1), 0);
+  EXPECT_EQ(chunkRequests(2), 1);
 }
 
 TEST_F(ReaderTranslationTest, APageThatIsRefusedOrCannotBeReadLeavesNoPageAndTheMessage) {
