@@ -29,6 +29,7 @@ constexpr std::array kIconNames = {
     icons::kNewspaper,      icons::kLayers,        icons::kSearchOff,
     icons::kInfo,
     icons::kBookmarkRemove,
+    icons::kInsights,
 };
 
 }  // namespace

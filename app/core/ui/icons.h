@@ -37,6 +37,7 @@ inline constexpr const char* kOpenExternal = "orvane-open-external-symbolic";
 inline constexpr const char* kShare = "orvane-share-symbolic";
 inline constexpr const char* kTranslate = "orvane-translate-symbolic";
 inline constexpr const char* kSummary = "orvane-summary-symbolic";
+inline constexpr const char* kInsights = "orvane-insights-symbolic";
 inline constexpr const char* kError = "orvane-error-symbolic";
 inline constexpr const char* kInfo = "orvane-info-symbolic";
 inline constexpr const char* kOffline = "orvane-offline-symbolic";
