@@ -6,6 +6,8 @@
 #include "features/search/search_controller.h"
 #include "features/sources/sources_controller.h"
 #include "features/sources/user_tags.h"
+#include "features/topics/topic_feed_controller.h"
+#include "features/topics/topics_controller.h"
 
 namespace orvane {
 
@@ -18,6 +20,8 @@ PerUserState::PerUserState(ServiceContainer& services) : services_(services) {
   add<UserTags>();
   add([](ServiceContainer& services) { services.get<ClusterPages>().discardAll(); });
   add<SearchController>();
+  add<TopicsController>();
+  add([](ServiceContainer& services) { services.get<TopicFeeds>().discardAll(); });
 }
 
 void PerUserState::add(Discard discard) {
