@@ -41,7 +41,10 @@ TopicFeedScreen::TopicFeedScreen(ServiceContainer& services, std::string slug,
       list_(*this, "topic_feed_list", "topic_feed_refreshing", [this] { return feed_->refresh(); }),
       emptyView_("topic_feed_empty", icons::kTopics, 56, "Nessun articolo per questo argomento",
                  "Gli articoli più recenti delle tue fonti compariranno qui."),
-      footer_("topic_feed", "Sei arrivato in fondo", [this] { spawn(feed_->loadMore()); }) {
+      footer_("topic_feed", "Sei arrivato in fondo", [this] {
+        autoPagingPaused_ = false;
+        spawn(feed_->loadMore());
+      }) {
   set_name("topic_feed_screen");
   get_style_context()->add_class("topic-feed-screen");
 
@@ -74,8 +77,11 @@ TopicFeedScreen::TopicFeedScreen(ServiceContainer& services, std::string slug,
   clamp_.add(column_);
   list_.setContent(clamp_);
   auto position = list_.scrollPosition();
-  position->signal_value_changed().connect([this] { onScroll(); });
-  position->signal_changed().connect([this] { onScroll(); });
+  position->signal_value_changed().connect([this] { onScroll(true); });
+  position->signal_changed().connect([this] { onScroll(false); });
+  // A list shorter than the window changes no extent of the position: its own new size
+  // tells that rows came or went.
+  column_.signal_size_allocate().connect([this](Gtk::Allocation&) { onScroll(false); });
 
   pack_start(topBar_, Gtk::PACK_SHRINK);
   pack_start(loading_, Gtk::PACK_EXPAND_WIDGET);
@@ -102,6 +108,7 @@ TopicFeedScreen::~TopicFeedScreen() {
 
 void TopicFeedScreen::followFeed() {
   feed_ = &feeds_.feed(slug_);
+  autoPagingPaused_ = false;
   feedChanged_ = feed_->signalChanged().connect([this] { onFeedChanged(); });
   onFeedChanged();
 }
@@ -124,6 +131,11 @@ void TopicFeedScreen::onFeedChanged() {
     return;
   }
   const TopicFeedState& state = value.value();
+  if (shownLoadingMore_ && !state.isLoadingMore && state.items.size() == shownItems_ &&
+      state.nextCursor)
+    autoPagingPaused_ = true;
+  shownLoadingMore_ = state.isLoadingMore;
+  shownItems_ = state.items.size();
   showRows(state);
   const bool empty = state.items.empty();
   emptyView_.set_visible(empty);
@@ -172,8 +184,9 @@ void TopicFeedScreen::showRows(const TopicFeedState& state) {
   }
 }
 
-void TopicFeedScreen::onScroll() {
-  if (!nearTheEnd(list_.scrollPosition()) || !feed_->value().hasData()) return;
+void TopicFeedScreen::onScroll(bool scrolled) {
+  if (scrolled) autoPagingPaused_ = false;
+  if (autoPagingPaused_ || !nearTheEnd(list_.scrollPosition()) || !feed_->value().hasData()) return;
   const TopicFeedState& state = feed_->value().value();
   if (state.nextCursor && !state.isLoadingMore) spawn(feed_->loadMore());
 }

@@ -55,7 +55,8 @@ class TopicFeedScreen : public Gtk::Box {
   void showView(Gtk::Widget& view);
   // Keeps the rows of a list that only grew; rebuilds them otherwise.
   void showRows(const TopicFeedState& state);
-  void onScroll();
+  // `scrolled`: the user moved the list, rather than its extent changing.
+  void onScroll(bool scrolled);
   void toggleFollow();
   Task<void> _toggleFollow(bool followed, LifetimeToken alive);
 
@@ -71,6 +72,11 @@ class TopicFeedScreen : public Gtk::Box {
   sigc::connection feedChanged_;
   sigc::connection feedsDiscarded_;
   sigc::connection topicsChanged_;
+  // A next page failed: the list's own changes do not ask again, the user does (by
+  // scrolling or "Carica altri"), so a failing service is not asked in a loop.
+  bool autoPagingPaused_ = false;
+  std::size_t shownItems_ = 0;
+  bool shownLoadingMore_ = false;
 
   ScreenTopBar topBar_;
   Gtk::Button followToggle_;

@@ -115,7 +115,8 @@ TEST_F(TopicsControllerTest, FollowingPlacesTheTopicByLabelIgnoringCaseWithoutAR
   auto topics = startTopics();
   const TopicsOverview initial = topics->value().value();
   ASSERT_TRUE(initial.followed.empty());
-  for (const char* slug : {"turismo", "calcio", "acqua"}) ASSERT_TRUE(lists(initial.trending, slug));
+  for (const char* slug : {"turismo", "calcio", "acqua"})
+    ASSERT_TRUE(lists(initial.trending, slug));
   // "privacy" is a topic of the service, but not among the trending ones.
   ASSERT_FALSE(lists(initial.trending, "privacy"));
 
