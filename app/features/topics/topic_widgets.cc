@@ -103,9 +103,10 @@ TrendingTopicTile::TrendingTopicTile(const TopicCount& topic, std::function<void
   badge_.get_style_context()->add_class("topic-badge");
   badge_.set_valign(Gtk::ALIGN_CENTER);
   setIcon(badgeIcon_, icons::kTopics, 20);
-  badgeIcon_.set_hexpand(true);
-  badgeIcon_.set_vexpand(true);
-  badge_.pack_start(badgeIcon_, Gtk::PACK_EXPAND_WIDGET);
+  badge_.set_halign(Gtk::ALIGN_START);
+  badgeIcon_.set_halign(Gtk::ALIGN_CENTER);
+  badgeIcon_.set_valign(Gtk::ALIGN_CENTER);
+  badge_.set_center_widget(badgeIcon_);
   title_.get_style_context()->add_class("card-title");
   subtitle_.get_style_context()->add_class("caption");
   for (Gtk::Label* label : {&title_, &subtitle_}) {

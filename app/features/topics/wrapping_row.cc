@@ -10,7 +10,7 @@ WrappingRow::WrappingRow(int spacing, int rowSpacing) {
   set_row_spacing(rowSpacing);
   set_homogeneous(false);
   set_max_children_per_line(64);
-  set_halign(Gtk::ALIGN_START);
+  set_halign(Gtk::ALIGN_FILL);
   set_valign(Gtk::ALIGN_START);
   set_can_focus(false);
 }
