@@ -14,6 +14,7 @@
 #include "core/ui/image_loader.h"
 #include "core/ui/scroll_end.h"
 #include "core/ui/transient_messages.h"
+#include "features/feed/article_parts.h"
 #include "features/topics/topic_feed_controller.h"
 #include "features/topics/topics_controller.h"
 
@@ -63,10 +64,7 @@ TopicFeedScreen::TopicFeedScreen(ServiceContainer& services, std::string slug,
   loading_.set_halign(Gtk::ALIGN_CENTER);
   loading_.set_valign(Gtk::ALIGN_CENTER);
   column_.property_margin() = 16;
-  emptyView_.set_margin_start(32);
-  emptyView_.set_margin_end(32);
-  emptyView_.set_margin_top(72);
-  emptyView_.set_margin_bottom(32);
+  setMargins(emptyView_, 32, 32, 72, 32);
   emptyView_.set_valign(Gtk::ALIGN_START);
   rows_.set_name("topic_feed_rows");
   footer_.set_margin_top(16);

@@ -50,6 +50,12 @@ Task<TopicsOverview> TopicsController::_fetch() {
   return repository_.fetchTopics();
 }
 
+const TopicsOverview* TopicsController::_overviewToChange() {
+  const TopicsOverview* overview = value().valueOrNull();
+  if (overview == nullptr) spawn(refresh());
+  return overview;
+}
+
 Task<void> TopicsController::refresh() {
   LoadTicket ticket = beginLoad();
   publish(AsyncValue<TopicsOverview>::loading());
@@ -68,12 +74,8 @@ Task<void> TopicsController::follow(std::string slug) {
   LifetimeToken alive = lifetime();
   co_await repository_.followTopic(slug);
   if (!alive) co_return;
-  const TopicsOverview* overview = value().valueOrNull();
-  if (overview == nullptr) {
-    spawn(refresh());
-    co_return;
-  }
-  if (overview->isFollowed(slug)) co_return;
+  const TopicsOverview* overview = _overviewToChange();
+  if (overview == nullptr || overview->isFollowed(slug)) co_return;
   auto trending = std::find_if(overview->trending.begin(), overview->trending.end(),
                                [&slug](const TopicCount& topic) { return topic.slug == slug; });
   TopicCount topic = trending != overview->trending.end()
@@ -88,11 +90,8 @@ Task<void> TopicsController::unfollow(std::string slug) {
   LifetimeToken alive = lifetime();
   co_await repository_.unfollowTopic(slug);
   if (!alive) co_return;
-  const TopicsOverview* overview = value().valueOrNull();
-  if (overview == nullptr) {
-    spawn(refresh());
-    co_return;
-  }
+  const TopicsOverview* overview = _overviewToChange();
+  if (overview == nullptr) co_return;
   TopicsOverview next = overview->copyWith({.followed = withoutSlug(overview->followed, slug)});
   publish(AsyncValue<TopicsOverview>::data(std::move(next)));
 }

@@ -33,6 +33,9 @@ class TopicsController : public StateHolder<TopicsOverview> {
 
  private:
   Task<TopicsOverview> _fetch();
+  // After a change the service accepted: the overview to change in place, or none while
+  // none is loaded, when a reload of the whole overview starts instead.
+  const TopicsOverview* _overviewToChange();
 
   FeedRepository& repository_;
 };

@@ -10,6 +10,7 @@
 #include "core/service_container.h"
 #include "core/ui/icons.h"
 #include "core/ui/transient_messages.h"
+#include "features/feed/article_parts.h"
 #include "features/topics/topics_controller.h"
 
 namespace orvane {
@@ -49,10 +50,7 @@ TopicsScreen::TopicsScreen(ServiceContainer& services)
   loading_.set_valign(Gtk::ALIGN_CENTER);
 
   content_.property_margin() = 16;
-  emptyView_.set_margin_start(16);
-  emptyView_.set_margin_end(16);
-  emptyView_.set_margin_top(72);
-  emptyView_.set_margin_bottom(32);
+  setMargins(emptyView_, 16, 16, 72, 32);
   emptyView_.set_valign(Gtk::ALIGN_START);
   chipsRow_.set_name("topics_followed_chips");
   chipsRow_.set_margin_top(8);
