@@ -207,7 +207,7 @@ Task<void> TopicFeedScreen::_toggleFollow(bool followed, LifetimeToken alive) {
   } catch (const ApiException& failure) {
     text = failure.message();
   }
-  if (alive) messages.show(text);
+  if (alive && get_mapped()) messages.show(text);
 }
 
 }  // namespace orvane
