@@ -5,6 +5,7 @@
 #include "features/home/home_shell.h"
 #include "features/home/splash_screen.h"
 #include "features/search/search_screen.h"
+#include "features/topics/topic_feed_screen.h"
 
 namespace orvane {
 
@@ -19,6 +20,10 @@ ScreenRegistry appScreens() {
   });
   screens.add("/clusters/:id", [](ServiceContainer& services, const RouteMatch& match) {
     return std::make_unique<ClusterScreen>(services, match.integer("id"));
+  });
+  screens.add("/topics/:slug", [](ServiceContainer& services, const RouteMatch& match) {
+    return std::make_unique<TopicFeedScreen>(services, match.text("slug"),
+                                             match.queryValue("label"));
   });
   screens.add("/search", [](ServiceContainer& services, const RouteMatch&) {
     return std::make_unique<SearchScreen>(services);

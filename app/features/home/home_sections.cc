@@ -3,6 +3,7 @@
 #include "features/feed/feed_screen.h"
 #include "features/home/section_placeholder.h"
 #include "features/saved/saved_screen.h"
+#include "features/topics/topics_screen.h"
 
 namespace orvane {
 
@@ -23,8 +24,10 @@ HomeSectionView makeFeedSection(ServiceContainer& services) {
   return {std::move(screen), [shown] { shown->scrollToTop(); }};
 }
 
-HomeSectionView makeTopicsSection(ServiceContainer&) {
-  return placeholder(1, "home_section_topics");
+HomeSectionView makeTopicsSection(ServiceContainer& services) {
+  auto screen = std::make_unique<TopicsScreen>(services);
+  TopicsScreen* shown = screen.get();
+  return {std::move(screen), [shown] { shown->scrollToTop(); }};
 }
 
 HomeSectionView makeSavedSection(ServiceContainer& services) {

@@ -8,6 +8,8 @@
 #include "features/search/search_controller.h"
 #include "features/sources/sources_controller.h"
 #include "features/sources/user_tags.h"
+#include "features/topics/topic_feed_controller.h"
+#include "features/topics/topics_controller.h"
 
 namespace orvane {
 
@@ -23,6 +25,8 @@ PerUserState::PerUserState(ServiceContainer& services) : services_(services) {
   // Today's briefing and the archive are the signed-in user's too.
   add<BriefingTodayController>();
   add<BriefingArchiveController>();
+  add<TopicsController>();
+  add([](ServiceContainer& services) { services.get<TopicFeeds>().discardAll(); });
 }
 
 void PerUserState::add(Discard discard) {

@@ -1,0 +1,213 @@
+#include "features/topics/topic_feed_screen.h"
+
+#include <atk/atk.h>
+
+#include <initializer_list>
+#include <utility>
+
+#include "core/api/api_exception.h"
+#include "core/async/spawn.h"
+#include "core/router/router.h"
+#include "core/router/routes.h"
+#include "core/service_container.h"
+#include "core/ui/icons.h"
+#include "core/ui/image_loader.h"
+#include "core/ui/scroll_end.h"
+#include "core/ui/transient_messages.h"
+#include "features/feed/article_parts.h"
+#include "features/topics/topic_feed_controller.h"
+#include "features/topics/topics_controller.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr const char* kGenericError = "Impossibile caricare l'argomento.";
+
+}  // namespace
+
+TopicFeedScreen::TopicFeedScreen(ServiceContainer& services, std::string slug,
+                                 std::optional<std::string> label)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      slug_(std::move(slug)),
+      label_(std::move(label)),
+      router_(services.get<Router>()),
+      images_(services.get<ImageLoader>()),
+      feeds_(services.get<TopicFeeds>()),
+      topics_(services.get<TopicsController>()),
+      messages_(services.get<TransientMessages>()),
+      topBar_("", [this] { router_.back(); }),
+      errorView_("topic_feed", "Impossibile caricare l'argomento",
+                 [this] { feeds_.discard(slug_); }),
+      list_(*this, "topic_feed_list", "topic_feed_refreshing", [this] { return feed_->refresh(); }),
+      emptyView_("topic_feed_empty", icons::kTopics, 56, "Nessun articolo per questo argomento",
+                 "Gli articoli più recenti delle tue fonti compariranno qui."),
+      footer_("topic_feed", "Sei arrivato in fondo", [this] {
+        autoPagingPaused_ = false;
+        spawn(feed_->loadMore());
+      }) {
+  set_name("topic_feed_screen");
+  get_style_context()->add_class("topic-feed-screen");
+
+  followToggle_.set_name("topic_follow_toggle");
+  followToggle_.get_style_context()->add_class("flat");
+  followToggle_.set_margin_end(8);
+  followToggle_.set_valign(Gtk::ALIGN_CENTER);
+  followContent_.pack_start(followIcon_, Gtk::PACK_SHRINK);
+  followContent_.pack_start(followLabel_, Gtk::PACK_SHRINK);
+  followToggle_.add(followContent_);
+  followToggle_.signal_clicked().connect([this] { toggleFollow(); });
+  topBar_.pack_end(followToggle_, Gtk::PACK_SHRINK);
+  followToggle_.show_all();
+
+  loading_.set_name("topic_feed_loading");
+  loading_.set_halign(Gtk::ALIGN_CENTER);
+  loading_.set_valign(Gtk::ALIGN_CENTER);
+  column_.property_margin() = 16;
+  setMargins(emptyView_, 32, 32, 72, 32);
+  emptyView_.set_valign(Gtk::ALIGN_START);
+  rows_.set_name("topic_feed_rows");
+  footer_.set_margin_top(16);
+  footer_.set_margin_bottom(16);
+  column_.pack_start(emptyView_, Gtk::PACK_SHRINK);
+  column_.pack_start(rows_, Gtk::PACK_SHRINK);
+  column_.pack_start(footer_, Gtk::PACK_SHRINK);
+  clamp_.add(column_);
+  list_.setContent(clamp_);
+  auto position = list_.scrollPosition();
+  position->signal_value_changed().connect([this] { onScroll(true); });
+  position->signal_changed().connect([this] { onScroll(false); });
+  // A list shorter than the window changes no extent of the position: its own new size
+  // tells that rows came or went.
+  column_.signal_size_allocate().connect([this](Gtk::Allocation&) { onScroll(false); });
+
+  pack_start(topBar_, Gtk::PACK_SHRINK);
+  pack_start(loading_, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(errorView_, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(list_, Gtk::PACK_EXPAND_WIDGET);
+  show_all_children();
+  // Their visibility follows the slug's state, whatever show_all() says.
+  for (Gtk::Widget* managed : std::initializer_list<Gtk::Widget*>{&loading_, &errorView_, &list_,
+                                                                  &emptyView_, &rows_, &footer_})
+    managed->set_no_show_all(true);
+
+  topicsChanged_ = topics_.signalChanged().connect([this] { onTopicsChanged(); });
+  feedsDiscarded_ = feeds_.signalDiscarded().connect([this] { onFeedDiscarded(); });
+  followFeed();
+  onTopicsChanged();
+}
+
+TopicFeedScreen::~TopicFeedScreen() {
+  feedChanged_.disconnect();
+  feedsDiscarded_.disconnect();
+  topicsChanged_.disconnect();
+  lifetime_.end();
+}
+
+void TopicFeedScreen::followFeed() {
+  feed_ = &feeds_.feed(slug_);
+  autoPagingPaused_ = false;
+  feedChanged_ = feed_->signalChanged().connect([this] { onFeedChanged(); });
+  onFeedChanged();
+}
+
+void TopicFeedScreen::onFeedDiscarded() {
+  // Still connected: another topic's feed went, not this one.
+  if (feedChanged_.connected()) return;
+  followFeed();
+}
+
+void TopicFeedScreen::onFeedChanged() {
+  const AsyncValue<TopicFeedState>& value = feed_->value();
+  if (value.isLoading()) {
+    showView(loading_);
+    return;
+  }
+  if (!value.hasData()) {
+    errorView_.setMessage(apiMessageOr(value.error(), kGenericError));
+    showView(errorView_);
+    return;
+  }
+  const TopicFeedState& state = value.value();
+  if (shownLoadingMore_ && !state.isLoadingMore && state.items.size() == shownItems_ &&
+      state.nextCursor)
+    autoPagingPaused_ = true;
+  shownLoadingMore_ = state.isLoadingMore;
+  shownItems_ = state.items.size();
+  showRows(state);
+  const bool empty = state.items.empty();
+  emptyView_.set_visible(empty);
+  rows_.set_visible(!empty);
+  footer_.set_visible(!empty);
+  footer_.update(state.isLoadingMore, state.nextCursor.has_value());
+  showView(list_);
+}
+
+void TopicFeedScreen::onTopicsChanged() {
+  const TopicsOverview* overview = topics_.value().valueOrNull();
+  std::optional<std::string> title = label_ && !label_->empty() ? label_ : std::nullopt;
+  if (!title && overview != nullptr) title = overview->labelFor(slug_);
+  topBar_.setTitle(title.value_or(slug_));
+
+  const bool followed = overview != nullptr && overview->isFollowed(slug_);
+  const char* text = followed ? "Seguito" : "Segui";
+  followIcon_.set_from_icon_name(followed ? icons::kCheck : icons::kAdd, Gtk::ICON_SIZE_BUTTON);
+  followLabel_.set_text(text);
+  if (AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(followToggle_.gobj())))
+    atk_object_set_name(accessible, text);
+}
+
+void TopicFeedScreen::showView(Gtk::Widget& view) {
+  for (Gtk::Widget* each : std::initializer_list<Gtk::Widget*>{&loading_, &errorView_, &list_})
+    each->set_visible(each == &view);
+}
+
+void TopicFeedScreen::showRows(const TopicFeedState& state) {
+  bool grew = tiles_.size() <= state.items.size();
+  for (std::size_t i = 0; grew && i < tiles_.size(); ++i)
+    grew = tiles_[i]->article().id == state.items[i].id;
+  if (!grew) {
+    for (auto& tile : tiles_) rows_.remove(*tile);
+    tiles_.clear();
+  }
+  for (std::size_t i = tiles_.size(); i < state.items.size(); ++i) {
+    auto tile = std::make_unique<ArticleListTile>(
+        images_, state.items[i],
+        [this](const Article& article) { router_.push(Routes::article(article.id)); });
+    tile->set_name("topic_article_" + std::to_string(state.items[i].id));
+    tile->set_margin_bottom(kRowSpacing);
+    rows_.pack_start(*tile, Gtk::PACK_SHRINK);
+    tile->show();
+    tiles_.push_back(std::move(tile));
+  }
+}
+
+void TopicFeedScreen::onScroll(bool scrolled) {
+  if (scrolled) autoPagingPaused_ = false;
+  if (autoPagingPaused_ || !nearTheEnd(list_.scrollPosition()) || !feed_->value().hasData()) return;
+  const TopicFeedState& state = feed_->value().value();
+  if (state.nextCursor && !state.isLoadingMore) spawn(feed_->loadMore());
+}
+
+void TopicFeedScreen::toggleFollow() {
+  const TopicsOverview* overview = topics_.value().valueOrNull();
+  spawn(_toggleFollow(overview != nullptr && overview->isFollowed(slug_), lifetime_.token()));
+}
+
+Task<void> TopicFeedScreen::_toggleFollow(bool followed, LifetimeToken alive) {
+  TransientMessages& messages = messages_;
+  std::string text;
+  try {
+    if (followed) {
+      co_await topics_.unfollow(slug_);
+    } else {
+      co_await topics_.follow(slug_);
+    }
+    text = followed ? "Non segui più questo argomento" : "Ora segui questo argomento";
+  } catch (const ApiException& failure) {
+    text = failure.message();
+  }
+  if (alive && get_mapped()) messages.show(text);
+}
+
+}  // namespace orvane

@@ -1,0 +1,43 @@
+// TopicsController: the one state holder of the user's topics overview (followed and
+// trending), shared by the topics section and every topic feed. It loads on first use;
+// following and unfollowing go to the service first and then change the overview in
+// place, without a reload; made while no overview is loaded, they reload it instead.
+#pragma once
+
+#include <string>
+
+#include "core/async/task.h"
+#include "core/models/topic.h"
+#include "core/state/state_holder.h"
+
+namespace orvane {
+
+class FeedRepository;
+class ServiceContainer;
+
+class TopicsController : public StateHolder<TopicsOverview> {
+ public:
+  // Starts the first load at once.
+  explicit TopicsController(ServiceContainer& services);
+  explicit TopicsController(FeedRepository& repository);
+
+  // Loading, then the service's overview or its failure as the error state.
+  Task<void> refresh();
+  // The service's failure reaches the caller and changes nothing. The topic joins the
+  // followed list at its place by label, ignoring case, and leaves the trending list; a
+  // topic that is not trending joins with its slug as label and count 0.
+  Task<void> follow(std::string slug);
+  // Like follow; the topic leaves the followed list only: it shows up as trending again
+  // after a refresh, if the service lists it.
+  Task<void> unfollow(std::string slug);
+
+ private:
+  Task<TopicsOverview> _fetch();
+  // After a change the service accepted: the overview to change in place, or none while
+  // none is loaded, when a reload of the whole overview starts instead.
+  const TopicsOverview* _overviewToChange();
+
+  FeedRepository& repository_;
+};
+
+}  // namespace orvane

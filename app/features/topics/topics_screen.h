@@ -1,0 +1,79 @@
+// The topics section of the home shell ("Argomenti"): the followed topics as chips and
+// the trending topics as tiles, under their section titles, or the empty view; the
+// loading and error views before. The list can always be pulled down to refresh, and F5
+// and Ctrl+R refresh it while it is shown. It has no bar of its own: the shell's is
+// above it.
+//
+// Keyboard: every chip, its cross, every tile and its "Segui" take the focus with Tab;
+// Enter or Space presses them. After a follow or an unfollow the focus stays on the
+// topic's new chip, or moves to the neighbouring chip or tile.
+#pragma once
+
+#include <gtkmm.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/async/lifetime.h"
+#include "core/async/task.h"
+#include "core/models/topic.h"
+#include "core/ui/progress_ring.h"
+#include "core/ui/refreshable_list.h"
+#include "core/ui/status_views.h"
+#include "features/topics/topic_widgets.h"
+#include "features/topics/wrapping_row.h"
+
+namespace orvane {
+
+class Router;
+class ServiceContainer;
+class TopicsController;
+class TransientMessages;
+
+class TopicsScreen : public Gtk::Box {
+ public:
+  explicit TopicsScreen(ServiceContainer& services);
+  ~TopicsScreen() override;
+
+  void scrollToTop() { list_.scrollToTop(); }
+  bool refreshing() const { return list_.refreshing(); }
+
+  void openTopic(const TopicCount& topic);
+  void follow(const TopicCount& topic);
+  void unfollow(const TopicCount& topic);
+  void showMessage(const std::string& text);
+
+ private:
+  enum class Change { follow, unfollow };
+
+  void onTopicsChanged();
+  void showView(Gtk::Widget& view);
+  void showOverview(const TopicsOverview& overview);
+  // The name of the focused part of a chip or tile, if the focus is on one.
+  std::string focusedPart() const;
+  void restoreFocus(const std::string& key);
+  Task<void> _change(Change change, TopicCount topic, LifetimeToken alive);
+
+  Router& router_;
+  TopicsController& topics_;
+  TransientMessages& messages_;
+  Lifetime lifetime_;
+  sigc::connection topicsChanged_;
+  // Whether the list shows an overview: a refresh then keeps it on display until it ends.
+  bool showsOverview_ = false;
+
+  ProgressRing loading_;
+  ErrorStateView errorView_;
+  RefreshableList list_;
+  Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};
+  EmptyStateView emptyView_;
+  SectionTitle followedTitle_;
+  WrappingRow chipsRow_{8, 4};
+  SectionTitle trendingTitle_;
+  Gtk::Box tilesColumn_{Gtk::ORIENTATION_VERTICAL, 8};
+  std::vector<std::unique_ptr<FollowedTopicChip>> chips_;
+  std::vector<std::unique_ptr<TrendingTopicTile>> tiles_;
+};
+
+}  // namespace orvane
