@@ -252,6 +252,9 @@ sqlite::Connection& AppDatabase::connection() {
     }
     sqlite::useTemporaryFolder(g_get_tmp_dir());
     auto connection = std::make_unique<sqlite::Connection>(*file_);
+    // Another process reading the file (a second window, a backup) holds its lock only
+    // briefly: wait for it rather than fail the write. This runs on the store's worker.
+    connection->waitWhenBusy(std::chrono::seconds(2));
     db::migration(*connection);
     connection_ = std::move(connection);
   } catch (const DatabaseError& error) {
