@@ -107,6 +107,12 @@ void ArticleBody::createTags() {
 }
 
 void ArticleBody::applyScale() {
+  // Style updates come with every change of state; the text is laid out again only for
+  // another font or scale.
+  Pango::FontDescription font = get_style_context()->get_font();
+  std::string applied = font.to_string() + " × " + std::to_string(scale_);
+  if (applied == appliedFont_) return;
+  appliedFont_ = std::move(applied);
   auto table = get_buffer()->get_tag_table();
   const double base = basePixels();
   for (const auto& scaled : kScaledTags) {
@@ -117,7 +123,6 @@ void ArticleBody::applyScale() {
   // GTK 3 has no line height: the space the font's own lines leave to `lineHeight` times
   // its size goes between wrapped lines, and half of it above and below each paragraph,
   // so that every line of the text, wrapped or not, is as far from the next.
-  Pango::FontDescription font = get_style_context()->get_font();
   auto context = get_pango_context();
   auto space = [&](const char* name, double pixels, double lineHeight) {
     font.set_absolute_size(pixels * PANGO_SCALE);
@@ -303,11 +308,13 @@ void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuf
     add_child_at_anchor(*widget, anchor);
     piece.children.push_back({widget, block.quoteDepth, image});
   } else {
-    if (!block.marker.empty()) at = buffer->insert(at, block.marker + "\t");
+    // One insertion for the block; its runs' tags from their lengths in characters.
+    std::string text = block.marker.empty() ? std::string() : block.marker + "\t";
+    int runStart = start + static_cast<int>(g_utf8_strlen(text.data(), -1));
     for (const auto& run : block.runs) {
-      const int runStart = at.get_offset();
-      at = buffer->insert(at, run.text);
-      const int runEnd = at.get_offset();
+      const int runEnd = runStart + static_cast<int>(g_utf8_strlen(
+                                        run.text.data(), static_cast<gssize>(run.text.size())));
+      text += run.text;
       auto style = [&](unsigned flag, const char* name) {
         if (run.styles & flag) spans.push_back({runStart, runEnd, table->lookup(name)});
       };
@@ -320,7 +327,9 @@ void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuf
         spans.push_back({runStart, runEnd, table->lookup("link")});
         piece.links.push_back({runStart - contentStart, runEnd - contentStart, run.link});
       }
+      runStart = runEnd;
     }
+    at = buffer->insert(at, text);
   }
   const int end = at.get_offset();
   auto blockTag = [&](const std::string& name) {
@@ -381,11 +390,15 @@ void ArticleBody::on_style_updated() {
   applyScale();
   auto style = get_style_context();
   auto table = get_buffer()->get_tag_table();
-  Gdk::RGBA colour;
-  if (style->lookup_color("orvane_primary", colour))
-    table->lookup("link")->property_foreground_rgba() = colour;
-  if (style->lookup_color("orvane_on_surface_variant", colour))
-    table->lookup("caption")->property_foreground_rgba() = colour;
+  // A tag that changes lays its text out again: only a new colour is set.
+  auto follow = [&](const char* name, const char* tagName) {
+    Gdk::RGBA colour;
+    auto tag = table->lookup(tagName);
+    if (style->lookup_color(name, colour) && tag->property_foreground_rgba().get_value() != colour)
+      tag->property_foreground_rgba() = colour;
+  };
+  follow("orvane_primary", "link");
+  follow("orvane_on_surface_variant", "caption");
 }
 
 std::string ArticleBody::linkAt(int offset) const {

@@ -119,6 +119,7 @@ class ArticleBody : public Gtk::TextView {
 
   ImageLoader& loader_;
   double scale_ = 1.0;
+  std::string appliedFont_;  // the font and scale the tags were last sized for
   std::vector<Piece> pieces_;
   std::vector<ArticleImage*> images_;
   // Counts the calls that change the pieces; a parse for an older one is dropped.
