@@ -236,9 +236,20 @@ void ArticleBody::fillPiece(Piece& piece, int offset) {
   const int contentStart = at.get_offset();
   std::vector<Span> spans;
   const auto& blocks = piece.document.blocks;
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    if (i > 0) at = buffer->insert(at, "\n");
-    insertBlock(piece, blocks[i], at, contentStart, spans);
+  if (piece.document.plainText) {
+    // Paragraphs of one line each, as many as a hostile page has: one insertion, and
+    // the tags of every paragraph at once.
+    std::string text;
+    for (const auto& block : blocks) text += (text.empty() ? "" : "\n") + blockText(block);
+    at = buffer->insert(at, text);
+    auto table = buffer->get_tag_table();
+    for (const char* name : {"body", "block-end"})
+      spans.push_back({contentStart, at.get_offset(), table->lookup(name)});
+  } else {
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+      if (i > 0) at = buffer->insert(at, "\n");
+      insertBlock(piece, blocks[i], at, contentStart, spans);
+    }
   }
   piece.length = at.get_offset() - offset;
   // Text inserted next to tagged text may take its tags.

@@ -221,6 +221,13 @@ TEST_F(ArticleBodyTest, AHostilePageIsParsedOffTheMainLoopAndShownAsText) {
   ASSERT_TRUE(shown);
   EXPECT_GT(turns, 0);
   EXPECT_TRUE(body_.document().plainText);
+
+  std::string wide;
+  for (int i = 0; i < 30000; ++i) wide += "<p>riga <b>forte</b></p>";
+  body_.setHtml(wide);
+  ASSERT_TRUE(iterateUntil([&] { return body_.get_buffer()->get_line_count() == 30000; }));
+  EXPECT_TRUE(body_.document().plainText);
+  EXPECT_EQ(body_.get_buffer()->get_text().substr(0, 21), "riga forte\nriga forte");
 }
 
 // Replacing one piece leaves the others as they were: the same image widgets, their
