@@ -156,18 +156,24 @@ void ArticleBody::setHtml(std::string_view html) {
 }
 
 void ArticleBody::setHtmlPieces(std::vector<std::string> pieces) {
+  // The same pieces again (a screen showing its state anew) let their parse go on.
+  if (parsing_ == pieces) return;
   latest_->store(++generation_);
+  parsing_.reset();
   std::vector<std::size_t> changed;
   for (std::size_t i = 0; i < pieces.size(); ++i)
     if (i >= pieces_.size() || pieces_[i].html != pieces[i]) changed.push_back(i);
-  if (changed.empty())
+  if (changed.empty()) {
     showPieces(pieces.size(), {}, {});
-  else
-    spawn(_parse(std::move(pieces), std::move(changed), generation_, lifetime_.token()));
+    return;
+  }
+  parsing_ = pieces;
+  spawn(_parse(std::move(pieces), std::move(changed), generation_, lifetime_.token()));
 }
 
 void ArticleBody::setDocument(HtmlDocument document) {
   latest_->store(++generation_);
+  parsing_.reset();
   std::vector<Piece> replacement(1);
   replacement[0].document = std::move(document);
   showPieces(1, {0}, std::move(replacement));
@@ -186,6 +192,7 @@ Task<void> ArticleBody::_parse(std::vector<std::string> pieces, std::vector<std:
   std::vector<HtmlDocument> documents =
       co_await runOn(parseWorker(), &parsePieces, std::move(sources), latest_, generation);
   if (!alive || generation != generation_) co_return;
+  parsing_.reset();
   std::vector<Piece> replacements(changed.size());
   for (std::size_t j = 0; j < changed.size(); ++j) {
     replacements[j].html = std::move(pieces[changed[j]]);

@@ -5,9 +5,10 @@
 // rows and captions are text tags, so a new scale changes the tags' sizes and spacing
 // and nothing is parsed again.
 // The body is a sequence of pieces (one for an article, one per chunk of a
-// translation). HTML is parsed on a worker thread and shown when it is back; a newer
-// call supersedes one still parsing. Only the pieces that changed are parsed and their
-// range of the buffer replaced; the others keep their text, images and links.
+// translation). HTML is parsed on a worker thread and shown when it is back; a call
+// with other pieces supersedes one still parsing. Only the pieces that changed are
+// parsed and their range of the buffer replaced; the others keep their text, images
+// and links.
 // Images and rules sit in the text as child widgets as wide as the column; images come
 // through the image loader only. A link's address goes to the opener only for http,
 // https and mailto; any other is reported as refused.
@@ -122,6 +123,8 @@ class ArticleBody : public Gtk::TextView {
   std::string appliedFont_;  // the font and scale the tags were last sized for
   std::vector<Piece> pieces_;
   std::vector<ArticleImage*> images_;
+  // The pieces being parsed, while they are.
+  std::optional<std::vector<std::string>> parsing_;
   // Counts the calls that change the pieces; a parse for an older one is dropped.
   unsigned generation_ = 0;
   std::shared_ptr<std::atomic<unsigned>> latest_ = std::make_shared<std::atomic<unsigned>>(0);
