@@ -109,7 +109,7 @@ void ArticleBody::createTags() {
 void ArticleBody::applyScale() {
   // Style updates come with every change of state; the text is laid out again only for
   // another font or scale.
-  Pango::FontDescription font = get_style_context()->get_font();
+  Pango::FontDescription font = get_pango_context()->get_font_description();
   std::string applied = font.to_string() + " × " + std::to_string(scale_);
   if (applied == appliedFont_) return;
   appliedFont_ = std::move(applied);
