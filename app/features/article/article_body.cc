@@ -249,15 +249,15 @@ void ArticleBody::fillPiece(Piece& piece, int offset) {
     std::string text;
     for (const auto& block : blocks) text += (text.empty() ? "" : "\n") + blockText(block);
     at = buffer->insert(at, text);
-    auto table = buffer->get_tag_table();
-    for (const char* name : {"body", "block-end"})
-      spans.push_back({contentStart, at.get_offset(), table->lookup(name)});
+    spans.push_back({contentStart, at.get_offset(), buffer->get_tag_table()->lookup("block-end")});
   } else {
     for (std::size_t i = 0; i < blocks.size(); ++i) {
       if (i > 0) at = buffer->insert(at, "\n");
       insertBlock(piece, blocks[i], at, contentStart, spans);
     }
   }
+  // The body's style under the piece's blocks and the line breaks between them.
+  spans.push_back({contentStart, at.get_offset(), buffer->get_tag_table()->lookup("body")});
   piece.length = at.get_offset() - offset;
   // Text inserted next to tagged text may take its tags.
   buffer->remove_all_tags(buffer->get_iter_at_offset(offset), at);
@@ -353,7 +353,6 @@ void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuf
   auto blockTag = [&](const std::string& name) {
     spans.push_back({start, end, table->lookup(name)});
   };
-  blockTag("body");
   switch (block.kind) {
     case HtmlBlockKind::heading:
       blockTag("h" + std::to_string(std::clamp(block.level, 1, 6)));
