@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/async/spawn.h"
+#include "core/async/worker.h"
 #include "core/ui/article_image.h"
 #include "core/utils/diagnostics.h"
 
@@ -12,6 +14,8 @@ namespace orvane {
 namespace {
 
 constexpr int kIndentPerLevel = 24;
+constexpr double kLineHeight = 1.6;
+constexpr double kHeadingLineHeight = 1.25;
 constexpr double kHeadingScale[] = {1.6, 1.4, 1.25, 1.12, 1.0, 0.95};
 
 // The tags whose size follows the text scale, with their size relative to the base.
@@ -28,6 +32,24 @@ constexpr ScaledTag kScaledTags[] = {{"body", 1.0},
                                      {"h6", kHeadingScale[5]},
                                      {"code", 0.9},
                                      {"caption", 0.85}};
+
+// Parses HTML for every body, one document after the other, off the main loop.
+WorkerThread& parseWorker() {
+  static WorkerThread worker("orvane-html");
+  return worker;
+}
+
+// The documents of `sources`; fewer once a newer call than `generation` superseded them.
+std::vector<HtmlDocument> parsePieces(std::vector<std::string> sources,
+                                      std::shared_ptr<std::atomic<unsigned>> latest,
+                                      unsigned generation) {
+  std::vector<HtmlDocument> documents;
+  for (const auto& source : sources) {
+    if (latest->load() != generation) break;
+    documents.push_back(parseHtmlFragment(source));
+  }
+  return documents;
+}
 
 }  // namespace
 
@@ -53,6 +75,10 @@ ArticleBody::ArticleBody(ImageLoader& loader) : loader_(loader) {
     if (linkAtPoint(Gtk::TEXT_WINDOW_WIDGET, x, y) == pressedLink_)
       openLink(std::exchange(pressedLink_, {}));
   });
+}
+
+ArticleBody::~ArticleBody() {
+  latest_->store(++generation_);
 }
 
 void ArticleBody::createTags() {
@@ -81,6 +107,12 @@ void ArticleBody::createTags() {
 }
 
 void ArticleBody::applyScale() {
+  // Style updates come with every change of state; the text is laid out again only for
+  // another font or scale.
+  Pango::FontDescription font = get_pango_context()->get_font_description();
+  std::string applied = font.to_string() + " × " + std::to_string(scale_);
+  if (applied == appliedFont_) return;
+  appliedFont_ = std::move(applied);
   auto table = get_buffer()->get_tag_table();
   const double base = basePixels();
   for (const auto& scaled : kScaledTags) {
@@ -88,14 +120,29 @@ void ArticleBody::applyScale() {
     size.set_absolute_size(base * scaled.relative * PANGO_SCALE);
     table->lookup(scaled.name)->property_font_desc() = size;
   }
-  // Line height 1.6: the extra 0.6 of a line between wrapped lines and below each line;
-  // a block ends with a paragraph's gap more.
-  const int leading = static_cast<int>(std::lround(0.6 * base));
-  auto body = table->lookup("body");
-  body->property_pixels_inside_wrap() = leading;
-  body->property_pixels_below_lines() = leading;
+  // GTK 3 has no line height: the space the font's own lines leave to `lineHeight` times
+  // its size goes between wrapped lines, and half of it above and below each paragraph,
+  // so that every line of the text, wrapped or not, is as far from the next.
+  auto context = get_pango_context();
+  auto space = [&](const char* name, double pixels, double lineHeight) {
+    font.set_absolute_size(pixels * PANGO_SCALE);
+    const Pango::FontMetrics metrics = context->get_metrics(font);
+    const double natural =
+        static_cast<double>(metrics.get_ascent() + metrics.get_descent()) / PANGO_SCALE;
+    const int extra = std::max(0, static_cast<int>(std::lround(lineHeight * pixels - natural)));
+    auto tag = table->lookup(name);
+    tag->property_pixels_inside_wrap() = extra;
+    tag->property_pixels_above_lines() = extra / 2;
+    tag->property_pixels_below_lines() = extra - extra / 2;
+    return extra - extra / 2;
+  };
+  const int below = space("body", base, kLineHeight);
+  for (int level = 1; level <= 6; ++level)
+    space(("h" + std::to_string(level)).c_str(), base * kHeadingScale[level - 1],
+          kHeadingLineHeight);
+  // A block ends with a paragraph's gap more.
   table->lookup("block-end")->property_pixels_below_lines() =
-      leading + static_cast<int>(std::lround(0.75 * base));
+      below + static_cast<int>(std::lround(0.75 * base));
 }
 
 void ArticleBody::setTextScale(double scale) {
@@ -104,23 +151,143 @@ void ArticleBody::setTextScale(double scale) {
   applyScale();
 }
 
-void ArticleBody::setDocument(HtmlDocument document) {
-  document_ = std::move(document);
-  render();
+void ArticleBody::setHtml(std::string_view html) {
+  setHtmlPieces({std::string(html)});
 }
 
-void ArticleBody::render() {
-  auto buffer = get_buffer();
-  buffer->set_text("");
-  links_.clear();
-  children_.clear();
-  images_.clear();
-  pressedLink_.clear();
-  for (std::size_t i = 0; i < document_.blocks.size(); ++i) {
-    if (i > 0) buffer->insert(buffer->end(), "\n");
-    insertBlock(document_.blocks[i]);
+void ArticleBody::setHtmlPieces(std::vector<std::string> pieces) {
+  // The same pieces again (a screen showing its state anew) let their parse go on.
+  if (parsing_ == pieces) return;
+  latest_->store(++generation_);
+  parsing_.reset();
+  std::vector<std::size_t> changed;
+  for (std::size_t i = 0; i < pieces.size(); ++i)
+    if (i >= pieces_.size() || pieces_[i].html != pieces[i]) changed.push_back(i);
+  if (changed.empty()) {
+    showPieces(pieces.size(), {}, {});
+    return;
   }
+  parsing_ = pieces;
+  spawn(_parse(std::move(pieces), std::move(changed), generation_, lifetime_.token()));
+}
+
+void ArticleBody::setDocument(HtmlDocument document) {
+  latest_->store(++generation_);
+  parsing_.reset();
+  std::vector<Piece> replacement(1);
+  replacement[0].document = std::move(document);
+  showPieces(1, {0}, std::move(replacement));
+}
+
+const HtmlDocument& ArticleBody::document() const {
+  static const HtmlDocument none;
+  return pieces_.empty() ? none : pieces_.front().document;
+}
+
+Task<void> ArticleBody::_parse(std::vector<std::string> pieces, std::vector<std::size_t> changed,
+                               unsigned generation, LifetimeToken alive) {
+  std::vector<std::string> sources;
+  sources.reserve(changed.size());
+  for (std::size_t i : changed) sources.push_back(pieces[i]);
+  std::vector<HtmlDocument> documents =
+      co_await runOn(parseWorker(), &parsePieces, std::move(sources), latest_, generation);
+  if (!alive || generation != generation_) co_return;
+  parsing_.reset();
+  std::vector<Piece> replacements(changed.size());
+  for (std::size_t j = 0; j < changed.size(); ++j) {
+    replacements[j].html = std::move(pieces[changed[j]]);
+    replacements[j].document = std::move(documents[j]);
+  }
+  showPieces(pieces.size(), changed, std::move(replacements));
+}
+
+void ArticleBody::showPieces(std::size_t count, const std::vector<std::size_t>& changed,
+                             std::vector<Piece> replacements) {
+  auto buffer = get_buffer();
+  pressedLink_.clear();
+  int offset = 0;
+  auto next = changed.begin();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (next != changed.end() && *next == i) {
+      Piece& replacement = replacements[static_cast<std::size_t>(next - changed.begin())];
+      if (i < pieces_.size()) {
+        // The view drops the children of the anchors erased with the text.
+        buffer->erase(buffer->get_iter_at_offset(offset),
+                      buffer->get_iter_at_offset(offset + pieces_[i].length));
+        pieces_[i] = std::move(replacement);
+      } else {
+        pieces_.push_back(std::move(replacement));
+      }
+      fillPiece(pieces_[i], offset);
+      ++next;
+    }
+    offset += pieces_[i].length;
+  }
+  if (pieces_.size() > count) {
+    buffer->erase(buffer->get_iter_at_offset(offset), buffer->end());
+    pieces_.resize(count);
+  }
+  mendLineBreaks();
+  images_.clear();
+  for (const auto& piece : pieces_)
+    for (const auto& child : piece.children)
+      if (child.image) images_.push_back(child.image);
   sizeChildren();
+}
+
+void ArticleBody::fillPiece(Piece& piece, int offset) {
+  auto buffer = get_buffer();
+  auto at = buffer->get_iter_at_offset(offset);
+  piece.leadingBreak = offset > 0 && !piece.document.blocks.empty();
+  if (piece.leadingBreak) at = buffer->insert(at, "\n");
+  const int contentStart = at.get_offset();
+  std::vector<Span> spans;
+  const auto& blocks = piece.document.blocks;
+  if (piece.document.plainText) {
+    // Paragraphs of one line each, as many as a hostile page has: one insertion, and
+    // the tags of every paragraph at once.
+    std::string text;
+    for (const auto& block : blocks) text += (text.empty() ? "" : "\n") + blockText(block);
+    at = buffer->insert(at, text);
+    spans.push_back({contentStart, at.get_offset(), buffer->get_tag_table()->lookup("block-end")});
+  } else {
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+      if (i > 0) at = buffer->insert(at, "\n");
+      insertBlock(piece, blocks[i], at, contentStart, spans);
+    }
+  }
+  // The body's style under the piece's blocks and the line breaks between them.
+  spans.push_back({contentStart, at.get_offset(), buffer->get_tag_table()->lookup("body")});
+  piece.length = at.get_offset() - offset;
+  // Text inserted next to tagged text may take its tags.
+  buffer->remove_all_tags(buffer->get_iter_at_offset(offset), at);
+  for (const auto& span : spans)
+    buffer->apply_tag(span.tag, buffer->get_iter_at_offset(span.start),
+                      buffer->get_iter_at_offset(span.end));
+}
+
+void ArticleBody::mendLineBreaks() {
+  auto buffer = get_buffer();
+  int offset = 0;
+  bool textBefore = false;
+  for (auto& piece : pieces_) {
+    if (!piece.document.blocks.empty()) {
+      if (piece.leadingBreak != textBefore) {
+        auto at = buffer->get_iter_at_offset(offset);
+        if (textBefore) {
+          at = buffer->insert(at, "\n");
+          buffer->remove_all_tags(buffer->get_iter_at_offset(offset), at);
+          ++piece.length;
+        } else {
+          buffer->erase(at, buffer->get_iter_at_offset(offset + 1));
+          --piece.length;
+        }
+        piece.leadingBreak = textBefore;
+      }
+      textBefore = true;
+    }
+    offset += piece.length;
+  }
 }
 
 Glib::RefPtr<Gtk::TextTag> ArticleBody::indentTag(const HtmlBlock& block) {
@@ -138,80 +305,91 @@ Glib::RefPtr<Gtk::TextTag> ArticleBody::indentTag(const HtmlBlock& block) {
   return tag;
 }
 
-void ArticleBody::insertBlock(const HtmlBlock& block) {
+void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuffer::iterator& at,
+                              int contentStart, std::vector<Span>& spans) {
   auto buffer = get_buffer();
   auto table = buffer->get_tag_table();
-  const int start = buffer->end().get_offset();
+  const int start = at.get_offset();
   if (block.kind == HtmlBlockKind::image || block.kind == HtmlBlockKind::rule) {
-    auto anchor = buffer->create_child_anchor(buffer->end());
+    auto anchor = buffer->create_child_anchor(at);
+    at = buffer->get_iter_at_offset(start + 1);
     ArticleImage* image = nullptr;
     Gtk::Widget* widget = nullptr;
     if (block.kind == HtmlBlockKind::image) {
       image = Gtk::manage(new ArticleImage(loader_, block.image, 1, ImageFit::contain));
       image->canvas().signalStateChanged().connect([this](ImageCanvas::State) { sizeChildren(); });
-      images_.push_back(image);
       widget = image;
     } else {
       widget = Gtk::manage(new Gtk::Separator(Gtk::ORIENTATION_HORIZONTAL));
     }
     widget->show_all();
     add_child_at_anchor(*widget, anchor);
-    children_.push_back({widget, block.quoteDepth, image});
+    piece.children.push_back({widget, block.quoteDepth, image});
   } else {
-    if (!block.marker.empty()) buffer->insert(buffer->end(), block.marker + "\t");
+    // One insertion for the block; its runs' tags from their lengths in characters.
+    std::string text = block.marker.empty() ? std::string() : block.marker + "\t";
+    int runStart = start + static_cast<int>(g_utf8_strlen(text.data(), -1));
     for (const auto& run : block.runs) {
-      std::vector<Glib::RefPtr<Gtk::TextTag>> tags;
-      if (run.styles & htmlBold) tags.push_back(table->lookup("bold"));
-      if (run.styles & htmlItalic) tags.push_back(table->lookup("italic"));
-      if (run.styles & htmlUnderline) tags.push_back(table->lookup("underline"));
-      if (run.styles & htmlStrike) tags.push_back(table->lookup("strike"));
-      if (run.styles & htmlCode) tags.push_back(table->lookup("code"));
-      if (!run.link.empty()) tags.push_back(table->lookup("link"));
-      const int runStart = buffer->end().get_offset();
-      if (tags.empty())
-        buffer->insert(buffer->end(), run.text);
-      else
-        buffer->insert_with_tags(buffer->end(), run.text, tags);
-      if (!run.link.empty()) links_.push_back({runStart, buffer->end().get_offset(), run.link});
+      const int runEnd = runStart + static_cast<int>(g_utf8_strlen(
+                                        run.text.data(), static_cast<gssize>(run.text.size())));
+      text += run.text;
+      auto style = [&](unsigned flag, const char* name) {
+        if (run.styles & flag) spans.push_back({runStart, runEnd, table->lookup(name)});
+      };
+      style(htmlBold, "bold");
+      style(htmlItalic, "italic");
+      style(htmlUnderline, "underline");
+      style(htmlStrike, "strike");
+      style(htmlCode, "code");
+      if (!run.link.empty()) {
+        spans.push_back({runStart, runEnd, table->lookup("link")});
+        piece.links.push_back({runStart - contentStart, runEnd - contentStart, run.link});
+      }
+      runStart = runEnd;
     }
+    at = buffer->insert(at, text);
   }
-  auto from = buffer->get_iter_at_offset(start);
-  auto to = buffer->end();
-  buffer->apply_tag(table->lookup("body"), from, to);
+  const int end = at.get_offset();
+  auto blockTag = [&](const std::string& name) {
+    spans.push_back({start, end, table->lookup(name)});
+  };
   switch (block.kind) {
     case HtmlBlockKind::heading:
-      buffer->apply_tag_by_name("h" + std::to_string(std::clamp(block.level, 1, 6)), from, to);
+      blockTag("h" + std::to_string(std::clamp(block.level, 1, 6)));
       break;
     case HtmlBlockKind::preformatted:
-      buffer->apply_tag_by_name("pre", from, to);
+      blockTag("pre");
       break;
     case HtmlBlockKind::caption:
-      buffer->apply_tag_by_name("caption", from, to);
+      blockTag("caption");
       break;
     default:
       break;
   }
-  if (auto indent = indentTag(block)) buffer->apply_tag(indent, from, to);
-  auto lastLine = to;
+  if (auto indent = indentTag(block)) spans.push_back({start, end, indent});
+  auto lastLine = at;
   lastLine.set_line_offset(0);
-  buffer->apply_tag_by_name("block-end", lastLine, to);
+  spans.push_back({std::max(start, lastLine.get_offset()), end, table->lookup("block-end")});
 }
 
 void ArticleBody::sizeChildren() {
   if (columnWidth_ <= 0) return;
-  for (const auto& child : children_) {
-    const int width = std::max(1, columnWidth_ - child.quoteDepth * kIndentPerLevel);
-    int height = 1;
-    if (child.image) {
-      // 16:9 until the image is here, then its own proportions, at most a square.
-      height = width * 9 / 16;
-      if (const auto& picture = child.image->canvas().image(); picture && picture->get_width() > 0)
-        height = std::min(width, width * picture->get_height() / picture->get_width());
+  for (const auto& piece : pieces_) {
+    for (const auto& child : piece.children) {
+      const int width = std::max(1, columnWidth_ - child.quoteDepth * kIndentPerLevel);
+      int height = 1;
+      if (child.image) {
+        // 16:9 until the image is here, then its own proportions, at most a square.
+        height = width * 9 / 16;
+        if (const auto& picture = child.image->canvas().image();
+            picture && picture->get_width() > 0)
+          height = std::min(width, width * picture->get_height() / picture->get_width());
+      }
+      int currentWidth = 0, currentHeight = 0;
+      child.widget->get_size_request(currentWidth, currentHeight);
+      if (currentWidth != width || currentHeight != height)
+        child.widget->set_size_request(width, height);
     }
-    int currentWidth = 0, currentHeight = 0;
-    child.widget->get_size_request(currentWidth, currentHeight);
-    if (currentWidth != width || currentHeight != height)
-      child.widget->set_size_request(width, height);
   }
 }
 
@@ -226,20 +404,33 @@ void ArticleBody::on_size_allocate(Gtk::Allocation& allocation) {
 
 void ArticleBody::on_style_updated() {
   Gtk::TextView::on_style_updated();
+  applyScale();
   auto style = get_style_context();
   auto table = get_buffer()->get_tag_table();
-  Gdk::RGBA colour;
-  if (style->lookup_color("orvane_primary", colour))
-    table->lookup("link")->property_foreground_rgba() = colour;
-  if (style->lookup_color("orvane_on_surface_variant", colour))
-    table->lookup("caption")->property_foreground_rgba() = colour;
+  // A tag that changes lays its text out again: only a new colour is set.
+  auto follow = [&](const char* name, const char* tagName) {
+    Gdk::RGBA colour;
+    auto tag = table->lookup(tagName);
+    if (style->lookup_color(name, colour) && tag->property_foreground_rgba().get_value() != colour)
+      tag->property_foreground_rgba() = colour;
+  };
+  follow("orvane_primary", "link");
+  follow("orvane_on_surface_variant", "caption");
 }
 
 std::string ArticleBody::linkAt(int offset) const {
-  auto found = std::find_if(links_.begin(), links_.end(), [offset](const Link& link) {
-    return offset >= link.start && offset < link.end;
-  });
-  return found == links_.end() ? std::string() : found->address;
+  int start = 0;
+  for (const auto& piece : pieces_) {
+    if (offset < start + piece.length) {
+      const int inside = offset - start - (piece.leadingBreak ? 1 : 0);
+      auto found = std::find_if(piece.links.begin(), piece.links.end(), [inside](const Link& link) {
+        return inside >= link.start && inside < link.end;
+      });
+      return found == piece.links.end() ? std::string() : found->address;
+    }
+    start += piece.length;
+  }
+  return {};
 }
 
 std::string ArticleBody::linkAtPoint(Gtk::TextWindowType where, double x, double y) {

@@ -1,8 +1,14 @@
 // ArticleBody: the article's text drawn natively from its HTML (html_document.h) in a
 // read-only, selectable, wrapping text view, whose own accessibility carries the text to
 // screen readers. The base style is the large body text at 16 × the text scale with a
-// line height of 1.6; headings, emphasis, code, quotes, lists, table rows and captions
-// are text tags, so a new scale changes the tags' sizes and nothing is parsed again.
+// line height of 1.6 (headings tighter); headings, emphasis, code, quotes, lists, table
+// rows and captions are text tags, so a new scale changes the tags' sizes and spacing
+// and nothing is parsed again.
+// The body is a sequence of pieces (one for an article, one per chunk of a
+// translation). HTML is parsed on a worker thread and shown when it is back; a call
+// with other pieces supersedes one still parsing. Only the pieces that changed are
+// parsed and their range of the buffer replaced; the others keep their text, images
+// and links.
 // Images and rules sit in the text as child widgets as wide as the column; images come
 // through the image loader only. A link's address goes to the opener only for http,
 // https and mailto; any other is reported as refused.
@@ -11,11 +17,16 @@
 #include <gtkmm/gesturemultipress.h>
 #include <gtkmm/textview.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/async/lifetime.h"
+#include "core/async/task.h"
 #include "features/article/html_document.h"
 
 namespace orvane {
@@ -29,10 +40,14 @@ class ArticleBody : public Gtk::TextView {
 
   explicit ArticleBody(ImageLoader& loader);
 
-  void setHtml(std::string_view html) { setDocument(parseHtmlFragment(html)); }
-  // Shows another document (a translation) without parsing.
+  ~ArticleBody() override;
+
+  void setHtml(std::string_view html);
+  void setHtmlPieces(std::vector<std::string> pieces);
+  // Shows a parsed document at once, as the one piece.
   void setDocument(HtmlDocument document);
-  const HtmlDocument& document() const { return document_; }
+  // The first piece's document (the whole of one set by setHtml or setDocument).
+  const HtmlDocument& document() const;
 
   void setTextScale(double scale);
   double textScale() const { return scale_; }
@@ -56,7 +71,7 @@ class ArticleBody : public Gtk::TextView {
 
  private:
   struct Link {
-    int start;
+    int start;  // from the start of the piece's text
     int end;
     std::string address;
   };
@@ -65,22 +80,55 @@ class ArticleBody : public Gtk::TextView {
     int quoteDepth;
     ArticleImage* image;  // null for a rule
   };
+  struct Piece {
+    std::optional<std::string> html;  // none for a document shown as it came
+    HtmlDocument document;
+    // The piece's characters in the buffer; a piece after another with text starts
+    // with the line break that ends that one.
+    int length = 0;
+    bool leadingBreak = false;
+    std::vector<Link> links;
+    std::vector<Child> children;
+  };
+
+  // A span of the buffer and the tag it takes.
+  struct Span {
+    int start;
+    int end;
+    Glib::RefPtr<Gtk::TextTag> tag;
+  };
+
+  Task<void> _parse(std::vector<std::string> pieces, std::vector<std::size_t> changed,
+                    unsigned generation, LifetimeToken alive);
+  // Puts `replacements` at the indexes `changed` (ascending; past the end they are
+  // added) and keeps `count` pieces.
+  void showPieces(std::size_t count, const std::vector<std::size_t>& changed,
+                  std::vector<Piece> replacements);
+  void fillPiece(Piece& piece, int offset);
+  // Gives the first piece with text no leading line break, and every later one its own.
+  void mendLineBreaks();
 
   void createTags();
   void applyScale();
-  void render();
-  void insertBlock(const HtmlBlock& block);
+  // Inserts the block's text at `at` (moved past it), collecting its tags in `spans`.
+  void insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuffer::iterator& at,
+                   int contentStart, std::vector<Span>& spans);
   Glib::RefPtr<Gtk::TextTag> indentTag(const HtmlBlock& block);
   void sizeChildren();
   // The link under a point of the window `where`.
   std::string linkAtPoint(Gtk::TextWindowType where, double x, double y);
 
   ImageLoader& loader_;
-  HtmlDocument document_;
   double scale_ = 1.0;
-  std::vector<Link> links_;
-  std::vector<Child> children_;
+  std::string appliedFont_;  // the font and scale the tags were last sized for
+  std::vector<Piece> pieces_;
   std::vector<ArticleImage*> images_;
+  // The pieces being parsed, while they are.
+  std::optional<std::vector<std::string>> parsing_;
+  // Counts the calls that change the pieces; a parse for an older one is dropped.
+  unsigned generation_ = 0;
+  std::shared_ptr<std::atomic<unsigned>> latest_ = std::make_shared<std::atomic<unsigned>>(0);
+  Lifetime lifetime_;
   int columnWidth_ = 0;
   // Watches clicks before the view's own handling, without taking them from it.
   Glib::RefPtr<Gtk::GestureMultiPress> clicks_;

@@ -6,82 +6,15 @@
 #include <cctype>
 #include <utility>
 
+#include "features/article/html_block_writer.h"
+#include "features/article/html_scan.h"
+#include "features/article/html_tags.h"
+
 namespace orvane {
 namespace {
 
 bool dropped(const GumboElement& element) {
-  if (element.tag_namespace != GUMBO_NAMESPACE_HTML) return true;  // SVG, MathML
-  switch (element.tag) {
-    case GUMBO_TAG_HEAD:
-    case GUMBO_TAG_SCRIPT:
-    case GUMBO_TAG_STYLE:
-    case GUMBO_TAG_NOSCRIPT:
-    case GUMBO_TAG_TEMPLATE:
-    case GUMBO_TAG_FORM:
-    case GUMBO_TAG_INPUT:
-    case GUMBO_TAG_BUTTON:
-    case GUMBO_TAG_SELECT:
-    case GUMBO_TAG_TEXTAREA:
-    case GUMBO_TAG_IFRAME:
-    case GUMBO_TAG_FRAME:
-    case GUMBO_TAG_FRAMESET:
-    case GUMBO_TAG_NOFRAMES:
-    case GUMBO_TAG_OBJECT:
-    case GUMBO_TAG_EMBED:
-    case GUMBO_TAG_APPLET:
-    case GUMBO_TAG_SVG:
-    case GUMBO_TAG_MATH:
-    case GUMBO_TAG_CANVAS:
-    case GUMBO_TAG_AUDIO:
-    case GUMBO_TAG_VIDEO:
-    case GUMBO_TAG_NOEMBED:
-    case GUMBO_TAG_UNKNOWN:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Elements that end the text before them and start a new block.
-bool blockLevel(GumboTag tag) {
-  switch (tag) {
-    case GUMBO_TAG_P:
-    case GUMBO_TAG_DIV:
-    case GUMBO_TAG_SECTION:
-    case GUMBO_TAG_ARTICLE:
-    case GUMBO_TAG_HEADER:
-    case GUMBO_TAG_FOOTER:
-    case GUMBO_TAG_MAIN:
-    case GUMBO_TAG_ASIDE:
-    case GUMBO_TAG_NAV:
-    case GUMBO_TAG_ADDRESS:
-    case GUMBO_TAG_CENTER:
-    case GUMBO_TAG_DL:
-    case GUMBO_TAG_DT:
-    case GUMBO_TAG_DD:
-    case GUMBO_TAG_H1:
-    case GUMBO_TAG_H2:
-    case GUMBO_TAG_H3:
-    case GUMBO_TAG_H4:
-    case GUMBO_TAG_H5:
-    case GUMBO_TAG_H6:
-    case GUMBO_TAG_UL:
-    case GUMBO_TAG_OL:
-    case GUMBO_TAG_LI:
-    case GUMBO_TAG_BLOCKQUOTE:
-    case GUMBO_TAG_PRE:
-    case GUMBO_TAG_FIGURE:
-    case GUMBO_TAG_FIGCAPTION:
-    case GUMBO_TAG_TABLE:
-    case GUMBO_TAG_TR:
-    case GUMBO_TAG_CAPTION:
-    case GUMBO_TAG_HR:
-    case GUMBO_TAG_BR:
-    case GUMBO_TAG_IMG:
-      return true;
-    default:
-      return false;
-  }
+  return element.tag_namespace != GUMBO_NAMESPACE_HTML || droppedTag(element.tag);
 }
 
 unsigned inlineStyle(GumboTag tag) {
@@ -113,10 +46,6 @@ unsigned inlineStyle(GumboTag tag) {
   }
 }
 
-bool isSpace(char c) {
-  return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f';
-}
-
 std::string attribute(const GumboElement& element, const char* name) {
   const GumboAttribute* found = gumbo_get_attribute(&element.attributes, name);
   return found ? std::string(found->value) : std::string();
@@ -130,82 +59,10 @@ bool hasScheme(std::string_view address, std::string_view scheme) {
 }
 
 std::string trimmed(std::string_view text) {
-  auto first = std::find_if_not(text.begin(), text.end(), isSpace);
-  auto last = std::find_if_not(text.rbegin(), text.rend(), isSpace).base();
+  auto first = std::find_if_not(text.begin(), text.end(), isHtmlSpace);
+  auto last = std::find_if_not(text.rbegin(), text.rend(), isHtmlSpace).base();
   return first < last ? std::string(first, last) : std::string();
 }
-
-// Collects inline text into blocks: whitespace collapsed (kept inside pre), runs merged
-// while their style and link stay the same, empty blocks left out.
-class BlockWriter {
- public:
-  explicit BlockWriter(HtmlDocument& document) : document_(document) {}
-
-  HtmlBlock& current() { return current_; }
-  HtmlBlock& shape() { return shape_; }
-
-  void text(std::string_view raw, unsigned styles, const std::string& link, bool preserve) {
-    std::string collapsed;
-    collapsed.reserve(raw.size());
-    for (char c : raw) {
-      if (preserve || !isSpace(c)) {
-        collapsed += c;
-        trailingSpace_ = false;
-      } else if (!trailingSpace_) {
-        collapsed += ' ';
-        trailingSpace_ = true;
-      }
-    }
-    if (!preserve && !hasText_ && !collapsed.empty() && collapsed.front() == ' ')
-      collapsed.erase(0, 1);
-    if (collapsed.empty()) return;
-    hasText_ = true;
-    auto& runs = current_.runs;
-    if (!runs.empty() && runs.back().styles == styles && runs.back().link == link)
-      runs.back().text += collapsed;
-    else
-      runs.push_back({std::move(collapsed), styles, link});
-  }
-
-  // A line break inside the block; the spaces after it are dropped.
-  void lineBreak(unsigned styles, const std::string& link) {
-    if (!current_.runs.empty()) trimEnd();
-    text("\n", styles, link, true);
-    trailingSpace_ = true;
-  }
-
-  // A block without text stays open: a list item's marker waits for its first paragraph.
-  void endBlock() {
-    trimEnd();
-    hasText_ = false;
-    trailingSpace_ = false;
-    if (current_.runs.empty()) return;
-    document_.blocks.push_back(std::move(current_));
-    current_ = shape_;
-  }
-
-  void add(HtmlBlock block) {
-    endBlock();
-    document_.blocks.push_back(std::move(block));
-  }
-
- private:
-  void trimEnd() {
-    auto& runs = current_.runs;
-    while (!runs.empty()) {
-      auto& text = runs.back().text;
-      while (!text.empty() && text.back() == ' ') text.pop_back();
-      if (!text.empty()) break;
-      runs.pop_back();
-    }
-  }
-
-  HtmlDocument& document_;
-  HtmlBlock current_;
-  HtmlBlock shape_;  // what a block started after the current one looks like
-  bool hasText_ = false;
-  bool trailingSpace_ = false;
-};
 
 class TreeReader {
  public:
@@ -385,44 +242,13 @@ bool withinLimits(const GumboNode& root, const HtmlLimits& limits) {
   return true;
 }
 
-// The text of the tree without recursion: paragraphs at block boundaries.
-void readPlainText(const GumboNode& root, HtmlDocument& document) {
-  BlockWriter writer(document);
-  struct Step {
-    const GumboNode* node;
-    bool closing;
-  };
-  std::vector<Step> pending{{&root, false}};
-  while (!pending.empty()) {
-    auto [node, closing] = pending.back();
-    pending.pop_back();
-    if (closing) {
-      writer.endBlock();
-      continue;
-    }
-    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE ||
-        node->type == GUMBO_NODE_CDATA) {
-      writer.text(node->v.text.text, 0, {}, false);
-      continue;
-    }
-    const GumboVector* children = childrenOf(*node);
-    if (!children) continue;
-    if (node->type != GUMBO_NODE_DOCUMENT) {
-      if (dropped(node->v.element)) continue;
-      if (blockLevel(node->v.element.tag)) {
-        writer.endBlock();
-        pending.push_back({node, true});
-      }
-    }
-    for (unsigned i = children->length; i-- > 0;)
-      pending.push_back({static_cast<const GumboNode*>(children->data[i]), false});
-  }
-  writer.endBlock();
-}
-
 }  // namespace
 
 HtmlDocument parseHtmlFragment(std::string_view html, const HtmlLimits& limits) {
+  if (html.size() > limits.maxBytes) return plainTextDocument(html);
+  const TagCensus census = takeTagCensus(html, limits.maxNodes, limits.maxScanDepth);
+  if (census.startTags > limits.maxNodes || census.depth > limits.maxScanDepth)
+    return plainTextDocument(html);
   HtmlDocument document;
   GumboOptions options = kGumboDefaultOptions;
   options.max_errors = 0;
@@ -430,8 +256,7 @@ HtmlDocument parseHtmlFragment(std::string_view html, const HtmlLimits& limits) 
   if (withinLimits(*output->document, limits)) {
     TreeReader(document).read(*output->document);
   } else {
-    document.plainText = true;
-    readPlainText(*output->document, document);
+    document = plainTextDocument(html);
   }
   gumbo_destroy_output(&options, output);
   return document;

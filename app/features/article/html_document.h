@@ -2,8 +2,9 @@
 // inline runs. Only what reading needs is kept; scripts, styles, forms, frames, objects,
 // SVG and MathML are dropped with their content, and attributes other than a link's
 // target and an image's address never leave the parser. A document past the limits
-// (too many nodes or too deep) is kept as plain text, so a hostile page costs bounded
-// work.
+// (too large, too many nodes or too deep) is kept as plain text, so a hostile page costs
+// bounded work: the limits of size, tag count and nesting are checked by a linear scan
+// before the HTML parser, whose work grows with the square of the nesting, ever runs.
 #pragma once
 
 #include <cstddef>
@@ -48,8 +49,12 @@ struct HtmlBlock {
 };
 
 struct HtmlLimits {
+  std::size_t maxBytes = 4 << 20;
   std::size_t maxNodes = 20000;
   int maxDepth = 64;
+  // The nesting the scan before parsing lets through; it counts from above, so it has
+  // room over maxDepth, which the parsed tree must keep.
+  int maxScanDepth = 256;
 };
 
 struct HtmlDocument {

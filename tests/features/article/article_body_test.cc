@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,7 +65,25 @@ class ArticleBodyTest : public ::testing::Test {
     const std::string all = buffered();
     return static_cast<int>(g_utf8_pointer_to_offset(all.c_str(), all.c_str() + all.find(text)));
   }
-  std::string buffered() { return body_.get_buffer()->get_text(true); }
+  // The text with U+FFFC where a child widget sits.
+  std::string buffered() {
+    auto buffer = body_.get_buffer();
+    return buffer->get_slice(buffer->begin(), buffer->end(), true);
+  }
+  // Waits for the body to show `text` whole.
+  bool shows(const std::string& text) {
+    return iterateUntil([&] { return buffered() == text; });
+  }
+
+  // How far apart the first two lines on screen of the paragraph at `offset` are.
+  int linePitch(int offset) {
+    auto line = body_.get_buffer()->get_iter_at_offset(offset);
+    Gdk::Rectangle first, second;
+    body_.get_iter_location(line, first);
+    if (!body_.forward_display_line(line)) return 0;
+    body_.get_iter_location(line, second);
+    return second.get_y() - first.get_y();
+  }
 
   testing::HttpTestServer server_;
   ImageLoader loader_;
@@ -79,7 +99,7 @@ TEST_F(ArticleBodyTest, ShowsTheTextAndScalesItsTagsWithoutParsingAgain) {
       "<h1>Titolo</h1><p>Uno <b>due</b><script>nascosto()</script></p><ul><li>voce</li></ul>"
       "<table><tr><td>a</td><td>b</td></tr></table>");
   show();
-  EXPECT_EQ(buffered(), "Titolo\nUno due\n•\tvoce\na\tb");
+  ASSERT_TRUE(shows("Titolo\nUno due\n•\tvoce\na\tb"));
   EXPECT_FALSE(body_.get_editable());
   EXPECT_EQ(body_.get_wrap_mode(), Gtk::WRAP_WORD_CHAR);
   auto buffer = body_.get_buffer();
@@ -93,8 +113,38 @@ TEST_F(ArticleBodyTest, ShowsTheTextAndScalesItsTagsWithoutParsingAgain) {
   EXPECT_EQ(pixels(), 16);
   body_.setTextScale(1.5);
   EXPECT_EQ(pixels(), 24);
-  EXPECT_EQ(bodyTag->property_pixels_inside_wrap().get_value(), 14);  // 0.6 of 24, rounded
   EXPECT_EQ(buffered(), "Titolo\nUno due\n•\tvoce\na\tb");
+}
+
+// Body lines are 1.6 times the text size apart, wrapped or not, at every scale; a
+// heading's lines are closer.
+TEST_F(ArticleBodyTest, LinesAreOnePointSixTimesTheTextSizeApart) {
+  std::string words;
+  for (int i = 0; i < 60; ++i) words += "parola ";
+  body_.setHtml("<p>" + words + "</p><p>seconda</p><h1>" + words + "</h1>");
+  show();
+  ASSERT_TRUE(iterateUntil([&] { return buffered().find("seconda") != std::string::npos; }));
+  const int heading = offsetOf("seconda") + 8;
+  for (double scale : {1.0, 1.5}) {
+    body_.setTextScale(scale);
+    const double size = 16 * scale;
+    const int pitch = static_cast<int>(std::lround(1.6 * size));
+    // Between paragraphs: a line's height and the paragraph's gap.
+    const int gap = pitch + static_cast<int>(std::lround(0.75 * size));
+    auto paragraphGap = [&] {
+      Gdk::Rectangle last, next;
+      auto buffer = body_.get_buffer();
+      body_.get_iter_location(buffer->get_iter_at_offset(offsetOf("seconda") - 1), last);
+      body_.get_iter_location(buffer->get_iter_at_offset(offsetOf("seconda")), next);
+      return next.get_y() - last.get_y();
+    };
+    EXPECT_TRUE(iterateUntil([&] {
+      return std::abs(linePitch(0) - pitch) <= 1 && std::abs(paragraphGap() - gap) <= 1;
+    })) << scale
+        << ": lines " << linePitch(0) << " for " << pitch << ", paragraphs " << paragraphGap()
+        << " for " << gap;
+    EXPECT_LT(linePitch(heading), 1.4 * 1.6 * size) << scale;
+  }
 }
 
 TEST_F(ArticleBodyTest, AClickOnALinkOpensItsAddressOnlyForWebAndMail) {
@@ -102,6 +152,7 @@ TEST_F(ArticleBodyTest, AClickOnALinkOpensItsAddressOnlyForWebAndMail) {
       "<p>Leggi <a href='https://esempio.it/pezzo'>il pezzo</a> e "
       "<a href='javascript:alert(1)'>questo</a> o <a href='mailto:a@b.it'>scrivi</a>.</p>");
   show();
+  ASSERT_TRUE(iterateUntil([&] { return !buffered().empty(); }));
   clickAt(offsetOf("il pezzo") + 1);
   EXPECT_EQ(opened_, std::vector<std::string>{"https://esempio.it/pezzo"});
   clickAt(offsetOf("questo") + 1);
@@ -118,7 +169,7 @@ TEST_F(ArticleBodyTest, ImagesLoadAsWideAsTheColumnWithTheirCaptions) {
   body_.setHtml("<p>prima</p><figure><img src='" + server_.url("/photo") +
                 "'><figcaption>Didascalia</figcaption></figure><hr><p>dopo</p>");
   show();
-  ASSERT_EQ(body_.images().size(), 1u);
+  ASSERT_TRUE(iterateUntil([&] { return body_.images().size() == 1; }));
   ArticleImage& image = *body_.images()[0];
   ASSERT_TRUE(iterateUntil([&] { return image.state() == ImageCanvas::State::loaded; }));
   ASSERT_TRUE(iterateUntil([&] {
@@ -127,6 +178,94 @@ TEST_F(ArticleBodyTest, ImagesLoadAsWideAsTheColumnWithTheirCaptions) {
   }));
   EXPECT_NE(buffered().find("prima"), std::string::npos);
   EXPECT_NE(buffered().find("Didascalia"), std::string::npos);
+}
+
+TEST_F(ArticleBodyTest, ANewerHtmlSupersedesOneStillParsingAndOnlyItShows) {
+  show();
+  bool olderShown = false;
+  body_.get_buffer()->signal_changed().connect(
+      [&] { olderShown |= buffered().find("vecchio") != std::string::npos; });
+  std::string older;
+  for (int i = 0; i < 2000; ++i) older += "<p>vecchio <b>testo</b></p>";
+  body_.setHtml(older);
+  body_.setHtml("<p>nuovo</p>");
+  // A body that goes while its parse runs.
+  auto gone = std::make_unique<ArticleBody>(loader_);
+  gone->setHtml(older);
+  gone.reset();
+  body_.setHtml("<p>nuovo</p><p>ultimo</p>");
+  ASSERT_TRUE(shows("nuovo\nultimo"));
+  EXPECT_FALSE(olderShown);
+}
+
+// The parse of a page nested past every limit runs off the main loop, which goes on
+// meanwhile; its text comes back as plain text.
+TEST_F(ArticleBodyTest, AHostilePageIsParsedOffTheMainLoopAndShownAsText) {
+  body_.setHtml("<p>prima</p>");
+  show();
+  ASSERT_TRUE(shows("prima"));
+  std::string hostile;
+  for (int i = 0; i < 100000; ++i) hostile += "<div><b>";
+  hostile += "fondo";
+  body_.setHtml(hostile);
+  EXPECT_EQ(buffered(), "prima");
+  int turns = 0;
+  const guint idle = g_idle_add(
+      +[](gpointer data) -> gboolean {
+        ++*static_cast<int*>(data);
+        return G_SOURCE_CONTINUE;
+      },
+      &turns);
+  const bool shown = shows("fondo");
+  g_source_remove(idle);
+  ASSERT_TRUE(shown);
+  EXPECT_GT(turns, 0);
+  EXPECT_TRUE(body_.document().plainText);
+
+  std::string wide;
+  for (int i = 0; i < 30000; ++i) wide += "<p>riga <b>forte</b></p>";
+  body_.setHtml(wide);
+  ASSERT_TRUE(iterateUntil([&] { return body_.get_buffer()->get_line_count() == 30000; }));
+  EXPECT_TRUE(body_.document().plainText);
+  EXPECT_EQ(body_.get_buffer()->get_text().substr(0, 21), "riga forte\nriga forte");
+}
+
+// Replacing one piece leaves the others as they were: the same image widgets, their
+// links where their text went.
+TEST_F(ArticleBodyTest, ReplacingAPieceKeepsTheOthersTextImagesAndLinks) {
+  const std::string image = "<img src='" + server_.url("/photo") + "'>";
+  const std::string first = "<p>uno <a href='https://a.it/1'>primo</a></p>" + image;
+  const std::string last = "<p>tre <a href='https://a.it/3'>terzo</a></p>" + image;
+  body_.setHtmlPieces({first, "<p>due <a href='https://a.it/2'>secondo</a></p>", last});
+  show();
+  ASSERT_TRUE(shows("uno primo\n\uFFFC\ndue secondo\ntre terzo\n\uFFFC"));
+  const std::vector<ArticleImage*> images = body_.images();
+  ASSERT_EQ(images.size(), 2u);
+
+  body_.setHtmlPieces({first, "<p>altro <a href='https://b.it/x'>link</a> e</p><hr>", last});
+  ASSERT_TRUE(shows("uno primo\n\uFFFC\naltro link e\n\uFFFC\ntre terzo\n\uFFFC"));
+  EXPECT_EQ(body_.images(), images);
+  EXPECT_EQ(body_.get_children().size(), 3u);  // two images and the rule
+  EXPECT_EQ(body_.linkAt(offsetOf("link") + 1), "https://b.it/x");
+  EXPECT_EQ(body_.linkAt(offsetOf(" e")), "");
+  EXPECT_EQ(body_.linkAt(offsetOf("terzo") + 1), "https://a.it/3");
+  EXPECT_EQ(body_.linkAt(offsetOf("primo")), "https://a.it/1");
+  clickAt(offsetOf("terzo") + 1);
+  EXPECT_EQ(opened_, std::vector<std::string>{"https://a.it/3"});
+
+  // The first piece emptied, then the last one dropped: no line break is left over.
+  body_.setHtmlPieces({"", "<p>solo</p>" + image, last});
+  ASSERT_TRUE(shows("solo\n\uFFFC\ntre terzo\n\uFFFC"));
+  ASSERT_EQ(body_.images().size(), 2u);
+  EXPECT_EQ(body_.get_children().size(), 2u);
+  EXPECT_EQ(body_.images()[1], images[1]);
+  body_.setHtmlPieces({"", "<p>solo</p>"});
+  ASSERT_TRUE(shows("solo"));
+  EXPECT_TRUE(body_.images().empty());
+  EXPECT_TRUE(body_.get_children().empty());
+  EXPECT_EQ(body_.linkAt(0), "");
+  body_.setHtmlPieces({"<p>ancora</p>", "<p>solo</p>"});
+  ASSERT_TRUE(shows("ancora\nsolo"));
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "features/article/html_document.h"
 
 #include <gtest/gtest.h>
+#include <gumbo.h>
 
 #include <string>
 #include <vector>
+
+#include "features/article/html_scan.h"
 
 namespace orvane {
 namespace {
@@ -92,6 +95,77 @@ TEST(HtmlDocument, PastTheLimitsOnlyTextIsKept) {
 
   auto within = parseHtmlFragment("<div><p>a</p></div>", {.maxNodes = 20000, .maxDepth = 64});
   EXPECT_FALSE(within.plainText);
+}
+
+// The deepest nesting of elements in the tree gumbo builds.
+int parsedDepth(const std::string& html) {
+  GumboOutput* output = gumbo_parse(html.c_str());
+  int deepest = 0;
+  std::vector<std::pair<const GumboNode*, int>> pending{{output->root, 1}};
+  while (!pending.empty()) {
+    auto [node, depth] = pending.back();
+    pending.pop_back();
+    deepest = std::max(deepest, depth);
+    if (node->type != GUMBO_NODE_ELEMENT) continue;
+    const GumboVector& children = node->v.element.children;
+    for (unsigned i = 0; i < children.length; ++i)
+      if (static_cast<const GumboNode*>(children.data[i])->type == GUMBO_NODE_ELEMENT)
+        pending.emplace_back(static_cast<const GumboNode*>(children.data[i]), depth + 1);
+  }
+  gumbo_destroy_output(&kGumboDefaultOptions, output);
+  return deepest;
+}
+
+std::string repeated(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// Nestings that make the parser slow, some hidden from a naive count of tags: the scan
+// before parsing counts at least a third of what the parser nests (html and body
+// aside), and thousands of them go to plain text without the parser.
+TEST(HtmlDocument, TheScanBeforeParsingSeesEveryDeepNesting) {
+  const std::vector<std::string> pieces = {
+      "<div>",
+      "<ul><li>",
+      "<b><i><u>x",
+      "<div/>",
+      "<b><div></b>",
+      "<div><b id=n></div>",
+      "<b><table><td></b>",
+      "<span></b><span>",
+      "<my-box><x-y>",
+      "<blockquote></span>",
+  };
+  const std::vector<std::string> hiding = {"",           "<!-->",        "<a b=='>",
+                                           "<noscript>", "<svg><style>", "<p title=\"a>b\">"};
+  for (const auto& prefix : hiding) {
+    for (const auto& piece : pieces) {
+      const std::string html = prefix + repeated(piece + "x", 200);
+      const TagCensus census = takeTagCensus(html, 1000000, 1000000);
+      EXPECT_GE(3 * census.depth, parsedDepth(html) - 2) << prefix << piece;
+
+      const std::string hostile = prefix + repeated(piece + "x", 20000) + "fine";
+      EXPECT_GT(takeTagCensus(hostile, 1000000, 256).depth, 256) << prefix << piece;
+      const HtmlDocument document = parseHtmlFragment(hostile);
+      EXPECT_TRUE(document.plainText);
+    }
+  }
+  const std::string article =
+      "<h2>Titolo</h2><p>Uno <b>due</p><p>tre</b> <i>quattro <b>cinque</i></b></p><ul><li>a<li>b"
+      "</ul><table><tr><td>c<td>d</table><br><img src='https://a.it/x.jpg'><p>fine";
+  EXPECT_LE(takeTagCensus(repeated(article, 100), 1000000, 1000000).depth, 20);
+}
+
+TEST(HtmlDocument, PlainTextKeepsTheTextOfBlocksOnly) {
+  const HtmlDocument document = plainTextDocument(
+      "<!-- nota --><h1>Titolo</h1>caff&egrave; &amp; t&#232; &#x41;<script>if (a < b) x()"
+      "</script><style>p{}</style><svg><text>vettore</text></svg><svg/><form>modulo</form>"
+      "<div title='a>b'>dentro<br>sotto <b>forte</b></div><textarea><p>no</p></textarea>ultimo");
+  EXPECT_TRUE(document.plainText);
+  EXPECT_EQ(summary(document),
+            "p|Titolo\np|caff&egrave; & tè A\np|dentro\np|sotto forte\np|ultimo\n");
 }
 
 TEST(HtmlDocument, AMegabyteOfTextIsKeptWhole) {

@@ -1,0 +1,63 @@
+#include "features/article/html_block_writer.h"
+
+#include <utility>
+
+#include "features/article/html_tags.h"
+
+namespace orvane {
+
+void BlockWriter::text(std::string_view raw, unsigned styles, const std::string& link,
+                       bool preserve) {
+  std::string collapsed;
+  collapsed.reserve(raw.size());
+  for (char c : raw) {
+    if (preserve || !isHtmlSpace(c)) {
+      collapsed += c;
+      trailingSpace_ = false;
+    } else if (!trailingSpace_) {
+      collapsed += ' ';
+      trailingSpace_ = true;
+    }
+  }
+  if (!preserve && !hasText_ && !collapsed.empty() && collapsed.front() == ' ')
+    collapsed.erase(0, 1);
+  if (collapsed.empty()) return;
+  hasText_ = true;
+  auto& runs = current_.runs;
+  if (!runs.empty() && runs.back().styles == styles && runs.back().link == link)
+    runs.back().text += collapsed;
+  else
+    runs.push_back({std::move(collapsed), styles, link});
+}
+
+void BlockWriter::lineBreak(unsigned styles, const std::string& link) {
+  if (!current_.runs.empty()) trimEnd();
+  text("\n", styles, link, true);
+  trailingSpace_ = true;
+}
+
+void BlockWriter::endBlock() {
+  trimEnd();
+  hasText_ = false;
+  trailingSpace_ = false;
+  if (current_.runs.empty()) return;
+  document_.blocks.push_back(std::move(current_));
+  current_ = shape_;
+}
+
+void BlockWriter::add(HtmlBlock block) {
+  endBlock();
+  document_.blocks.push_back(std::move(block));
+}
+
+void BlockWriter::trimEnd() {
+  auto& runs = current_.runs;
+  while (!runs.empty()) {
+    auto& text = runs.back().text;
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (!text.empty()) break;
+    runs.pop_back();
+  }
+}
+
+}  // namespace orvane

@@ -1,0 +1,38 @@
+// BlockWriter: collects inline text into the blocks of an HtmlDocument, whitespace
+// collapsed (kept inside pre), runs merged while their style and link stay the same,
+// empty blocks left out.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "features/article/html_document.h"
+
+namespace orvane {
+
+class BlockWriter {
+ public:
+  explicit BlockWriter(HtmlDocument& document) : document_(document) {}
+
+  HtmlBlock& current() { return current_; }
+  // What a block started after the current one looks like.
+  HtmlBlock& shape() { return shape_; }
+
+  void text(std::string_view raw, unsigned styles, const std::string& link, bool preserve);
+  // A line break inside the block; the spaces after it are dropped.
+  void lineBreak(unsigned styles, const std::string& link);
+  // A block without text stays open: a list item's marker waits for its first paragraph.
+  void endBlock();
+  void add(HtmlBlock block);
+
+ private:
+  void trimEnd();
+
+  HtmlDocument& document_;
+  HtmlBlock current_;
+  HtmlBlock shape_;
+  bool hasText_ = false;
+  bool trailingSpace_ = false;
+};
+
+}  // namespace orvane
