@@ -28,13 +28,21 @@ constexpr std::int64_t kStart = 1'800'000'000'000;
 class UpdateManagerTest : public ::testing::Test {
  protected:
   void SetUp() override { reopen(); }
+  // Nothing is left to write once the folder goes.
+  void TearDown() override { flush(); }
+
+  // A change completes once it and every earlier one are on disk.
+  void flush() {
+    if (preferences)
+      runTask(preferences->setBool("test.flushed",
+                                   !preferences->getBool("test.flushed").value_or(false)));
+  }
 
   // A new run of the program: the preferences read again, nothing else kept.
   void reopen(std::string version = "1.4.0") {
     manager.reset();
     api.reset();
-    // A change completes once it and every earlier one are on disk.
-    if (preferences) runTask(preferences->setBool("test.flushed", true));
+    flush();
     preferences = runTask(PreferencesStore::open(folder / "preferences.json"));
     api = std::make_unique<BexmoorUpdateApi>(host.config(version));
     manager = std::make_unique<UpdateManager>(preferences.get(), version, *api, true,
