@@ -9,6 +9,7 @@
 #include <string>
 
 #include "build_config.h"
+#include "core/updates/release_host.h"
 #include "core/updates/semver.h"
 #include "core/updates/update_api.h"
 #include "support/child_process.h"
@@ -20,15 +21,10 @@ namespace orvane {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::base64Text;
 using testing::runTask;
 
 const std::string kService = ORVANE_BINARY_DIR "/service/orvane-service";
-
-std::string base64Text(const unsigned char* bytes, std::size_t size) {
-  std::vector<char> text(sodium_base64_ENCODED_LEN(size, sodium_base64_VARIANT_ORIGINAL));
-  sodium_bin2base64(text.data(), text.size(), bytes, size, sodium_base64_VARIANT_ORIGINAL);
-  return text.data();
-}
 
 TEST(PublishedReleaseTest, TheDemoOffersANewerSignedRelease) {
   testing::LocalService service;
