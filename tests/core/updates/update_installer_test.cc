@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/api/http_test_server.h"
+#include "core/utils/diagnostics.h"
 #include "support/temp_dir.h"
 #include "support/test_loop.h"
 
@@ -137,6 +138,8 @@ TEST_F(UpdateInstallerTest, EveryFailureLeavesNoFile) {
     const char* name;
     std::function<void(UpdateInstallerTest&, ReleaseInfo&)> arrange;
     std::string failure;
+    // The diagnostic line's start, for failures other than the two the card shows.
+    std::string line = "";
   };
   const std::vector<Case> cases = {
       {"one byte short", [](UpdateInstallerTest& t, ReleaseInfo&) { t.served.pop_back(); },
@@ -148,7 +151,14 @@ TEST_F(UpdateInstallerTest, EveryFailureLeavesNoFile) {
       {"not found", [](UpdateInstallerTest& t, ReleaseInfo&) { t.status = 404; }, failed},
       {"no address", [](UpdateInstallerTest&, ReleaseInfo& r) { r.url.reset(); }, failed},
       {"nobody listening",
-       [](UpdateInstallerTest&, ReleaseInfo& r) { r.url = "http://127.0.0.1:9/x.apk"; }, failed},
+       [](UpdateInstallerTest&, ReleaseInfo& r) { r.url = "http://127.0.0.1:9/x.apk"; }, failed,
+       "UpdateInstaller: download fallito (rete): "},
+      {"no folder to write in",
+       [](UpdateInstallerTest& t, ReleaseInfo&) {
+         fs::remove_all(t.updates);
+         std::ofstream(t.updates) << "un file al posto della cartella";
+       },
+       failed, "UpdateInstaller: download fallito (altro): "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,10 +169,20 @@ TEST_F(UpdateInstallerTest, EveryFailureLeavesNoFile) {
     std::ofstream(updates / "avanzo.bin") << "x";
     ReleaseInfo info = release();
     c.arrange(*this, info);
+    flushDebugPrint();
+    ::testing::internal::CaptureStdout();
     EXPECT_EQ(failureOf(info), c.failure);
-    if (info.url) {
+    flushDebugPrint();
+    std::string printed = ::testing::internal::GetCapturedStdout();
+    if (c.line.empty()) {
+      EXPECT_EQ(printed, "");
+    } else {
+      EXPECT_TRUE(printed.starts_with(c.line)) << printed;
+    }
+    if (info.url && fs::is_directory(updates)) {
       EXPECT_EQ(entries(updates), std::vector<std::string>{});
     }
+    fs::remove_all(updates);
   }
 }
 

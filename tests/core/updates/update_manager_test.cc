@@ -9,6 +9,7 @@
 
 #include "core/updates/release_host.h"
 #include "core/updates/update_api.h"
+#include "core/utils/diagnostics.h"
 #include "core/utils/preferences_store.h"
 #include "support/temp_dir.h"
 #include "support/test_loop.h"
@@ -196,7 +197,12 @@ TEST_F(UpdateManagerTest, NoPublishedReleaseOrAFailureKeepsWhatIsOffered) {
   now += kHour;
   host.manifestStatus = 200;
   host.manifest += " ";
+  flushDebugPrint();
+  ::testing::internal::CaptureStdout();
   EXPECT_EQ(checkNow().status, UpdateCheckStatus::error);
+  flushDebugPrint();
+  EXPECT_TRUE(::testing::internal::GetCapturedStdout().starts_with(
+      "UpdateClient: controllo aggiornamenti fallito: Firma del manifesto non valida\n#"));
   EXPECT_EQ(manager->available(), offered);
   ASSERT_TRUE(iterateUntil([&] { return lastCheck() == now; }));
 }
