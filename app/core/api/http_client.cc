@@ -448,9 +448,12 @@ Task<Exchange> exchange(std::shared_ptr<ClientCore> core, const HttpRequest& req
   if (const char* location = soup_message_headers_get_one(headers, "Location")) {
     result.location = location;
   }
-  // Only a successful answer's body is the caller's to take.
-  HttpBodySink* sink =
-      result.status >= 200 && result.status <= 299 ? request.bodySink.get() : nullptr;
+  // Only a successful answer's body is the caller's to take, under the caller's cap; an
+  // error page is read as usual.
+  bool success = result.status >= 200 && result.status <= 299;
+  HttpBodySink* sink = success ? request.bodySink.get() : nullptr;
+  std::size_t limit = success ? request.maxBodyBytes.value_or(core->config.maxBodyBytes)
+                              : core->config.maxBodyBytes;
   if (sink) {
     try {
       co_await sink->begin(static_cast<int>(result.status), result.headers);
@@ -459,8 +462,8 @@ Task<Exchange> exchange(std::shared_ptr<ClientCore> core, const HttpRequest& req
       throw;
     }
   }
-  result.body = co_await readBody(message, stream.get(), cancellable, watch, core->closes,
-                                  request.maxBodyBytes.value_or(core->config.maxBodyBytes), sink);
+  result.body =
+      co_await readBody(message, stream.get(), cancellable, watch, core->closes, limit, sink);
   co_return result;
 }
 

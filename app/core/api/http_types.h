@@ -57,7 +57,7 @@ struct HttpRequest {
   std::optional<std::chrono::milliseconds> deadline;
   // The owner's lifetime: when it ends, the request is cancelled.
   std::optional<LifetimeToken> lifetime;
-  // Replaces the client's cap on the body's size for this request.
+  // Replaces the client's cap on the size of a successful answer's body.
   std::optional<std::size_t> maxBodyBytes;
   // Where a 2xx answer's body goes; the answer's data then stays null.
   std::shared_ptr<HttpBodySink> bodySink;

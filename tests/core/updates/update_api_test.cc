@@ -181,6 +181,8 @@ TEST(UpdateApiTest, StatusesOfTheTwoFiles) {
       {204, 200, "HTTP 204 per " + manifestUri, 1},
       {200, 403, "HTTP 403 per " + signatureUri, 2},
   };
+  // Error pages are read whatever their size: a large 404 page still means no release.
+  const std::string errorPage(64 * 1024, 'e');
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.manifestStatus) + "/" + std::to_string(c.signatureStatus));
     // Same port each time: the messages name the one address.
@@ -190,7 +192,8 @@ TEST(UpdateApiTest, StatusesOfTheTwoFiles) {
                     });
     probe.server.on(
         kSignaturePath, [&](SoupServerMessage* m, const testing::HttpTestServer::Request&) {
-          testing::HttpTestServer::reply(m, c.signatureStatus, "text/plain", probe.sign("{}"));
+          testing::HttpTestServer::reply(m, c.signatureStatus, "text/plain",
+                                         c.signatureStatus == 200 ? probe.sign("{}") : errorPage);
         });
     int before = static_cast<int>(probe.server.requests().size());
     Lookup lookup = lookUp(probe);
