@@ -7,6 +7,7 @@
 #include "cli/command_line.h"
 #include "cli/seed_command.h"
 #include "cli/serve_command.h"
+#include "cli/sign_command.h"
 #include "security/secrets.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     }
     if (line.command == "serve") return runServe(line);
     if (line.command == "seed") return runSeed(line);
+    if (line.command == "sign") return runSign(line);
     return runInvite(line);
   } catch (const UsageError& error) {
     std::fprintf(stderr, "orvane-service: %s\n%s", error.what(), usageText());

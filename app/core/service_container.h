@@ -50,6 +50,8 @@ class ServiceContainer {
   ServiceContainer& operator=(const ServiceContainer&) = delete;
 
   PreferencesStore& preferences() const;
+  // The preferences store, or null when main() gave none.
+  PreferencesStore* preferencesIfGiven() const { return overrides_.preferences.get(); }
   const std::string& installedVersion() const;
   const PlatformServices& platform() const { return overrides_.platform; }
 

@@ -32,7 +32,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     line.command = "help";
     return line;
   }
-  if (line.command != "serve" && line.command != "seed" && line.command != "invite") {
+  if (line.command != "serve" && line.command != "seed" && line.command != "invite" &&
+      line.command != "sign") {
     throw UsageError("comando sconosciuto: " + line.command);
   }
   bool serving = line.command == "serve";
@@ -48,7 +49,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       if (i + 1 >= arguments.size()) throw UsageError(option + " vuole un valore");
       return arguments[++i];
     };
-    if (option == "--db") {
+    bool signing = line.command == "sign";
+    if (!signing && option == "--db") {
       line.database = value();
     } else if (serving && option == "--host") {
       line.host = value();
@@ -66,9 +68,20 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       line.articleCount = static_cast<std::size_t>(number(option, value(), 1, kMaxSeedArticles));
     } else if (serving && option == "--test-faults" && !inlineValue) {
       line.testFaults = true;
+    } else if (serving && option == "--release-dir") {
+      line.releaseDirectory = value();
+    } else if (signing && option == "--manifest") {
+      line.manifest = value();
+    } else if (signing && option == "--key-file") {
+      line.keyFile = value();
     } else {
       throw UsageError("opzione non valida per " + line.command + ": " + option);
     }
+  }
+  if (line.command == "sign") {
+    if (line.manifest.empty()) throw UsageError("manca --manifest PATH");
+    if (line.keyFile.empty()) throw UsageError("manca --key-file PATH");
+    return line;
   }
   if (line.database.empty()) throw UsageError("manca --db PATH");
   return line;
@@ -78,7 +91,8 @@ const char* usageText() {
   return "uso:\n"
          "  orvane-service serve --db PATH [--host 127.0.0.1] [--port 0]\n"
          "                       [--access-token-ttl SECONDI] [--refresh-token-ttl SECONDI]\n"
-         "                       [--test-faults]\n"
+         "                       [--test-faults] [--release-dir CARTELLA]\n"
+         "  orvane-service sign --manifest PATH --key-file PATH\n"
          "  orvane-service seed --db PATH [--demo-password PASSWORD] [--articles N]\n"
          "  orvane-service invite --db PATH\n";
 }

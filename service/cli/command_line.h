@@ -1,7 +1,8 @@
 // The command line of orvane-service:
 //   orvane-service serve --db PATH [--host 127.0.0.1] [--port 0]
 //                        [--access-token-ttl SECONDS] [--refresh-token-ttl SECONDS]
-//                        [--test-faults]
+//                        [--test-faults] [--release-dir DIR]
+//   orvane-service sign --manifest PATH --key-file PATH
 //   orvane-service seed --db PATH [--demo-password PASSWORD] [--articles N]
 //   orvane-service invite --db PATH
 // Options take their value as the next argument or after "=".
@@ -24,12 +25,19 @@ class UsageError : public std::runtime_error {
 };
 
 struct CommandLine {
-  std::string command;  // "serve", "seed", "invite" or "help"
+  std::string command;  // "serve", "seed", "invite", "sign" or "help"
   std::filesystem::path database;
   std::string host = "127.0.0.1";
   int port = 0;
   TokenLifetimes lifetimes;
   bool testFaults = false;
+  // serve: the folder of the maker's "latest.json" and "latest.json.sig"; none: the demo
+  // release.
+  std::optional<std::filesystem::path> releaseDirectory;
+  // sign: the manifest to sign and the file holding the private key (never the key itself
+  // on the command line).
+  std::filesystem::path manifest;
+  std::filesystem::path keyFile;
   // The demo account's password, used when seed creates the account.
   std::string demoPassword = "orvane-demo-password";
   // How many articles seed writes when it creates the demo content; none: the demo

@@ -17,6 +17,7 @@
 #include "faults/test_switch.h"
 #include "http/http_server.h"
 #include "media/media_library.h"
+#include "releases/release_files.h"
 #include "sources/source_endpoints.h"
 
 namespace orvane::service {
@@ -57,8 +58,13 @@ int runServe(const CommandLine& line) {
     return authenticateBearer(accounts.sessions, request);
   });
   MediaLibrary media(db);
+  ReleaseFiles releases =
+      line.releaseDirectory ? ReleaseFiles(*line.releaseDirectory) : ReleaseFiles();
   HttpServer server(dispatcher, line.testFaults ? testSwitchInterceptor(faults) : Interceptor{},
-                    [&media](std::string_view path) { return media.answer(path); });
+                    [&media, &releases](std::string_view path) {
+                      if (auto release = releases.answer(path)) return release;
+                      return media.answer(path);
+                    });
   std::string baseUrl = server.listen(line.host, line.port);
   if (line.testFaults) {
     std::fprintf(stderr, "orvane-service: test fault switch on (/__test/); for tests only\n");

@@ -69,6 +69,10 @@ TEST(CommandLineTest, BadCommandLinesAreRefused) {
       {"serve", "--db", db, "--articles", "2000"},
       {"serve", "--db", db, "--demo-password", "x"},
       {"invite", "--db", db, "--port", "1"},
+      {"sign", "--manifest", db},
+      {"sign", "--key-file", db},
+      {"sign", "--db", db, "--manifest", db, "--key-file", db},
+      {"seed", "--db", db, "--release-dir", db},
   };
   for (const auto& line : lines) {
     std::vector<std::string> arguments = {kBinary};

@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(path);
     g_setenv(folder, path.c_str(), TRUE);
   }
+  // The update check of every home shell, here and in the programs the tests start,
+  // stays on this machine: a closed loopback port unless a test names its own host.
+  g_setenv("ORVANE_UPDATE_HOST", "http://127.0.0.1:9", FALSE);
   std::unique_ptr<orvane::testing::PrivateDisplay> display;
   if (!listing && orvane::testing::haveDisplay()) {
     display = std::make_unique<orvane::testing::PrivateDisplay>();

@@ -348,8 +348,10 @@ HttpFailure truncatedFailure() {
 
 // Reads the whole body of `message`, at most `limit` bytes; a chunked body that ends
 // because the server closed the connection unannounced was cut off (peer_close_watch.h).
+// With a sink, the chunks go there and the text returned stays empty.
 Task<std::string> readBody(SoupMessage* message, GInputStream* stream, GCancellable* cancellable,
-                           PhaseWatch& watch, PeerCloseWatch& closes, std::size_t limit) {
+                           PhaseWatch& watch, PeerCloseWatch& closes, std::size_t limit,
+                           HttpBodySink* sink) {
   SoupMessageHeaders* headers = soup_message_get_response_headers(message);
   if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH &&
       static_cast<std::size_t>(soup_message_headers_get_content_length(headers)) > limit) {
@@ -358,6 +360,7 @@ Task<std::string> readBody(SoupMessage* message, GInputStream* stream, GCancella
   }
   bool chunked = soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CHUNKED;
   std::string body;
+  std::size_t received = 0;
   for (;;) {
     AsyncResult result = co_await gioCall([&](GAsyncReadyCallback done, gpointer data) {
       g_input_stream_read_bytes_async(stream, kReadChunk, G_PRIORITY_DEFAULT, cancellable, done,
@@ -381,11 +384,21 @@ Task<std::string> readBody(SoupMessage* message, GInputStream* stream, GCancella
       }
       break;
     }
-    if (body.size() + size > limit) {
+    if (received + size > limit) {
       abandon(stream, cancellable);
       throw tooLargeFailure();
     }
-    body.append(bytes, size);
+    received += size;
+    if (sink) {
+      try {
+        co_await sink->write(std::string_view(bytes, size));
+      } catch (...) {
+        abandon(stream, cancellable);
+        throw;
+      }
+    } else {
+      body.append(bytes, size);
+    }
     watch.received();
   }
   watch.finish();
@@ -402,8 +415,8 @@ struct Exchange {
 };
 
 // One message on the wire: sends it and reads its whole answer.
-Task<Exchange> exchange(std::shared_ptr<ClientCore> core, SoupMessage* message,
-                        GCancellable* cancellable, PhaseWatch& watch) {
+Task<Exchange> exchange(std::shared_ptr<ClientCore> core, const HttpRequest& request,
+                        SoupMessage* message, GCancellable* cancellable, PhaseWatch& watch) {
   watch.attach(message);
   core->closes.follow(message);
   struct Detach {
@@ -435,8 +448,22 @@ Task<Exchange> exchange(std::shared_ptr<ClientCore> core, SoupMessage* message,
   if (const char* location = soup_message_headers_get_one(headers, "Location")) {
     result.location = location;
   }
-  result.body = co_await readBody(message, stream.get(), cancellable, watch, core->closes,
-                                  core->config.maxBodyBytes);
+  // Only a successful answer's body is the caller's to take, under the caller's cap; an
+  // error page is read as usual.
+  bool success = result.status >= 200 && result.status <= 299;
+  HttpBodySink* sink = success ? request.bodySink.get() : nullptr;
+  std::size_t limit = success ? request.maxBodyBytes.value_or(core->config.maxBodyBytes)
+                              : core->config.maxBodyBytes;
+  if (sink) {
+    try {
+      co_await sink->begin(static_cast<int>(result.status), result.headers);
+    } catch (...) {
+      abandon(stream.get(), cancellable);
+      throw;
+    }
+  }
+  result.body =
+      co_await readBody(message, stream.get(), cancellable, watch, core->closes, limit, sink);
   co_return result;
 }
 
@@ -473,7 +500,7 @@ Task<HttpResponse> transfer(std::shared_ptr<ClientCore> core, HttpRequest reques
     if (body)
       soup_message_set_request_body_from_bytes(message.get(), "application/json", body.get());
 
-    Exchange answer = co_await exchange(core, message.get(), cancellable.get(), watch);
+    Exchange answer = co_await exchange(core, request, message.get(), cancellable.get(), watch);
 
     if (isRedirect(answer.status) && answer.location) {
       if (hops >= core->config.maxRedirects) {
@@ -513,9 +540,14 @@ Task<HttpResponse> transfer(std::shared_ptr<ClientCore> core, HttpRequest reques
     response.statusCode = static_cast<int>(answer.status);
     response.headers = std::move(answer.headers);
     response.url = uriText(uri.get());
-    decodeBody(response, answer.body,
-               answer.contentType.empty() ? nullptr : answer.contentType.c_str());
-    if (answer.status >= 200 && answer.status <= 299) co_return response;
+    bool success = answer.status >= 200 && answer.status <= 299;
+    if (success && request.bodySink) {
+      response.data = nullptr;
+    } else {
+      decodeBody(response, answer.body,
+                 answer.contentType.empty() ? nullptr : answer.contentType.c_str());
+    }
+    if (success) co_return response;
     std::string description =
         "Il server ha risposto con lo stato " + std::to_string(answer.status) + ".";
     throw HttpFailure(HttpFailureKind::badStatus, std::move(description), std::move(response));

@@ -16,7 +16,8 @@
 //   trickling in byte by byte still ends; it fails as a receive time-out.
 // - A body that ends short of its length, or chunked without its last chunk, is a
 //   connection failure, never a complete answer.
-// - Bodies larger than `maxBodyBytes` fail instead of filling memory.
+// - Bodies larger than `maxBodyBytes` (or the request's own cap) fail instead of filling
+//   memory. A request with a body sink gets a successful answer's body in chunks.
 // - No default headers: no User-Agent of the program's own.
 // - A request step runs before every send (a repeat is a new send); an error step sees
 //   every failure and may answer in its place.

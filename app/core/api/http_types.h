@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "core/async/lifetime.h"
+#include "core/async/task.h"
 
 namespace orvane {
 
@@ -24,6 +27,17 @@ struct HeaderNameLess {
 };
 
 using HttpHeaders = std::map<std::string, std::string, HeaderNameLess>;
+
+// Takes a successful answer's body chunk by chunk instead of the client collecting it,
+// so that a large body never sits in memory whole and its exact bytes reach the caller.
+// A failure raised by either step ends the request with that failure.
+class HttpBodySink {
+ public:
+  virtual ~HttpBodySink() = default;
+  // The answer's head, before the first chunk.
+  virtual Task<void> begin(int statusCode, const HttpHeaders& headers) = 0;
+  virtual Task<void> write(std::string_view chunk) = 0;
+};
 
 // Query parameters, sent in this order, each name and value percent-encoded.
 using HttpQuery = std::vector<std::pair<std::string, std::string>>;
@@ -43,6 +57,10 @@ struct HttpRequest {
   std::optional<std::chrono::milliseconds> deadline;
   // The owner's lifetime: when it ends, the request is cancelled.
   std::optional<LifetimeToken> lifetime;
+  // Replaces the client's cap on the size of a successful answer's body.
+  std::optional<std::size_t> maxBodyBytes;
+  // Where a 2xx answer's body goes; the answer's data then stays null.
+  std::shared_ptr<HttpBodySink> bodySink;
 
   // True when the option `name` holds the JSON literal true.
   bool flag(const std::string& name) const;

@@ -17,11 +17,15 @@ inline constexpr std::string_view kApiClient = "ApiClient";
 inline constexpr std::string_view kExternalLinks = "ExternalLinks";
 inline constexpr std::string_view kTheme = "Theme";  // palette, stylesheets, colour scheme
 inline constexpr std::string_view kIcons = "Icons";
-inline constexpr std::string_view kFeed = "Feed";          // the feed state
-inline constexpr std::string_view kSaved = "Saved";        // the saved articles
-inline constexpr std::string_view kReader = "Reader";      // the article reader
-inline constexpr std::string_view kBriefing = "Briefing";  // the morning briefing
-inline constexpr std::string_view kImages = "Images";      // image downloads and decoding
+inline constexpr std::string_view kFeed = "Feed";                  // the feed state
+inline constexpr std::string_view kSaved = "Saved";                // the saved articles
+inline constexpr std::string_view kReader = "Reader";              // the article reader
+inline constexpr std::string_view kBriefing = "Briefing";          // the morning briefing
+inline constexpr std::string_view kImages = "Images";              // image downloads and decoding
+inline constexpr std::string_view kUpdateClient = "UpdateClient";  // the release lookup
+inline constexpr std::string_view kUpdateManager = "UpdateManager";
+inline constexpr std::string_view kUpdateInstaller = "UpdateInstaller";
+inline constexpr std::string_view kUpdateCard = "UpdateCard";
 }  // namespace component
 
 // Writes "<component>: <message>" on one line (line breaks in either become spaces).

@@ -2,6 +2,7 @@
 
 #include "core/async/spawn.h"
 #include "core/service_container.h"
+#include "core/updates/update_manager.h"
 
 namespace orvane {
 
@@ -15,7 +16,7 @@ Task<void> runCheck(ForegroundChecks::Check check, ServiceContainer& services) {
 }  // namespace
 
 ForegroundChecks::ForegroundChecks(ServiceContainer& services) : services_(services) {
-  // The update manager's silent check (checkOnStartup) is added here.
+  add([](ServiceContainer& container) { return container.get<UpdateManager>().checkOnStartup(); });
 }
 
 void ForegroundChecks::add(Check check) {
