@@ -59,12 +59,14 @@ class RecordingLauncher : public engine::UrlLauncher {
   }
 };
 
-// What opening `url` printed.
-std::string printedWhileOpening(ServiceContainer& services, const std::string& url) {
+// What opening `url` printed; `outcome` gets how it ended.
+std::string printedWhileOpening(ServiceContainer& services, const std::string& url,
+                                UrlOpening* outcome = nullptr) {
   flushDebugPrint();
   ::testing::internal::CaptureStdout();
-  testing::runTask(openExternalUrl(services, url));
+  UrlOpening ended = testing::runTask(openExternalUrlReporting(services, url));
   flushDebugPrint();
+  if (outcome != nullptr) *outcome = ended;
   return ::testing::internal::GetCapturedStdout();
 }
 
@@ -125,7 +127,12 @@ TEST(OpenExternalUrl, OnlyWebAndMailAddressesReachTheDesktopAndProblemsEndAsOneL
     auto launcher = std::make_shared<RecordingLauncher>();
     launcher->answer = c.answer;
     ServiceContainer services({.platform = {.urlLauncher = launcher}});
-    std::string printed = printedWhileOpening(services, c.url);
+    UrlOpening outcome = UrlOpening::opened;
+    std::string printed = printedWhileOpening(services, c.url, &outcome);
+    EXPECT_EQ(outcome, c.printed.empty() ? UrlOpening::opened
+                       : c.printed.find("URL non valido") != std::string::npos
+                           ? UrlOpening::invalid
+                           : UrlOpening::notOpened);
     if (c.printed.find(" fallita: ") != std::string::npos) {
       EXPECT_EQ(printed.substr(0, c.printed.size()), c.printed);
       EXPECT_GT(printed.size(), c.printed.size()) << "no trace";
