@@ -67,7 +67,6 @@ ArticleColumn::ArticleColumn(ServiceContainer& services, ReaderController& reade
   aiBox_.set_margin_top(16);
   buildButtonRow(topics_, 8, 4);
   topics_.set_name("article_topics");
-  topics_.set_max_children_per_line(30);
   topics_.set_margin_top(12);
   aiBox_.pack_start(summary_, Gtk::PACK_SHRINK);
   aiBox_.pack_start(topics_, Gtk::PACK_SHRINK);

@@ -24,9 +24,9 @@ void buildToolButton(Gtk::Button& button, const std::string& key, const char* ic
   button.set_name(key);
   button.set_image_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
   button.set_tooltip_text(tooltip);
-  button.set_relief(Gtk::RELIEF_NONE);
   button.set_valign(Gtk::ALIGN_CENTER);
   button.get_style_context()->add_class("image-button");
+  button.get_style_context()->add_class("flat");
   if (AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(button.gobj())))
     atk_object_set_name(accessible, tooltip.c_str());
 }
@@ -36,12 +36,15 @@ void buildButtonRow(Gtk::FlowBox& row, int spacing, int rowSpacing) {
   row.set_column_spacing(spacing);
   row.set_row_spacing(rowSpacing);
   row.set_homogeneous(false);
-  row.set_max_children_per_line(8);
-  row.set_halign(Gtk::ALIGN_START);
-  row.set_hexpand(true);
+  row.set_min_children_per_line(1);
+  row.set_max_children_per_line(32);
+  row.set_valign(Gtk::ALIGN_START);
+  row.get_style_context()->add_class("reader-row");
 }
 
 void appendToRow(Gtk::FlowBox& row, Gtk::Widget& widget) {
+  // At its natural width, whatever room the row's line leaves.
+  widget.set_halign(Gtk::ALIGN_START);
   row.add(widget);
   if (auto* child = dynamic_cast<Gtk::FlowBoxChild*>(widget.get_parent())) {
     child->set_can_focus(false);

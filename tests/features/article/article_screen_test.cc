@@ -22,6 +22,7 @@
 #include "core/router/router.h"
 #include "core/router/routes.h"
 #include "core/service_container.h"
+#include "core/ui/article_image.h"
 #include "core/ui/status_views.h"
 #include "core/ui/transient_messages.h"
 #include "core/ui/window_actions.h"
@@ -435,15 +436,29 @@ TEST_F(ArticleScreenTest, ATopicChipOpensItsFeedWithTheLabelOrTheSlug) {
 TEST_F(ArticleScreenTest, TheKeyboardSizesSavesOpensScrollsAndGoesBack) {
   json article = articleWhere(fullText);
   std::string longText;
-  for (int i = 0; i < 40; ++i)
+  for (int i = 0; i < 80; ++i)
     longText += "<p>Un paragrafo del testo, abbastanza lungo da andare a capo.</p>";
   article["content"] = longText;
+  article["topics"] = {{{"slug", "clima"}, {"label", "Clima"}}};
+  article.erase("discussion_url");
   answerNext(article);
-  window->set_default_size(800, 400);
   openLoaded(article["id"]);
   ASSERT_TRUE(iterateUntil([&] { return !bodyText().empty(); }));
-  body()->grab_focus();
 
+  // Tab walks every control in order, the body among them.
+  const std::vector<std::string> order = {
+      "article_save_button", "article_share_button",  "article_text_smaller",
+      "article_text_larger", "article_topic_clima",   "article_deep_dive_button",
+      "article_body",        "article_open_original", "article_save_bottom"};
+  shown("top_bar_back")->grab_focus();
+  std::vector<std::string> walked;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    pressKey(*window, GDK_KEY_Tab);
+    walked.push_back(window->get_focus() != nullptr ? window->get_focus()->get_name() : "");
+  }
+  EXPECT_EQ(walked, order);
+
+  body()->grab_focus();
   const struct {
     guint keyval;
     GdkModifierType modifiers;
@@ -485,6 +500,36 @@ TEST_F(ArticleScreenTest, TheKeyboardSizesSavesOpensScrollsAndGoesBack) {
   back.setEnabled(true);
   pressKey(*window, GDK_KEY_w, GDK_CONTROL_MASK);
   EXPECT_EQ(backs, 1);
+}
+
+TEST_F(ArticleScreenTest, DISABLED_Screenshots) {
+  const json article = articleWhere([](const json& a) {
+    return fullText(a) && a.contains("ai_summary") && a["image_url"].is_string() &&
+           a.contains("cluster") && a["cluster"]["size"].get<int>() > 1;
+  });
+  window->set_default_size(1000, 900);
+  openLoaded(article["id"]);
+  auto* image = dynamic_cast<ArticleImage*>(shown("article_image"));
+  ASSERT_NE(image, nullptr);
+  ASSERT_TRUE(iterateUntil([&] {
+    return image->state() != ImageCanvas::State::loading && !bodyText().empty() &&
+           findByKey(*window, "cluster_section_loading") == nullptr;
+  }));
+  auto position = dynamic_cast<Gtk::ScrolledWindow*>(shown("article_scroll"))->get_vadjustment();
+  for (bool dark : {false, true}) {
+    theme->apply(dark);
+    for (bool end : {false, true}) {
+      position->set_value(end ? position->get_upper() - position->get_page_size() : 0);
+      testing::waitForStillPicture(*window);
+      testing::saveScreenshot(
+          *window, std::string("reader-") + (end ? "end-" : "top-") + (dark ? "dark" : "light"));
+    }
+  }
+  unreachable("GET", 999999);
+  openLoaded(999999);
+  theme->apply(false);
+  testing::waitForStillPicture(*window);
+  testing::saveScreenshot(*window, "reader-error-light");
 }
 
 }  // namespace
