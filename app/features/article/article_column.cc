@@ -84,6 +84,7 @@ ArticleColumn::ArticleColumn(ServiceContainer& services, ReaderController& reade
   });
   withoutText_.set_margin_top(20);
   excerpt_.set_name("article_excerpt");
+  excerpt_.get_style_context()->add_class("article-excerpt");
   excerpt_.set_line_wrap(true);
   excerpt_.set_xalign(0);
   excerpt_.set_selectable(true);

@@ -518,6 +518,7 @@ TEST_F(ArticleScreenTest, DISABLED_Screenshots) {
   auto position = dynamic_cast<Gtk::ScrolledWindow*>(shown("article_scroll"))->get_vadjustment();
   for (bool dark : {false, true}) {
     theme->apply(dark);
+    testing::waitForStillPicture(*window);  // the colours' transitions start late here
     for (bool end : {false, true}) {
       position->set_value(end ? position->get_upper() - position->get_page_size() : 0);
       testing::waitForStillPicture(*window);
