@@ -89,6 +89,10 @@ class ArticleScreenTest : public testing::AppWindowTest {
     ADD_FAILURE() << "no such article";
     return json::object();
   }
+  // Whether the program's store holds the article (tests in one process share it).
+  bool stored(const json& article) {
+    return runTask(database().articleById(article["id"].get<std::int64_t>())).has_value();
+  }
   static bool fullText(const json& article) {
     return article.value("has_content", false) && article.value("content", "") != "";
   }
@@ -166,7 +170,7 @@ class ArticleScreenTest : public testing::AppWindowTest {
 TEST_F(ArticleScreenTest, TheColumnShowsTheArticlesPartsAndMarksItRead) {
   const json rich = articleWhere([](const json& a) {
     return fullText(a) && a.contains("translation") && a.contains("ai_summary") &&
-           !a.value("topics", json::array()).empty() && a["image_url"].is_string();
+           !a.value("topics", json::array()).empty() && a.value("image_url", json()).is_string();
   });
   const std::int64_t id = rich["id"];
   open(id);
@@ -191,7 +195,8 @@ TEST_F(ArticleScreenTest, TheColumnShowsTheArticlesPartsAndMarksItRead) {
   EXPECT_TRUE(sensitive("article_translate_button"));
   EXPECT_NE(shown("article_open_original"), nullptr);
   EXPECT_NE(shown("article_save_bottom"), nullptr);
-  EXPECT_EQ(shown("article_discussion_button") != nullptr, rich["discussion_url"].is_string());
+  EXPECT_EQ(shown("article_discussion_button") != nullptr,
+            rich.value("discussion_url", json()).is_string());
   EXPECT_EQ(shown("article_no_full_text"), nullptr);
   ASSERT_TRUE(iterateUntil([&] { return !bodyText().empty(); }));
   EXPECT_TRUE(screen->state().article->isRead);
@@ -213,8 +218,8 @@ TEST_F(ArticleScreenTest, TheColumnShowsTheArticlesPartsAndMarksItRead) {
 }
 
 TEST_F(ArticleScreenTest, WithoutTheServiceTheStoredCopyOrTheNetworkMessageIsShown) {
-  const json article = articleWhere([](const json& a) {
-    return fullText(a) && a.contains("translation") && a.contains("ai_summary");
+  const json article = articleWhere([this](const json& a) {
+    return fullText(a) && a.contains("translation") && a.contains("ai_summary") && !stored(a);
   });
   const std::int64_t id = article["id"];
 
@@ -408,7 +413,8 @@ TEST_F(ArticleScreenTest, TheClusterSectionShowsOnlyForAStoryOfSeveralArticles) 
 }
 
 TEST_F(ArticleScreenTest, ClosingWhileLoadingShowsNothingAndMarksNothingRead) {
-  const std::int64_t id = articleWhere(fullText)["id"];
+  const std::int64_t id =
+      articleWhere([this](const json& a) { return fullText(a) && !stored(a); })["id"];
   service.addFault(
       {{"path", "/articles/" + std::to_string(id)}, {"method", "GET"}, {"delay_ms", 300}});
   open(id);
@@ -504,7 +510,7 @@ TEST_F(ArticleScreenTest, TheKeyboardSizesSavesOpensScrollsAndGoesBack) {
 
 TEST_F(ArticleScreenTest, DISABLED_Screenshots) {
   const json article = articleWhere([](const json& a) {
-    return fullText(a) && a.contains("ai_summary") && a["image_url"].is_string() &&
+    return fullText(a) && a.contains("ai_summary") && a.value("image_url", json()).is_string() &&
            a.contains("cluster") && a["cluster"]["size"].get<int>() > 1;
   });
   window->set_default_size(1000, 900);
