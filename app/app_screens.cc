@@ -1,5 +1,6 @@
 #include "app_screens.h"
 
+#include "features/article/article_screen.h"
 #include "features/auth/auth_routes.h"
 #include "features/cluster/cluster_screen.h"
 #include "features/home/home_shell.h"
@@ -17,6 +18,9 @@ ScreenRegistry appScreens() {
   addAuthScreens(screens);
   screens.add("/home", [](ServiceContainer& services, const RouteMatch&) {
     return std::make_unique<HomeShell>(services);
+  });
+  screens.add("/article/:id", [](ServiceContainer& services, const RouteMatch& match) {
+    return std::make_unique<ArticleScreen>(services, match.integer("id"));
   });
   screens.add("/clusters/:id", [](ServiceContainer& services, const RouteMatch& match) {
     return std::make_unique<ClusterScreen>(services, match.integer("id"));

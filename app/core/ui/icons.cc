@@ -29,7 +29,9 @@ constexpr std::array kIconNames = {
     icons::kNewspaper,      icons::kLayers,        icons::kSearchOff,
     icons::kInfo,
     icons::kBookmarkRemove,
-    icons::kInsights,
+    // The reader's.
+    icons::kArticle,        icons::kBookmarkAdd,   icons::kTextSmaller,
+    icons::kTextLarger,     icons::kTag,           icons::kInsights,
 };
 
 }  // namespace

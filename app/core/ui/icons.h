@@ -57,6 +57,12 @@ inline constexpr const char* kVideo = "orvane-video-symbolic";
 inline constexpr const char* kBolt = "orvane-bolt-symbolic";
 inline constexpr const char* kNewspaper = "orvane-newspaper-symbolic";
 inline constexpr const char* kLayers = "orvane-layers-symbolic";  // a story's cluster
+// The reader's.
+inline constexpr const char* kArticle = "orvane-article-symbolic";
+inline constexpr const char* kBookmarkAdd = "orvane-bookmark-add-symbolic";
+inline constexpr const char* kTextSmaller = "orvane-text-decrease-symbolic";
+inline constexpr const char* kTextLarger = "orvane-text-increase-symbolic";
+inline constexpr const char* kTag = "orvane-tag-symbolic";
 
 }  // namespace icons
 

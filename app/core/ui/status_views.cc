@@ -34,10 +34,10 @@ void buildNotice(Gtk::Box& view, Gtk::Image& icon, const char* iconName, int ico
 }  // namespace
 
 ErrorStateView::ErrorStateView(const std::string& key, const std::string& title,
-                               std::function<void()> onRetry)
+                               std::function<void()> onRetry, const char* iconName)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), title_(title), retryLabel_("Riprova") {
   set_name(key + "_error");
-  buildNotice(*this, icon_, icons::kOffline, 48, "error-text", title_, message_);
+  buildNotice(*this, icon_, iconName, 48, "error-text", title_, message_);
   retry_.set_name(key + "_retry");
   retry_.get_style_context()->add_class("suggested-action");
   retry_.set_halign(Gtk::ALIGN_CENTER);

@@ -8,14 +8,17 @@
 #include <functional>
 #include <string>
 
+#include "core/ui/icons.h"
+
 namespace orvane {
 
-// The offline cloud (48, error colour), `title`, the message, and 16 below a filled
-// "Riprova" button with the refresh icon. Named `key` + "_error", the button `key` +
-// "_retry".
+// `iconName` (the offline cloud unless told; 48, error colour), `title`, the message, and
+// 16 below a filled "Riprova" button with the refresh icon. Named `key` + "_error", the
+// button `key` + "_retry".
 class ErrorStateView : public Gtk::Box {
  public:
-  ErrorStateView(const std::string& key, const std::string& title, std::function<void()> onRetry);
+  ErrorStateView(const std::string& key, const std::string& title, std::function<void()> onRetry,
+                 const char* iconName = icons::kOffline);
 
   void setMessage(const std::string& message);
   std::string message() const { return message_.get_text(); }

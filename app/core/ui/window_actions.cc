@@ -16,23 +16,35 @@ struct ActionEntry {
 };
 
 constexpr ActionEntry kActions[] = {
-    {windowActions::kSection, "i"},
-    {windowActions::kSearch, nullptr},
-    {windowActions::kBack, nullptr},
-    {windowActions::kRefresh, nullptr},
+    {windowActions::kSection, "i"},          {windowActions::kSearch, nullptr},
+    {windowActions::kBack, nullptr},         {windowActions::kRefresh, nullptr},
+    {windowActions::kTextLarger, nullptr},   {windowActions::kTextSmaller, nullptr},
+    {windowActions::kTextReset, nullptr},    {windowActions::kSave, nullptr},
+    {windowActions::kOpenOriginal, nullptr}, {windowActions::kScroll, "i"},
 };
 
 // The application's accelerators of each detailed action (a null-terminated list).
 struct Shortcut {
   const char* detailedAction;
-  const char* accels[3];
+  const char* accels[4];
 };
 
 constexpr Shortcut kShortcuts[] = {
-    {"win.section(0)", {"<Primary>1", nullptr}}, {"win.section(1)", {"<Primary>2", nullptr}},
-    {"win.section(2)", {"<Primary>3", nullptr}}, {"win.section(3)", {"<Primary>4", nullptr}},
-    {"win.section(4)", {"<Primary>5", nullptr}}, {"win.search", {"<Primary>f", nullptr}},
-    {"win.back", {"<Alt>Left", nullptr}},        {"win.refresh", {"F5", "<Primary>r", nullptr}},
+    {"win.section(0)", {"<Primary>1", nullptr}},
+    {"win.section(1)", {"<Primary>2", nullptr}},
+    {"win.section(2)", {"<Primary>3", nullptr}},
+    {"win.section(3)", {"<Primary>4", nullptr}},
+    {"win.section(4)", {"<Primary>5", nullptr}},
+    {"win.search", {"<Primary>f", nullptr}},
+    {"win.back", {"<Alt>Left", "<Primary>w", nullptr}},
+    {"win.refresh", {"F5", "<Primary>r", nullptr}},
+    {"win.text-larger", {"<Primary>plus", "<Primary>equal", "<Primary>KP_Add", nullptr}},
+    {"win.text-smaller", {"<Primary>minus", "<Primary>KP_Subtract", nullptr}},
+    {"win.text-reset", {"<Primary>0", nullptr}},
+    {"win.save", {"<Primary>s", nullptr}},
+    {"win.open-original", {"<Primary>o", nullptr}},
+    {"win.scroll(1)", {"space", "Page_Down", nullptr}},
+    {"win.scroll(-1)", {"Page_Up", nullptr}},
 };
 
 // The key the "win" group is kept under on a window that is no GtkApplicationWindow.

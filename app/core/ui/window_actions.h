@@ -2,8 +2,15 @@
 // window_actions.cc with their accelerators:
 //   win.section(n)  Ctrl+1 … Ctrl+5   chooses home section n
 //   win.search      Ctrl+F            opens the search
-//   win.back        Alt+Left, Escape  goes back from a pushed screen
+//   win.back        Alt+Left, Ctrl+W, Escape  goes back from a pushed screen
 //   win.refresh     F5, Ctrl+R        reloads what the screen shows
+// The reader's, while an article is shown:
+//   win.text-larger   Ctrl+plus, Ctrl+equal, Ctrl+KP_Add   bigger reading text
+//   win.text-smaller  Ctrl+minus, Ctrl+KP_Subtract         smaller reading text
+//   win.text-reset    Ctrl+0                               the default size
+//   win.save          Ctrl+S                               saves or removes the article
+//   win.open-original Ctrl+O                               opens the article's own page
+//   win.scroll(n)     Space, Page Down (1); Page Up (-1)   scrolls by a page
 // The accelerators are the application's (gtk_application_set_accels_for_action), so
 // they work wherever the focus is. Escape is the exception: it goes back only when the
 // focused widget and its parents left it unhandled, so an entry or a pop-over that gives
@@ -28,6 +35,12 @@ inline constexpr const char* kSection = "section";  // parameter: the section's 
 inline constexpr const char* kSearch = "search";
 inline constexpr const char* kBack = "back";
 inline constexpr const char* kRefresh = "refresh";
+inline constexpr const char* kTextLarger = "text-larger";
+inline constexpr const char* kTextSmaller = "text-smaller";
+inline constexpr const char* kTextReset = "text-reset";
+inline constexpr const char* kSave = "save";
+inline constexpr const char* kOpenOriginal = "open-original";
+inline constexpr const char* kScroll = "scroll";  // parameter: pages down (negative: up)
 
 // The action `name` of `window`'s "win" group; the group and the accelerators are set up
 // on first use. Null for a name that is not in the table.

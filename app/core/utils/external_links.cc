@@ -108,15 +108,19 @@ class LaunchAwaiter {
 }  // namespace
 
 Task<void> openExternalUrl(ServiceContainer& services, std::string url) {
+  co_await openExternalUrlReporting(services, std::move(url));
+}
+
+Task<UrlOpening> openExternalUrlReporting(ServiceContainer& services, std::string url) {
   Checked checked = check(url);
   if (checked.verdict == Verdict::invalid) {
     debugPrint(component::kExternalLinks, "URL non valido: " + checked.shown);
-    co_return;
+    co_return UrlOpening::invalid;
   }
   std::shared_ptr<engine::UrlLauncher> launcher = services.platform().urlLauncher;
   if (checked.verdict == Verdict::refused || !launcher) {
     debugPrint(component::kExternalLinks, "impossibile aprire " + checked.shown);
-    co_return;
+    co_return UrlOpening::notOpened;
   }
 
   LaunchOutcome outcome;
@@ -131,7 +135,7 @@ Task<void> openExternalUrl(ServiceContainer& services, std::string url) {
     outcome.error = "errore sconosciuto";
     trace = currentStackTrace();
   }
-  if (outcome.launched) co_return;
+  if (outcome.launched) co_return UrlOpening::opened;
   if (!outcome.error.empty()) {
     if (trace.empty()) trace = currentStackTrace();
     debugPrint(component::kExternalLinks,
@@ -139,6 +143,7 @@ Task<void> openExternalUrl(ServiceContainer& services, std::string url) {
   } else {
     debugPrint(component::kExternalLinks, "impossibile aprire " + checked.shown);
   }
+  co_return UrlOpening::notOpened;
 }
 
 }  // namespace orvane

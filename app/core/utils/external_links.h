@@ -24,4 +24,14 @@ class ServiceContainer;
 // task starts; callers that do not wait for the answer spawn() it.
 Task<void> openExternalUrl(ServiceContainer& services, std::string url);
 
+// How handing an address to the desktop ended, for callers that tell the user.
+enum class UrlOpening {
+  opened,
+  invalid,    // not a valid URI
+  notOpened,  // another scheme, no URL opener, or the desktop did not open it
+};
+
+// openExternalUrl with its outcome: the same rules and the same diagnostic lines.
+Task<UrlOpening> openExternalUrlReporting(ServiceContainer& services, std::string url);
+
 }  // namespace orvane

@@ -43,9 +43,9 @@ Task<void> keepLocally(AppDatabase& database, Article article) {
   }
 }
 
-Task<void> storeTextScale(PreferencesStore& preferences, double scale) {
+Task<void> storeTextScale(ServiceContainer& services, double scale) {
   try {
-    co_await preferences.setDouble(kTextScaleKey, scale);
+    co_await services.preferences().setDouble(kTextScaleKey, scale);
   } catch (const std::exception& error) {
     debugPrint(component::kReader, std::string("scala del testo non salvata: ") + error.what());
   }
@@ -142,7 +142,7 @@ void ReaderController::changeTextScale(double delta) {
   // Kept to hundredths, so that steps of 0.1 land exactly on the limits.
   const double scale = clampTextScale(std::round((state_.textScale + delta) * 100) / 100);
   update([&](ReaderState& state) { state.textScale = scale; });
-  spawn(storeTextScale(services_.preferences(), scale));
+  spawn(storeTextScale(services_, scale));
 }
 
 void ReaderController::resetTextScale() {

@@ -3,68 +3,29 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/service_container.h"
 #include "core/utils/diagnostics.h"
 #include "engine/platform.h"
+#include "support/recording_launcher.h"
 #include "support/test_loop.h"
 
 namespace orvane {
 namespace {
 
-// Stands in for the desktop's URL opener, which would start a browser: records what it
-// is asked to open and answers as told, later from the main loop as the plug-in does, or
-// at once.
-class RecordingLauncher : public engine::UrlLauncher {
- public:
-  enum class Answer { launched, launchedAtOnce, cannotOpen, error, throws };
+using testing::RecordingLauncher;
 
-  Answer answer = Answer::launched;
-  std::vector<std::string> opened;
-
-  void open(const std::string& url, Done done) override {
-    opened.push_back(url);
-    switch (answer) {
-      case Answer::launchedAtOnce:
-        done(true, "");
-        return;
-      case Answer::throws:
-        throw std::runtime_error("errore del plug-in");
-      case Answer::launched:
-        later([done] { done(true, ""); });
-        return;
-      case Answer::cannotOpen:
-        later([done] { done(false, ""); });
-        return;
-      case Answer::error:
-        later([done] { done(false, "Nessuna applicazione per questo indirizzo"); });
-        return;
-    }
-  }
-
- private:
-  static void later(std::function<void()> reply) {
-    g_idle_add(
-        [](gpointer data) -> gboolean {
-          std::unique_ptr<std::function<void()>> pending(static_cast<std::function<void()>*>(data));
-          (*pending)();
-          return G_SOURCE_REMOVE;
-        },
-        new std::function<void()>(std::move(reply)));
-  }
-};
-
-// What opening `url` printed.
-std::string printedWhileOpening(ServiceContainer& services, const std::string& url) {
+// What opening `url` printed; `outcome` gets how it ended.
+std::string printedWhileOpening(ServiceContainer& services, const std::string& url,
+                                UrlOpening* outcome = nullptr) {
   flushDebugPrint();
   ::testing::internal::CaptureStdout();
-  testing::runTask(openExternalUrl(services, url));
+  UrlOpening ended = testing::runTask(openExternalUrlReporting(services, url));
   flushDebugPrint();
+  if (outcome != nullptr) *outcome = ended;
   return ::testing::internal::GetCapturedStdout();
 }
 
@@ -125,7 +86,12 @@ TEST(OpenExternalUrl, OnlyWebAndMailAddressesReachTheDesktopAndProblemsEndAsOneL
     auto launcher = std::make_shared<RecordingLauncher>();
     launcher->answer = c.answer;
     ServiceContainer services({.platform = {.urlLauncher = launcher}});
-    std::string printed = printedWhileOpening(services, c.url);
+    UrlOpening outcome = UrlOpening::opened;
+    std::string printed = printedWhileOpening(services, c.url, &outcome);
+    EXPECT_EQ(outcome, c.printed.empty() ? UrlOpening::opened
+                       : c.printed.find("URL non valido") != std::string::npos
+                           ? UrlOpening::invalid
+                           : UrlOpening::notOpened);
     if (c.printed.find(" fallita: ") != std::string::npos) {
       EXPECT_EQ(printed.substr(0, c.printed.size()), c.printed);
       EXPECT_GT(printed.size(), c.printed.size()) << "no trace";

@@ -1,0 +1,125 @@
+#include "features/article/article_screen.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "core/async/spawn.h"
+#include "core/router/router.h"
+#include "core/service_container.h"
+#include "core/ui/icons.h"
+#include "features/article/article_column.h"
+#include "features/article/reader_widgets.h"
+
+namespace orvane {
+
+ArticleScreen::ArticleScreen(ServiceContainer& services, std::int64_t id)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      services_(services),
+      router_(services.get<Router>()),
+      reader_(services, id),
+      links_(services),
+      topBar_("", [this] { router_.back(); }),
+      error_(
+          "article", "Impossibile aprire l'articolo", [this] { spawn(reader_.load()); },
+          icons::kArticle),
+      shortcuts_(*this, {.larger = [this] { reader_.changeTextScale(+0.1); },
+                         .smaller = [this] { reader_.changeTextScale(-0.1); },
+                         .reset = [this] { reader_.resetTextScale(); },
+                         .save = [this] { spawn(reader_.toggleSaved()); },
+                         .openOriginal = [this] { openOriginal(); },
+                         .scroll = [this](int pages) { scrollPages(pages); }}) {
+  set_name("article_screen");
+  get_style_context()->add_class("article-screen");
+  buildToolButton(share_, "article_share_button", icons::kShare, "Condividi");
+  share_.signal_clicked().connect([this] { share(); });
+  showSaved(false);
+  save_.signal_clicked().connect([this] { spawn(reader_.toggleSaved()); });
+  topBar_.pack_end(share_, Gtk::PACK_SHRINK);
+  topBar_.pack_end(save_, Gtk::PACK_SHRINK);
+
+  loading_.set_name("article_loading");
+  loading_.set_halign(Gtk::ALIGN_CENTER);
+  loading_.set_valign(Gtk::ALIGN_CENTER);
+  scroller_.set_name("article_scroll");
+  scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller_.set_hexpand(true);
+  scroller_.set_vexpand(true);
+  scroller_.add(clamp_);
+
+  pack_start(topBar_, Gtk::PACK_SHRINK);
+  pack_start(loading_, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(error_, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
+  show_all_children();
+  // Their visibility follows the state, whatever show_all() says.
+  for (Gtk::Widget* managed : std::initializer_list<Gtk::Widget*>{&loading_, &error_, &scroller_})
+    managed->set_no_show_all(true);
+
+  stateChanged_ = reader_.signalChanged().connect([this] { onStateChanged(); });
+  onStateChanged();
+}
+
+ArticleScreen::~ArticleScreen() {
+  stateChanged_.disconnect();
+}
+
+void ArticleScreen::onStateChanged() {
+  const ReaderState& state = reader_.state();
+  const bool hasArticle = state.article.has_value();
+  showSaved(state.saved);
+  save_.set_sensitive(hasArticle);
+  share_.set_sensitive(hasArticle);
+  shortcuts_.setArticleShown(hasArticle && !state.loading && !state.error);
+  if (state.loading) {
+    awaitingArticle_ = true;
+    showView(loading_);
+    return;
+  }
+  if (state.error) {
+    error_.setMessage(*state.error);
+    showView(error_);
+    return;
+  }
+  if (!hasArticle) return;
+  if (!column_) {
+    column_ = std::make_unique<ArticleColumn>(services_, reader_, links_, *state.article);
+    column_->set_focus_vadjustment(scroller_.get_vadjustment());
+    clamp_.add(*column_);
+    column_->show();
+  } else if (awaitingArticle_) {
+    column_->setArticle(*state.article);
+  }
+  awaitingArticle_ = false;
+  column_->update(state);
+  showView(scroller_);
+}
+
+void ArticleScreen::showView(Gtk::Widget& view) {
+  for (Gtk::Widget* each : std::initializer_list<Gtk::Widget*>{&loading_, &error_, &scroller_})
+    each->set_visible(each == &view);
+}
+
+void ArticleScreen::showSaved(bool saved) {
+  buildToolButton(save_, "article_save_button", saved ? icons::kBookmarkFilled : icons::kBookmark,
+                  saved ? "Rimuovi dai salvati" : "Salva articolo");
+}
+
+void ArticleScreen::scrollPages(int pages) {
+  Glib::RefPtr<Gtk::Adjustment> position = scroller_.get_vadjustment();
+  const double step = position->get_page_increment() > 0 ? position->get_page_increment()
+                                                         : position->get_page_size();
+  const double last =
+      std::max(position->get_lower(), position->get_upper() - position->get_page_size());
+  position->set_value(
+      std::clamp(position->get_value() + pages * step, position->get_lower(), last));
+}
+
+void ArticleScreen::share() {
+  if (const auto& article = reader_.state().article) links_.share(*article);
+}
+
+void ArticleScreen::openOriginal() {
+  if (const auto& article = reader_.state().article) links_.open(article->url);
+}
+
+}  // namespace orvane

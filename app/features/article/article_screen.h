@@ -1,0 +1,69 @@
+// The reader ("/article/:id"): one article in full. The top bar has the back button, no
+// title, and the save toggle ("article_save_button") and "Condividi", both disabled while
+// there is no article. The body is the loading ring, the error view ("Impossibile aprire
+// l'articolo" with "Riprova"), or the article's column (article_column.h), scrolling,
+// centred and at most 760 wide. Everything follows the screen's ReaderController.
+//
+// Keyboard (while shown, reader_shortcuts.h): Ctrl+plus / Ctrl+minus / Ctrl+0 the text
+// size, Ctrl+S save, Ctrl+O the original page, Space / Page Down / Page Up scroll, and
+// the window's ways back (Escape, Alt+Left, Ctrl+W). The body takes the focus for reading
+// and selecting; Tab walks the controls in order.
+#pragma once
+
+#include <gtkmm.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "core/ui/progress_ring.h"
+#include "core/ui/screen_top_bar.h"
+#include "core/ui/status_views.h"
+#include "core/ui/width_clamp.h"
+#include "features/article/reader_controller.h"
+#include "features/article/reader_links.h"
+#include "features/article/reader_shortcuts.h"
+
+namespace orvane {
+
+class ArticleColumn;
+class Router;
+class ServiceContainer;
+
+class ArticleScreen : public Gtk::Box {
+ public:
+  static constexpr int kMaxColumnWidth = 760;
+
+  ArticleScreen(ServiceContainer& services, std::int64_t id);
+  ~ArticleScreen() override;
+
+  const ReaderState& state() const { return reader_.state(); }
+
+  void share();
+  void openOriginal();
+
+ private:
+  void onStateChanged();
+  void showView(Gtk::Widget& view);
+  void showSaved(bool saved);
+  void scrollPages(int pages);
+
+  ServiceContainer& services_;
+  Router& router_;
+  ReaderController reader_;
+  ReaderLinks links_;
+  sigc::connection stateChanged_;
+
+  ScreenTopBar topBar_;
+  Gtk::Button save_;
+  Gtk::Button share_;
+  ProgressRing loading_;
+  ErrorStateView error_;
+  Gtk::ScrolledWindow scroller_;
+  WidthClamp clamp_{kMaxColumnWidth};
+  std::unique_ptr<ArticleColumn> column_;
+  // Set while a load runs: the next article shown replaces the column's.
+  bool awaitingArticle_ = true;
+  ReaderShortcuts shortcuts_;
+};
+
+}  // namespace orvane

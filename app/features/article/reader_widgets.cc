@@ -1,0 +1,72 @@
+#include "features/article/reader_widgets.h"
+
+#include <atk/atk.h>
+#include <pango/pango.h>
+
+namespace orvane {
+
+void buildIconButton(Gtk::Button& button, const std::string& key, const char* iconName,
+                     const std::string& text, const char* styleClass) {
+  button.set_name(key);
+  auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  auto* icon = Gtk::make_managed<Gtk::Image>();
+  icon->set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
+  content->pack_start(*icon, Gtk::PACK_SHRINK);
+  content->pack_start(*Gtk::make_managed<Gtk::Label>(text), Gtk::PACK_SHRINK);
+  button.add(*content);
+  if (styleClass != nullptr) button.get_style_context()->add_class(styleClass);
+  if (AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(button.gobj())))
+    atk_object_set_name(accessible, text.c_str());
+}
+
+void buildToolButton(Gtk::Button& button, const std::string& key, const char* iconName,
+                     const std::string& tooltip) {
+  button.set_name(key);
+  button.set_image_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
+  button.set_tooltip_text(tooltip);
+  button.set_valign(Gtk::ALIGN_CENTER);
+  button.get_style_context()->add_class("image-button");
+  button.get_style_context()->add_class("flat");
+  if (AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(button.gobj())))
+    atk_object_set_name(accessible, tooltip.c_str());
+}
+
+void buildButtonRow(Gtk::FlowBox& row, int spacing, int rowSpacing) {
+  row.set_selection_mode(Gtk::SELECTION_NONE);
+  row.set_column_spacing(spacing);
+  row.set_row_spacing(rowSpacing);
+  row.set_homogeneous(false);
+  row.set_min_children_per_line(1);
+  row.set_max_children_per_line(32);
+  row.set_valign(Gtk::ALIGN_START);
+  row.get_style_context()->add_class("reader-row");
+}
+
+void appendToRow(Gtk::FlowBox& row, Gtk::Widget& widget) {
+  // At its natural width, whatever room the row's line leaves.
+  widget.set_halign(Gtk::ALIGN_START);
+  row.add(widget);
+  if (auto* child = dynamic_cast<Gtk::FlowBoxChild*>(widget.get_parent())) {
+    child->set_can_focus(false);
+    child->set_no_show_all(true);
+    child->show();
+  }
+  widget.show_all();
+}
+
+void showInRow(Gtk::Widget& widget, bool shown) {
+  Gtk::Widget* holder = widget.get_parent();
+  (holder != nullptr ? *holder : widget).set_visible(shown);
+}
+
+void setLabelMetrics(Gtk::Label& label, double lineHeight, double pixels) {
+  g_autoptr(PangoAttrList) attributes = pango_attr_list_new();
+  pango_attr_list_insert(attributes, pango_attr_line_height_new(lineHeight));
+  if (pixels > 0) {
+    pango_attr_list_insert(attributes,
+                           pango_attr_size_new_absolute(static_cast<int>(pixels * PANGO_SCALE)));
+  }
+  gtk_label_set_attributes(label.gobj(), attributes);
+}
+
+}  // namespace orvane
