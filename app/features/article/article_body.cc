@@ -411,7 +411,9 @@ void ArticleBody::on_style_updated() {
   auto follow = [&](const char* name, const char* tagName) {
     Gdk::RGBA colour;
     auto tag = table->lookup(tagName);
-    if (style->lookup_color(name, colour) && tag->property_foreground_rgba().get_value() != colour)
+    if (!style->lookup_color(name, colour)) return;
+    // An unset colour reads as a null value, which cannot be compared.
+    if (!tag->property_foreground_set() || tag->property_foreground_rgba().get_value() != colour)
       tag->property_foreground_rgba() = colour;
   };
   follow("orvane_primary", "link");
