@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include <glib.h>
+
 #include <charconv>
 #include <optional>
 
@@ -66,6 +68,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       line.articleCount = static_cast<std::size_t>(number(option, value(), 1, kMaxSeedArticles));
     } else if (serving && option == "--test-faults" && !inlineValue) {
       line.testFaults = true;
+      line.allowPrivateFeeds = true;
+    } else if (serving && option == "--allow-private-feeds" && !inlineValue) {
+      line.allowPrivateFeeds = true;
+    } else if (serving && option == "--allow-feed-address") {
+      std::string address = value();
+      if (!g_hostname_is_ip_address(address.c_str())) {
+        throw UsageError("--allow-feed-address vuole un indirizzo IP: " + address);
+      }
+      line.allowedFeedAddresses.push_back(address);
     } else {
       throw UsageError("opzione non valida per " + line.command + ": " + option);
     }
@@ -78,7 +89,8 @@ const char* usageText() {
   return "uso:\n"
          "  orvane-service serve --db PATH [--host 127.0.0.1] [--port 0]\n"
          "                       [--access-token-ttl SECONDI] [--refresh-token-ttl SECONDI]\n"
-         "                       [--test-faults]\n"
+         "                       [--test-faults] [--allow-private-feeds]\n"
+         "                       [--allow-feed-address IP]...\n"
          "  orvane-service seed --db PATH [--demo-password PASSWORD] [--articles N]\n"
          "  orvane-service invite --db PATH\n";
 }

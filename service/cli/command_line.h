@@ -1,7 +1,8 @@
 // The command line of orvane-service:
 //   orvane-service serve --db PATH [--host 127.0.0.1] [--port 0]
 //                        [--access-token-ttl SECONDS] [--refresh-token-ttl SECONDS]
-//                        [--test-faults]
+//                        [--test-faults] [--allow-private-feeds]
+//                        [--allow-feed-address IP]...
 //   orvane-service seed --db PATH [--demo-password PASSWORD] [--articles N]
 //   orvane-service invite --db PATH
 // Options take their value as the next argument or after "=".
@@ -30,6 +31,10 @@ struct CommandLine {
   int port = 0;
   TokenLifetimes lifetimes;
   bool testFaults = false;
+  // Feeds on loopback, link-local and private networks may be read (the test switch
+  // implies it); the addresses listed may be read however they are classed.
+  bool allowPrivateFeeds = false;
+  std::vector<std::string> allowedFeedAddresses;
   // The demo account's password, used when seed creates the account.
   std::string demoPassword = "orvane-demo-password";
   // How many articles seed writes when it creates the demo content; none: the demo

@@ -148,6 +148,15 @@ const std::vector<std::vector<const char*>>& upgrades() {
                  ON UPDATE CASCADE ON DELETE CASCADE))",
           "CREATE INDEX sources_by_url ON sources(url)",
       },
+      {
+          // Sources read from their feeds: when the service last read one, and for
+          // each article the key its feed gives it (guid or id), so a new read
+          // updates the article instead of adding it again.
+          "ALTER TABLE sources ADD COLUMN read_at INTEGER",
+          "ALTER TABLE articles ADD COLUMN feed_key TEXT",
+          "CREATE UNIQUE INDEX articles_by_feed_key ON articles(source_id, feed_key) "
+          "WHERE feed_key IS NOT NULL",
+      },
   };
   return steps;
 }
