@@ -4,6 +4,7 @@
 #include <libxml/xmlreader.h>
 
 #include <memory>
+#include <utility>
 
 #include "feeds/feed_dates.h"
 #include "feeds/html_summary.h"
@@ -50,6 +51,13 @@ std::string resolved(const std::string& base, const std::string& reference) {
   g_autofree gchar* absolute =
       g_uri_resolve_relative(base.c_str(), reference.c_str(), G_URI_FLAGS_NONE, nullptr);
   return absolute ? absolute : reference;
+}
+
+// The first `count` characters of valid UTF-8 text, and whether any were left out.
+std::pair<std::string, bool> firstCharacters(const std::string& text, glong count) {
+  if (g_utf8_strlen(text.c_str(), -1) <= count) return {text, false};
+  g_autofree gchar* start = g_utf8_substring(text.c_str(), 0, count);
+  return {start, true};
 }
 
 bool isImageType(const std::optional<std::string>& type) {
@@ -203,9 +211,8 @@ class DocumentReader {
     if (auto description = draft_->description ? draft_->description : item.content) {
       HtmlSummary summary = summarizeHtml(*description);
       if (!summary.text.empty()) {
-        g_autofree gchar* cut = g_utf8_substring(summary.text.c_str(), 0, kExcerptCharacters);
-        item.excerpt = std::string(cut) +
-                       (g_utf8_strlen(summary.text.c_str(), -1) > kExcerptCharacters ? "…" : "");
+        auto [excerpt, cut] = firstCharacters(summary.text, kExcerptCharacters);
+        item.excerpt = cut ? excerpt + "…" : excerpt;
       }
       if (!item.imageUrl && summary.firstImage) {
         item.imageUrl = resolved(url_, *summary.firstImage);
@@ -213,13 +220,15 @@ class DocumentReader {
     }
     // Posts without a title (as on Mastodon) are named by their first words.
     if (item.title.empty() && item.excerpt) {
-      g_autofree gchar* start = g_utf8_substring(item.excerpt->c_str(), 0, kUntitledCharacters);
-      item.title = start;
+      item.title = firstCharacters(*item.excerpt, kUntitledCharacters).first;
     }
     if (!item.imageUrl && item.content) {
       if (auto image = summarizeHtml(*item.content).firstImage) {
         item.imageUrl = resolved(url_, *image);
       }
+    }
+    if (item.link.empty() && draft_->guid && draft_->guid->starts_with("http")) {
+      item.link = *draft_->guid;  // an RSS guid is the item's permalink unless it says otherwise
     }
     item.key = draft_->guid.value_or(item.link.empty() ? item.title : item.link);
     draft_.reset();
