@@ -11,6 +11,7 @@ namespace {
 
 constexpr long long kMaxLifetimeSeconds = 10LL * 365 * 24 * 3600;
 constexpr long long kMaxSeedArticles = 100000;
+constexpr long long kMaxRefreshMinutes = 7 * 24 * 60;
 
 long long number(const std::string& option, const std::string& text, long long minimum,
                  long long maximum) {
@@ -77,6 +78,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         throw UsageError("--allow-feed-address vuole un indirizzo IP: " + address);
       }
       line.allowedFeedAddresses.push_back(address);
+    } else if (serving && option == "--feed-refresh-minutes") {
+      line.feedRefreshAge = std::chrono::minutes(number(option, value(), 0, kMaxRefreshMinutes));
     } else {
       throw UsageError("opzione non valida per " + line.command + ": " + option);
     }
@@ -90,7 +93,7 @@ const char* usageText() {
          "  orvane-service serve --db PATH [--host 127.0.0.1] [--port 0]\n"
          "                       [--access-token-ttl SECONDI] [--refresh-token-ttl SECONDI]\n"
          "                       [--test-faults] [--allow-private-feeds]\n"
-         "                       [--allow-feed-address IP]...\n"
+         "                       [--allow-feed-address IP]... [--feed-refresh-minutes N]\n"
          "  orvane-service seed --db PATH [--demo-password PASSWORD] [--articles N]\n"
          "  orvane-service invite --db PATH\n";
 }

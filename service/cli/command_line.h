@@ -2,12 +2,13 @@
 //   orvane-service serve --db PATH [--host 127.0.0.1] [--port 0]
 //                        [--access-token-ttl SECONDS] [--refresh-token-ttl SECONDS]
 //                        [--test-faults] [--allow-private-feeds]
-//                        [--allow-feed-address IP]...
+//                        [--allow-feed-address IP]... [--feed-refresh-minutes N]
 //   orvane-service seed --db PATH [--demo-password PASSWORD] [--articles N]
 //   orvane-service invite --db PATH
 // Options take their value as the next argument or after "=".
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -35,6 +36,9 @@ struct CommandLine {
   // implies it); the addresses listed may be read however they are classed.
   bool allowPrivateFeeds = false;
   std::vector<std::string> allowedFeedAddresses;
+  // A feed source is read again when its user's feed is asked for this long after
+  // its last read.
+  std::chrono::minutes feedRefreshAge{15};
   // The demo account's password, used when seed creates the account.
   std::string demoPassword = "orvane-demo-password";
   // How many articles seed writes when it creates the demo content; none: the demo

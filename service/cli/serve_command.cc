@@ -40,7 +40,7 @@ int runServe(const CommandLine& line) {
   addAuthEndpoints(router, accounts);
   addMeEndpoints(router, accounts);
   FeedFetcher fetcher(FeedNetworkRules{line.allowPrivateFeeds, line.allowedFeedAddresses});
-  FeedRefresher refresher(db, fetcher);
+  FeedRefresher refresher(db, fetcher, line.feedRefreshAge);
   ContentServices content(db);
   content.onFeedRead = [&refresher](std::int64_t userId) { refresher.refreshFor(userId); };
   addArticleEndpoints(router, content);

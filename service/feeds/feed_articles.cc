@@ -30,40 +30,29 @@ void FeedArticles::store(std::int64_t sourceId, const FeedDocument& document, st
 }
 
 void FeedArticles::storeItem(std::int64_t sourceId, const FeedItem& item, std::int64_t now) {
-  auto existing = db_.prepare("SELECT id FROM articles WHERE source_id = ?1 AND feed_key = ?2");
-  existing.bind(1, sourceId).bind(2, item.key);
-  std::int64_t id = 0;
-  if (existing.step()) {
-    id = existing.integer(0);
-    db_.prepare(
-           "UPDATE articles SET title = ?2, url = ?3, excerpt = ?4, image_path = ?5, "
-           "author = ?6, content = ?7, published_at = COALESCE(?8, published_at) WHERE id = ?1")
-        .bind(1, id)
-        .bind(2, item.title)
-        .bind(3, item.link)
-        .bindOptional(4, item.excerpt)
-        .bindOptional(5, item.imageUrl)
-        .bindOptional(6, item.author)
-        .bindOptional(7, item.content)
-        .bindOptional(8, item.publishedAt)
-        .run();
-    db_.prepare("DELETE FROM article_search WHERE rowid = ?1").bind(1, id).run();
-  } else {
-    db_.prepare(
-           "INSERT INTO articles (source_id, feed_key, title, url, excerpt, image_path, author, "
-           "published_at, content) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)")
-        .bind(1, sourceId)
-        .bind(2, item.key)
-        .bind(3, item.title)
-        .bind(4, item.link)
-        .bindOptional(5, item.excerpt)
-        .bindOptional(6, item.imageUrl)
-        .bindOptional(7, item.author)
-        .bind(8, item.publishedAt.value_or(now))
-        .bindOptional(9, item.content)
-        .run();
-    id = db_.lastInsertId();
-  }
+  // An item seen before keeps its id and, when the feed gives no date, its first one.
+  auto upsert = db_.prepare(
+      "INSERT INTO articles (source_id, feed_key, title, url, excerpt, image_path, author, "
+      "published_at, content) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, COALESCE(?8, ?10), ?9) "
+      "ON CONFLICT (source_id, feed_key) WHERE feed_key IS NOT NULL DO UPDATE SET "
+      "title = excluded.title, url = excluded.url, excerpt = excluded.excerpt, "
+      "image_path = excluded.image_path, author = excluded.author, content = excluded.content, "
+      "published_at = COALESCE(?8, articles.published_at) "
+      "RETURNING id");
+  upsert.bind(1, sourceId)
+      .bind(2, item.key)
+      .bind(3, item.title)
+      .bind(4, item.link)
+      .bindOptional(5, item.excerpt)
+      .bindOptional(6, item.imageUrl)
+      .bindOptional(7, item.author)
+      .bindOptional(8, item.publishedAt)
+      .bindOptional(9, item.content)
+      .bind(10, now);
+  upsert.step();
+  std::int64_t id = upsert.integer(0);
+  upsert.reset();
+  db_.prepare("DELETE FROM article_search WHERE rowid = ?1").bind(1, id).run();
   db_.prepare("INSERT INTO article_search (rowid, title, excerpt, body) VALUES (?1, ?2, ?3, ?4)")
       .bind(1, id)
       .bind(2, item.title)

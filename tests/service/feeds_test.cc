@@ -251,6 +251,41 @@ TEST_F(FeedsTest, ASourceWhoseFirstReadFailedIsReadWhenTheFeedIsAskedFor) {
   EXPECT_EQ(items[0]["title"], "Uno");
 }
 
+TEST_F(FeedsTest, ANewReadUpdatesKnownItemsAndAddsNewOnes) {
+  feeds.serve("/feed.xml", rss(rssDocument()));
+  LocalService::Options options;
+  options.extraArguments = {"--feed-refresh-minutes", "0"};
+  LocalService refreshing(options);
+  std::string token = refreshing.signInDemo()["access_token"];
+  HttpReply added = refreshing.call("POST", "/sources", {{"url", feeds.url("/feed.xml")}}, token);
+  ASSERT_EQ(added.status, 201) << added.printable();
+  std::int64_t sourceId = added.json()["id"];
+  auto itemsOfSource = [&] {
+    std::vector<json> items;
+    for (const json& item : allPagesFrom(refreshing, token, "/feed", "limit=100")) {
+      if (item["source"]["id"] == sourceId) items.push_back(item);
+    }
+    return items;
+  };
+  std::int64_t firstId = itemsOfSource().front()["id"];
+
+  std::string changed = rssDocument();
+  changed.replace(changed.find("Notizia 9"), 9, "Notizia 9, aggiornata");
+  changed.insert(changed.find("<item>"),
+                 "<item><title>Notizia 10</title><guid>cronache-10</guid>"
+                 "<pubDate>Wed, 10 Jun 2026 08:00:00 +0200</pubDate></item>");
+  feeds.serve("/feed.xml", rss(changed));
+  itemsOfSource();  // asks for the feed, which starts a new read
+  ASSERT_TRUE(feeds.waitForRequests("/feed.xml", 2));
+  std::vector<json> items;
+  for (int reads = 0; reads < 100 && items.size() != 7; ++reads) items = itemsOfSource();
+
+  ASSERT_EQ(items.size(), 7u);
+  EXPECT_EQ(items[0]["title"], "Notizia 10");
+  EXPECT_EQ(items[1]["title"], "Notizia 9, aggiornata");
+  EXPECT_EQ(items[1]["id"], firstId);
+}
+
 TEST_F(FeedsTest, TheServiceAnswersOthersWhileAFeedDownloads) {
   FeedServer::Document slow = rss(rssDocument());
   slow.held = true;
