@@ -4,6 +4,7 @@
 #include <gumbo.h>
 
 #include <memory>
+#include <vector>
 
 namespace orvane::service {
 
@@ -16,7 +17,19 @@ struct GumboDeleter {
 };
 using ParsedHtml = std::unique_ptr<GumboOutput, GumboDeleter>;
 
+// The parser's time grows with the square of the nesting depth, which markup from the
+// network may push as far as it likes; only the first kMaxTags tags are parsed, which
+// bounds the depth. Excerpts, images and feed links come early.
+constexpr std::size_t kMaxTags = 1000;
+
 ParsedHtml parse(std::string_view html) {
+  std::size_t tags = 0;
+  for (std::size_t i = 0; i < html.size(); ++i) {
+    if (html[i] == '<' && ++tags > kMaxTags) {
+      html = html.substr(0, i);
+      break;
+    }
+  }
   return ParsedHtml(gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size()));
 }
 
@@ -56,43 +69,59 @@ void appendCollapsed(std::string& out, std::string_view text) {
   }
 }
 
-void walk(const GumboNode* node, HtmlSummary& summary) {
-  if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_CDATA) {
-    appendCollapsed(summary.text, node->v.text.text);
-    return;
+// The element children of a node, last first, for a walk with a stack of its own: a
+// page from the network may nest deeper than a recursion could go.
+void pushChildren(const GumboNode* node, std::vector<const GumboNode*>& stack) {
+  const GumboVector& children = node->v.element.children;
+  for (unsigned i = children.length; i > 0; --i) {
+    stack.push_back(static_cast<const GumboNode*>(children.data[i - 1]));
   }
-  if (node->type != GUMBO_NODE_ELEMENT) return;
-  const GumboElement& element = node->v.element;
-  if (element.tag == GUMBO_TAG_SCRIPT || element.tag == GUMBO_TAG_STYLE ||
-      element.tag == GUMBO_TAG_TEMPLATE) {
-    return;
-  }
-  if (element.tag == GUMBO_TAG_IMG && !summary.firstImage) {
-    summary.firstImage = attribute(element, "src");
-  }
-  bool block = isBlock(element.tag);
-  if (block) appendCollapsed(summary.text, " ");
-  for (unsigned i = 0; i < element.children.length; ++i) {
-    walk(static_cast<const GumboNode*>(element.children.data[i]), summary);
-  }
-  if (block) appendCollapsed(summary.text, " ");
 }
 
-std::optional<std::string> findFeedLink(const GumboNode* node) {
-  if (node->type != GUMBO_NODE_ELEMENT) return std::nullopt;
-  const GumboElement& element = node->v.element;
-  if (element.tag == GUMBO_TAG_LINK) {
-    auto rel = attribute(element, "rel");
-    auto type = attribute(element, "type");
-    if (rel && g_ascii_strcasecmp(rel->c_str(), "alternate") == 0 && type &&
-        (*type == "application/rss+xml" || *type == "application/atom+xml")) {
-      return attribute(element, "href");
+void summarize(const GumboNode* root, HtmlSummary& summary) {
+  // nullptr marks the end of a block element.
+  std::vector<const GumboNode*> stack = {root};
+  while (!stack.empty()) {
+    const GumboNode* node = stack.back();
+    stack.pop_back();
+    if (node == nullptr) {
+      appendCollapsed(summary.text, " ");
+    } else if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_CDATA) {
+      appendCollapsed(summary.text, node->v.text.text);
+    } else if (node->type == GUMBO_NODE_ELEMENT) {
+      const GumboElement& element = node->v.element;
+      if (element.tag == GUMBO_TAG_SCRIPT || element.tag == GUMBO_TAG_STYLE ||
+          element.tag == GUMBO_TAG_TEMPLATE) {
+        continue;
+      }
+      if (element.tag == GUMBO_TAG_IMG && !summary.firstImage) {
+        summary.firstImage = attribute(element, "src");
+      }
+      if (isBlock(element.tag)) {
+        appendCollapsed(summary.text, " ");
+        stack.push_back(nullptr);
+      }
+      pushChildren(node, stack);
     }
   }
-  for (unsigned i = 0; i < element.children.length; ++i) {
-    if (auto found = findFeedLink(static_cast<const GumboNode*>(element.children.data[i]))) {
-      return found;
+}
+
+std::optional<std::string> findFeedLink(const GumboNode* root) {
+  std::vector<const GumboNode*> stack = {root};
+  while (!stack.empty()) {
+    const GumboNode* node = stack.back();
+    stack.pop_back();
+    if (node->type != GUMBO_NODE_ELEMENT) continue;
+    const GumboElement& element = node->v.element;
+    if (element.tag == GUMBO_TAG_LINK) {
+      auto rel = attribute(element, "rel");
+      auto type = attribute(element, "type");
+      if (rel && g_ascii_strcasecmp(rel->c_str(), "alternate") == 0 && type &&
+          (*type == "application/rss+xml" || *type == "application/atom+xml")) {
+        if (auto href = attribute(element, "href")) return href;
+      }
     }
+    pushChildren(node, stack);
   }
   return std::nullopt;
 }
@@ -102,7 +131,7 @@ std::optional<std::string> findFeedLink(const GumboNode* node) {
 HtmlSummary summarizeHtml(std::string_view html) {
   HtmlSummary summary;
   ParsedHtml parsed = parse(html);
-  walk(parsed->root, summary);
+  summarize(parsed->root, summary);
   while (!summary.text.empty() && summary.text.back() == ' ') summary.text.pop_back();
   if (!summary.text.empty() && summary.text.front() == ' ') summary.text.erase(0, 1);
   return summary;

@@ -300,6 +300,12 @@ TEST_F(FeedsTest, TheServiceAnswersOthersWhileAFeedDownloads) {
   feeds.release();
   HttpReply reply = preview.get();
   EXPECT_EQ(reply.status, 200) << reply.printable();
+
+  // An answer the test switch holds back, then a download: both waits in turn.
+  feeds.serve("/pronto.xml", rss(rssDocument()));
+  service.addFault({{"path", "/sources/preview"}, {"delay_ms", 20}});
+  HttpReply delayed = post("/sources/preview", {{"url", feeds.url("/pronto.xml")}});
+  EXPECT_EQ(delayed.status, 200) << delayed.printable();
 }
 
 // Without the test switch the service reads only public addresses, and the operator's
