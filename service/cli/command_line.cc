@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include <glib.h>
+
 #include <charconv>
 #include <optional>
 
@@ -9,6 +11,7 @@ namespace {
 
 constexpr long long kMaxLifetimeSeconds = 10LL * 365 * 24 * 3600;
 constexpr long long kMaxSeedArticles = 100000;
+constexpr long long kMaxRefreshMinutes = 7 * 24 * 60;
 
 long long number(const std::string& option, const std::string& text, long long minimum,
                  long long maximum) {
@@ -68,12 +71,23 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       line.articleCount = static_cast<std::size_t>(number(option, value(), 1, kMaxSeedArticles));
     } else if (serving && option == "--test-faults" && !inlineValue) {
       line.testFaults = true;
+      line.allowPrivateFeeds = true;
     } else if (serving && option == "--release-dir") {
       line.releaseDirectory = value();
     } else if (signing && option == "--manifest") {
       line.manifest = value();
     } else if (signing && option == "--key-file") {
       line.keyFile = value();
+    } else if (serving && option == "--allow-private-feeds" && !inlineValue) {
+      line.allowPrivateFeeds = true;
+    } else if (serving && option == "--allow-feed-address") {
+      std::string address = value();
+      if (!g_hostname_is_ip_address(address.c_str())) {
+        throw UsageError("--allow-feed-address vuole un indirizzo IP: " + address);
+      }
+      line.allowedFeedAddresses.push_back(address);
+    } else if (serving && option == "--feed-refresh-minutes") {
+      line.feedRefreshAge = std::chrono::minutes(number(option, value(), 0, kMaxRefreshMinutes));
     } else {
       throw UsageError("opzione non valida per " + line.command + ": " + option);
     }
@@ -91,7 +105,8 @@ const char* usageText() {
   return "uso:\n"
          "  orvane-service serve --db PATH [--host 127.0.0.1] [--port 0]\n"
          "                       [--access-token-ttl SECONDI] [--refresh-token-ttl SECONDI]\n"
-         "                       [--test-faults] [--release-dir CARTELLA]\n"
+         "                       [--test-faults] [--release-dir CARTELLA] [--allow-private-feeds]\n"
+         "                       [--allow-feed-address IP]... [--feed-refresh-minutes N]\n"
          "  orvane-service sign --manifest PATH --key-file PATH\n"
          "  orvane-service seed --db PATH [--demo-password PASSWORD] [--articles N]\n"
          "  orvane-service invite --db PATH\n";

@@ -1,13 +1,15 @@
 // The command line of orvane-service:
 //   orvane-service serve --db PATH [--host 127.0.0.1] [--port 0]
 //                        [--access-token-ttl SECONDS] [--refresh-token-ttl SECONDS]
-//                        [--test-faults] [--release-dir DIR]
+//                        [--test-faults] [--release-dir DIR] [--allow-private-feeds]
+//                        [--allow-feed-address IP]... [--feed-refresh-minutes N]
 //   orvane-service sign --manifest PATH --key-file PATH
 //   orvane-service seed --db PATH [--demo-password PASSWORD] [--articles N]
 //   orvane-service invite --db PATH
 // Options take their value as the next argument or after "=".
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -38,6 +40,13 @@ struct CommandLine {
   // on the command line).
   std::filesystem::path manifest;
   std::filesystem::path keyFile;
+  // Feeds on loopback, link-local and private networks may be read (the test switch
+  // implies it); the addresses listed may be read however they are classed.
+  bool allowPrivateFeeds = false;
+  std::vector<std::string> allowedFeedAddresses;
+  // A feed source is read again when its user's feed is asked for this long after
+  // its last read.
+  std::chrono::minutes feedRefreshAge{15};
   // The demo account's password, used when seed creates the account.
   std::string demoPassword = "orvane-demo-password";
   // How many articles seed writes when it creates the demo content; none: the demo

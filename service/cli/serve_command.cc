@@ -15,6 +15,8 @@
 #include "content/content_services.h"
 #include "content/topic_endpoints.h"
 #include "faults/test_switch.h"
+#include "feeds/feed_fetcher.h"
+#include "feeds/feed_refresher.h"
 #include "http/http_server.h"
 #include "media/media_library.h"
 #include "releases/release_files.h"
@@ -39,11 +41,14 @@ int runServe(const CommandLine& line) {
   Router router;
   addAuthEndpoints(router, accounts);
   addMeEndpoints(router, accounts);
+  FeedFetcher fetcher(FeedNetworkRules{line.allowPrivateFeeds, line.allowedFeedAddresses});
+  FeedRefresher refresher(db, fetcher, line.feedRefreshAge);
   ContentServices content(db);
+  content.onFeedRead = [&refresher](std::int64_t userId) { refresher.refreshFor(userId); };
   addArticleEndpoints(router, content);
   addTopicEndpoints(router, content);
   addAiEndpoints(router, content);
-  SourceServices sources(db);
+  SourceServices sources(db, fetcher);
   addSourceEndpoints(router, sources);
   ServiceClock clock;
   BriefingServices briefings(db, clock);

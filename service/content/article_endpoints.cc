@@ -28,6 +28,7 @@ Response page(const ArticlePage& articles, const Request& request) {
 Response feed(ContentServices& content, const Request& request) {
   int limit = limitParameter(request, kFeedPageSize);
   FeedFilter filter{textParameter(request, "category"), textParameter(request, "topic")};
+  if (content.onFeedRead) content.onFeedRead(caller(request));
   return page(content.articles.feed(caller(request), filter, limit, keysetParameter(request)),
               request);
 }

@@ -1,6 +1,6 @@
 // Runs a request through the route table: 404 and 405 for unknown paths and methods,
 // the token check on routes that need one, the handler, and the error envelope for
-// every refusal.
+// every refusal. The answer goes to `send`, at once or, for a deferred handler, later.
 #pragma once
 
 #include <functional>
@@ -19,7 +19,8 @@ class Dispatcher {
   Dispatcher(const Router& router, Authenticate authenticate)
       : router_(router), authenticate_(std::move(authenticate)) {}
 
-  Response dispatch(Request& request) const;
+  using Send = std::function<void(const Response&)>;
+  void dispatch(Request& request, const Send& send) const;
 
  private:
   const Router& router_;

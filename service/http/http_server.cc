@@ -15,6 +15,19 @@ struct HttpServer::Delayed {
   bool gone = false;
 };
 
+// A request whose handler answers later. `server` is cleared when the server goes
+// first, so a late answer finds nobody to send it to.
+struct HttpServer::Pending {
+  HttpServer* server;
+  SoupServerMessage* message;
+  Request request;
+  bool paused;
+  bool answered = false;
+  bool held = false;  // a reference to the message is taken
+  gulong disconnectHandler = 0;
+  bool gone = false;
+};
+
 namespace {
 
 // A Host header that names a host (letters, digits, dots, hyphens, or a bracketed IPv6
@@ -78,6 +91,11 @@ HttpServer::~HttpServer() {
     g_object_unref(delayed->message);
     delete delayed;
   }
+  for (const auto& pending : pending_) {
+    pending->server = nullptr;
+    g_signal_handler_disconnect(pending->message, pending->disconnectHandler);
+    g_object_unref(pending->message);
+  }
   soup_server_disconnect(server_);
   g_object_unref(server_);
 }
@@ -123,7 +141,7 @@ void HttpServer::handle(SoupServerMessage* message, const char* path, GHashTable
   Interception plan =
       interceptor_ ? interceptor_(request).value_or(Interception{}) : Interception{};
   if (plan.delayMs <= 0) {
-    complete(message, request, plan);
+    complete(message, request, plan, false);
     return;
   }
   // The answer waits on a timer; the main loop keeps serving other requests meanwhile.
@@ -151,22 +169,53 @@ void HttpServer::finishDelayed(Delayed* delayed) {
   delayed_.erase(delayed);
   SoupServerMessage* message = delayed->message;
   g_signal_handler_disconnect(message, delayed->disconnectHandler);
-  if (!delayed->gone) {
-    complete(message, delayed->request, delayed->plan);
-    if (!delayed->plan.drop) soup_server_message_unpause(message);
-  }
+  if (!delayed->gone) complete(message, delayed->request, delayed->plan, true);
   g_object_unref(message);
   delete delayed;
 }
 
-void HttpServer::complete(SoupServerMessage* message, Request& request, const Interception& plan) {
+void HttpServer::complete(SoupServerMessage* message, Request& request, const Interception& plan,
+                          bool paused) {
   if (plan.drop) {
     drop(message, request);
   } else if (plan.response) {
     send(message, request, *plan.response);
+    if (paused) soup_server_message_unpause(message);
   } else {
-    send(message, request, dispatcher_.dispatch(request));
+    answer(message, request, paused);
   }
+}
+
+void HttpServer::answer(SoupServerMessage* message, Request& request, bool paused) {
+  auto pending = std::make_shared<Pending>(Pending{this, message, request, paused});
+  dispatcher_.dispatch(request,
+                       [pending](const Response& response) { finishPending(pending, response); });
+  if (pending->answered) return;
+  g_object_ref(message);
+  pending->held = true;
+  pending->disconnectHandler = g_signal_connect(
+      message, "disconnected", G_CALLBACK(&HttpServer::onPendingDisconnected), pending.get());
+  if (!paused) soup_server_message_pause(message);
+  pending->paused = true;
+  pending_.insert(pending);
+}
+
+void HttpServer::onPendingDisconnected(SoupServerMessage*, gpointer pending) {
+  static_cast<Pending*>(pending)->gone = true;
+}
+
+void HttpServer::finishPending(const std::shared_ptr<Pending>& pending, const Response& response) {
+  HttpServer* server = pending->server;
+  if (server == nullptr || pending->answered) return;
+  pending->answered = true;
+  if (!pending->gone) {
+    server->send(pending->message, pending->request, response);
+    if (pending->paused) soup_server_message_unpause(pending->message);
+  }
+  if (!pending->held) return;
+  g_signal_handler_disconnect(pending->message, pending->disconnectHandler);
+  g_object_unref(pending->message);
+  server->pending_.erase(pending);
 }
 
 void HttpServer::send(SoupServerMessage* message, const Request& request,

@@ -1,7 +1,8 @@
 // The HTTP side of the service on libsoup's SoupServer: every path under "/api/v1"
 // becomes a Request for the dispatcher; other paths go to the file handler (the
 // service's images), and those it does not know get the 404 envelope. Runs on the
-// thread-default GLib main context.
+// thread-default GLib main context. An answer that a handler gives later keeps its
+// message paused while the loop serves other requests.
 #pragma once
 
 #include <libsoup/soup.h>
@@ -36,15 +37,21 @@ class HttpServer {
 
  private:
   struct Delayed;
+  struct Pending;
 
   static void onRequest(SoupServer* server, SoupServerMessage* message, const char* path,
                         GHashTable* query, gpointer self);
   static gboolean onDelayElapsed(gpointer delayed);
   static void onDisconnected(SoupServerMessage* message, gpointer delayed);
+  static void onPendingDisconnected(SoupServerMessage* message, gpointer pending);
+  static void finishPending(const std::shared_ptr<Pending>& pending, const Response& response);
 
   void handle(SoupServerMessage* message, const char* path, GHashTable* query);
-  // Carries out the interception (or the normal handling) now.
-  void complete(SoupServerMessage* message, Request& request, const Interception& plan);
+  // Carries out the interception (or the normal handling) now; `paused` when the
+  // message is paused already.
+  void complete(SoupServerMessage* message, Request& request, const Interception& plan,
+                bool paused);
+  void answer(SoupServerMessage* message, Request& request, bool paused);
   void send(SoupServerMessage* message, const Request& request, const Response& response);
   void drop(SoupServerMessage* message, const Request& request);
   void finishDelayed(Delayed* delayed);
@@ -56,6 +63,7 @@ class HttpServer {
   FileHandler files_;
   SoupServer* server_;
   std::set<Delayed*> delayed_;
+  std::set<std::shared_ptr<Pending>> pending_;
 };
 
 }  // namespace orvane::service

@@ -55,7 +55,14 @@ std::vector<std::string> pathSegments(std::string_view path) {
 }
 
 void Router::add(std::string method, std::string_view pattern, Access access, Handler handler) {
-  routes_.push_back(Route{std::move(method), pathSegments(pattern), access, std::move(handler)});
+  routes_.push_back(
+      Route{std::move(method), pathSegments(pattern), access, std::move(handler), {}});
+}
+
+void Router::addDeferred(std::string method, std::string_view pattern, Access access,
+                         DeferredHandler handler) {
+  routes_.push_back(
+      Route{std::move(method), pathSegments(pattern), access, {}, std::move(handler)});
 }
 
 RouteMatch Router::match(std::string_view method, std::string_view path) const {

@@ -21,11 +21,18 @@ enum class Access {
 
 using Handler = std::function<Response(Request&)>;
 
+// Hands over the answer of a request whose handler finishes later, once: a function
+// that builds the answer or throws ApiError, run where refusals become envelopes.
+using Finish = std::function<void(const std::function<Response()>& answer)>;
+// A handler that answers through `finish`, now or from a later turn of the main loop.
+using DeferredHandler = std::function<void(Request&, Finish finish)>;
+
 struct Route {
   std::string method;
   std::vector<std::string> segments;
   Access access;
-  Handler handler;
+  Handler handler;           // or, when empty,
+  DeferredHandler deferred;  // one that answers later
 };
 
 struct RouteMatch {
@@ -38,6 +45,8 @@ struct RouteMatch {
 class Router {
  public:
   void add(std::string method, std::string_view pattern, Access access, Handler handler);
+  void addDeferred(std::string method, std::string_view pattern, Access access,
+                   DeferredHandler handler);
   RouteMatch match(std::string_view method, std::string_view path) const;
 
  private:
@@ -48,6 +57,14 @@ class Router {
 template <typename Services>
 Handler handlerFor(Services& services, Response (*handler)(Services&, const Request&)) {
   return [&services, handler](Request& request) { return handler(services, request); };
+}
+
+template <typename Services>
+DeferredHandler deferredHandlerFor(Services& services,
+                                   void (*handler)(Services&, const Request&, Finish)) {
+  return [&services, handler](Request& request, Finish finish) {
+    handler(services, request, std::move(finish));
+  };
 }
 
 // The non-empty segments of a path: "/a/b/" gives {"a", "b"}.

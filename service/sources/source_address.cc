@@ -10,6 +10,8 @@ namespace orvane::service {
 
 namespace {
 
+constexpr std::string_view kHackerNewsFeed = "https://hnrss.org/frontpage";
+
 // "@user@instance" as "https://instance/@user".
 std::optional<std::string> handleProfile(const std::string& text) {
   if (text.size() < 4 || text.front() != '@') return std::nullopt;
@@ -63,6 +65,28 @@ std::string detectType(const std::string& host, const std::string& path) {
   return "rss";
 }
 
+std::string withoutTrailingSlash(std::string url) {
+  while (url.ends_with('/')) url.pop_back();
+  return url;
+}
+
+std::optional<std::string> feedUrlFor(const std::string& type, const std::string& url,
+                                      const std::string& host, const std::string& path,
+                                      const char* query) {
+  if (type == "newsapi") return std::nullopt;
+  if ((type == "reddit" || type == "mastodon") && query == nullptr && !path.ends_with(".rss")) {
+    return withoutTrailingSlash(url) + ".rss";
+  }
+  constexpr std::string_view kChannel = "/channel/";
+  if (type == "youtube" && path.starts_with(kChannel)) {
+    std::string id = path.substr(kChannel.size());
+    id = id.substr(0, id.find('/'));
+    return "https://www.youtube.com/feeds/videos.xml?channel_id=" + id;
+  }
+  if (type == "hn" && host == "news.ycombinator.com") return std::string(kHackerNewsFeed);
+  return url;
+}
+
 }  // namespace
 
 std::optional<SourceAddress> readSourceAddress(std::string_view input) {
@@ -92,7 +116,8 @@ std::optional<SourceAddress> readSourceAddress(std::string_view input) {
       g_uri_build(G_URI_FLAGS_NONE, scheme.c_str(), g_uri_get_userinfo(uri), host.c_str(),
                   g_uri_get_port(uri), path.c_str(), query, nullptr);
   g_autofree gchar* url = g_uri_to_string(normal);
-  return SourceAddress{detectType(host, path), url, host};
+  std::string type = detectType(host, path);
+  return SourceAddress{type, url, host, feedUrlFor(type, url, host, path, query)};
 }
 
 }  // namespace orvane::service

@@ -4,6 +4,7 @@
 
 #include "content/article_json.h"
 #include "content/request_values.h"
+#include "feeds/feed_reader.h"
 #include "http/api_error.h"
 #include "http/field_errors.h"
 #include "http/json_fields.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr std::size_t kMaxCustomTitle = 255;
 constexpr std::size_t kMaxTagLength = 40;
 constexpr std::size_t kMaxTags = 20;
-constexpr int kPreviewSamples = 5;
+constexpr std::size_t kPreviewSamples = 5;
 
 nlohmann::json optionalJson(const std::optional<std::string>& text) {
   return text ? nlohmann::json(*text) : nlohmann::json();
@@ -116,21 +117,54 @@ Response list(SourceServices& services, const Request& request) {
   return Response::json(200, {{"items", items}});
 }
 
-Response add(SourceServices& services, const Request& request) {
+// What a new entry of the user's list is made of.
+struct NewEntry {
+  std::int64_t user = 0;
+  SourceAddress address;
+  std::optional<std::string> customTitle;
+  std::vector<std::string> tags;
+  std::string origin;
+};
+
+// Follows the source (created when new) and stores the items of its feed, when read.
+Response follow(SourceServices& services, const NewEntry& entry, const FeedDocument* document) {
+  Transaction transaction(services.db);
+  std::int64_t now = nowMilliseconds();
+  std::int64_t id = services.sources.sourceFor(entry.address.type, entry.address.url, now);
+  if (services.sources.followedOne(entry.user, id)) throw alreadyFollowed();
+  services.sources.follow(entry.user, id, entry.customTitle, entry.tags, now);
+  if (document != nullptr) services.feedArticles.store(id, *document, now);
+  transaction.commit();
+  auto source = services.sources.followedOne(entry.user, id);
+  return Response::json(201, sourceJson(source.value(), entry.origin));
+}
+
+ApiError unreadable(const std::string& message) {
+  return ApiError(422, "validation_error", message + ".", {{"url", message}});
+}
+
+void add(SourceServices& services, const Request& request, Finish finish) {
   nlohmann::json body = request.jsonObject();
   FieldErrors errors;
   auto address = addressMember(body, errors);
   auto customTitle = customTitleMember(body, errors);
   auto tags = tagsMember(body, errors);
   errors.raiseIfAny();
-  std::int64_t user = request.session().userId;
-  Transaction transaction(services.db);
-  std::int64_t now = nowMilliseconds();
-  std::int64_t id = services.sources.sourceFor(address->type, address->url, now);
-  if (services.sources.followedOne(user, id)) throw alreadyFollowed();
-  services.sources.follow(user, id, customTitle, tags, now);
-  transaction.commit();
-  return answerWith(201, services, request, id);
+  NewEntry entry{request.session().userId, *address, customTitle, tags, request.origin};
+  auto known = services.sources.known(address->url);
+  if (known && services.sources.followedOne(entry.user, known->id)) throw alreadyFollowed();
+  // A source the service has already gets its articles from the regular reads.
+  if (known || !address->feedUrl) {
+    return finish([&]() { return follow(services, entry, nullptr); });
+  }
+  readFeed(services.fetcher, *address->feedUrl,
+           [&services, entry, finish](const FeedReading& reading) {
+             finish([&]() {
+               // Any other failure may pass: the next reads try again.
+               if (reading.forbidden) throw unreadable(reading.failure.value_or(""));
+               return follow(services, entry, reading.failure ? nullptr : &reading.document);
+             });
+           });
 }
 
 Response update(SourceServices& services, const Request& request) {
@@ -162,26 +196,65 @@ Response remove(SourceServices& services, const Request& request) {
   return Response::noContent();
 }
 
-// What the service can say of an address without fetching it: its kind and normalised
-// form, and for a source it already reads, the name, site, icon and newest titles.
-Response preview(SourceServices& services, const Request& request) {
-  FieldErrors errors;
-  auto address = addressMember(request.jsonObject(), errors);
-  errors.raiseIfAny();
-  nlohmann::json answer = {{"type", address->type}, {"url", address->url},
-                           {"title", ""},           {"site_url", nullptr},
-                           {"icon_url", nullptr},   {"sample", nlohmann::json::array()}};
-  if (auto known = services.sources.known(address->url)) {
+// What the service holds of an address it does not read: its kind and normalised form
+// and, for a source of the demo data set, the name, site, icon and newest titles.
+nlohmann::json storedPreview(SourceServices& services, const SourceAddress& address,
+                             const std::string& origin) {
+  nlohmann::json answer = {{"type", address.type}, {"url", address.url},
+                           {"title", ""},          {"site_url", nullptr},
+                           {"icon_url", nullptr},  {"sample", nlohmann::json::array()}};
+  if (auto known = services.sources.known(address.url)) {
     answer["type"] = known->type;
     answer["title"] = known->title.value_or("");
     answer["site_url"] = optionalJson(known->siteUrl);
-    answer["icon_url"] = iconJson(known->iconPath, request.origin);
-    for (const RecentTitle& recent : services.sources.recentTitles(known->id, kPreviewSamples)) {
+    answer["icon_url"] = iconJson(known->iconPath, origin);
+    for (const RecentTitle& recent :
+         services.sources.recentTitles(known->id, static_cast<int>(kPreviewSamples))) {
       answer["sample"].push_back(
           {{"title", recent.title}, {"published_at", isoTime(recent.publishedAt)}});
     }
   }
-  return Response::json(200, answer);
+  return answer;
+}
+
+// What the feed at the address says of itself: name, site, icon and newest items. A
+// page that named its feed gives way to the feed's own address.
+nlohmann::json readPreview(const SourceAddress& typed, const FeedReading& reading) {
+  std::optional<SourceAddress> discovered;
+  if (reading.discoveredUrl) discovered = readSourceAddress(*reading.discoveredUrl);
+  const SourceAddress& address = discovered ? *discovered : typed;
+  nlohmann::json sample = nlohmann::json::array();
+  const auto& items = reading.document.items;
+  for (std::size_t i = 0; i < items.size() && i < kPreviewSamples; ++i) {
+    sample.push_back(
+        {{"title", items[i].title},
+         {"published_at", items[i].publishedAt ? nlohmann::json(isoTime(*items[i].publishedAt))
+                                               : nlohmann::json()}});
+  }
+  return {{"type", address.type},
+          {"url", address.url},
+          {"title", reading.document.title},
+          {"site_url", optionalJson(reading.document.siteUrl)},
+          {"icon_url", optionalJson(reading.document.iconUrl)},
+          {"sample", sample}};
+}
+
+void preview(SourceServices& services, const Request& request, Finish finish) {
+  FieldErrors errors;
+  auto address = addressMember(request.jsonObject(), errors);
+  errors.raiseIfAny();
+  auto known = services.sources.known(address->url);
+  if (!address->feedUrl || (known && known->seeded)) {
+    return finish(
+        [&]() { return Response::json(200, storedPreview(services, *address, request.origin)); });
+  }
+  readFeed(services.fetcher, *address->feedUrl,
+           [typed = *address, finish](const FeedReading& reading) {
+             finish([&]() {
+               if (reading.failure) throw unreadable(*reading.failure);
+               return Response::json(200, readPreview(typed, reading));
+             });
+           });
 }
 
 Response tags(SourceServices& services, const Request& request) {
@@ -196,8 +269,9 @@ Response tags(SourceServices& services, const Request& request) {
 
 void addSourceEndpoints(Router& router, SourceServices& services) {
   router.add("GET", "/sources", Access::bearer, handlerFor(services, list));
-  router.add("POST", "/sources", Access::bearer, handlerFor(services, add));
-  router.add("POST", "/sources/preview", Access::bearer, handlerFor(services, preview));
+  router.addDeferred("POST", "/sources", Access::bearer, deferredHandlerFor(services, add));
+  router.addDeferred("POST", "/sources/preview", Access::bearer,
+                     deferredHandlerFor(services, preview));
   router.add("PATCH", "/sources/{id}", Access::bearer, handlerFor(services, update));
   router.add("DELETE", "/sources/{id}", Access::bearer, handlerFor(services, remove));
   router.add("GET", "/tags", Access::bearer, handlerFor(services, tags));

@@ -58,12 +58,12 @@ std::optional<FollowedSource> SourceStore::followedOne(std::int64_t userId, std:
 
 std::optional<KnownSource> SourceStore::known(const std::string& url) {
   auto row = db_.prepare(
-      "SELECT id, type, title, site_url, icon_path FROM sources WHERE url = ?1 ORDER BY id "
-      "LIMIT 1");
+      "SELECT id, type, title, site_url, icon_path, demo_key IS NOT NULL FROM sources "
+      "WHERE url = ?1 ORDER BY id LIMIT 1");
   row.bind(1, url);
   if (!row.step()) return std::nullopt;
-  return KnownSource{row.integer(0), row.text(1), row.optionalText(2), row.optionalText(3),
-                     row.optionalText(4)};
+  return KnownSource{row.integer(0),      row.text(1),         row.optionalText(2),
+                     row.optionalText(3), row.optionalText(4), row.flag(5)};
 }
 
 std::int64_t SourceStore::sourceFor(const std::string& type, const std::string& url,

@@ -31,6 +31,7 @@ struct KnownSource {
   std::optional<std::string> title;
   std::optional<std::string> siteUrl;
   std::optional<std::string> iconPath;
+  bool seeded = false;  // from the demo data set, which is never read from the network
 };
 
 struct RecentTitle {

@@ -161,6 +161,15 @@ const std::vector<std::vector<const char*>>& upgrades() {
                created_at INTEGER NOT NULL,
                UNIQUE (user_id, day)))",
       },
+      {
+          // Sources read from their feeds: when the service last read one, and for
+          // each article the key its feed gives it (guid or id), so a new read
+          // updates the article instead of adding it again.
+          "ALTER TABLE sources ADD COLUMN read_at INTEGER",
+          "ALTER TABLE articles ADD COLUMN feed_key TEXT",
+          "CREATE UNIQUE INDEX articles_by_feed_key ON articles(source_id, feed_key) "
+          "WHERE feed_key IS NOT NULL",
+      },
   };
   return steps;
 }

@@ -62,6 +62,8 @@ TEST(CommandLineTest, BadCommandLinesAreRefused) {
       {"serve", "--db", db, "--port", "70000"},
       {"serve", "--db", db, "--access-token-ttl", "0"},
       {"serve", "--db", db, "--verbose"},
+      {"serve", "--db", db, "--allow-feed-address", "intranet.example"},
+      {"seed", "--db", db, "--allow-private-feeds"},
       {"seed", "--db", db, "--test-faults"},
       {"seed", "--db", db, "--demo-password", ""},
       {"seed", "--db", db, "--articles", "0"},

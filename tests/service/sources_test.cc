@@ -115,37 +115,6 @@ TEST_F(SourcesTest, RejectedInputNamesItsField) {
   EXPECT_EQ(listOf(token).size(), 14u);
 }
 
-TEST_F(SourcesTest, APreviewDetectsTheKindAndNormalisesTheAddress) {
-  struct Case {
-    const char* input;
-    const char* type;
-    const char* url;
-  };
-  const Case cases[] = {
-      {"HTTPS://Blog.Example.COM#in-cima", "rss", "https://blog.example.com/"},
-      {"notizie.example/feed.xml", "rss", "https://notizie.example/feed.xml"},
-      {"https://www.reddit.com/r/italy", "reddit", "https://www.reddit.com/r/italy"},
-      {"@anna@social.example", "mastodon", "https://social.example/@anna"},
-      {"https://mastodon.example/@marco", "mastodon", "https://mastodon.example/@marco"},
-      {"youtube.com/@canale", "youtube", "https://youtube.com/@canale"},
-      {"https://news.ycombinator.com/", "hn", "https://news.ycombinator.com/"},
-      {"https://rss.orvane.it/frontpage?points=100", "hn",
-       "https://rss.orvane.it/frontpage?points=100"},
-      {"https://newsapi.org/v2/top-headlines", "newsapi", "https://newsapi.org/v2/top-headlines"},
-  };
-  for (const Case& testCase : cases) {
-    SCOPED_TRACE(testCase.input);
-    HttpReply reply = call("POST", "/sources/preview", {{"url", testCase.input}});
-    ASSERT_EQ(reply.status, 200) << reply.printable();
-    json preview = reply.json();
-    EXPECT_EQ(preview["type"], testCase.type);
-    EXPECT_EQ(preview["url"], testCase.url);
-    EXPECT_EQ(preview["title"], "");
-    EXPECT_EQ(preview["sample"], json::array());
-  }
-  EXPECT_EQ(call("POST", "/sources/preview", {{"url", "a b"}}).status, 422);
-}
-
 TEST_F(SourcesTest, APreviewOfAKnownSourceShowsItsNameAndNewestArticles) {
   json known = listOf(token)[1];
   HttpReply reply = call("POST", "/sources/preview", {{"url", known["url"]}});

@@ -1,0 +1,36 @@
+// An RSS 2.0, RSS 1.0 (RDF) or Atom document read into the parts the service keeps:
+// the feed's name, site and icon, and its items. Read with libxml2's streaming reader,
+// which never touches the network, never loads a DTD and never expands entities.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane::service {
+
+struct FeedItem {
+  std::string key;  // the item's guid or id, else its link, else its title
+  std::string title;
+  std::string link;
+  std::optional<std::int64_t> publishedAt;  // milliseconds since the epoch
+  std::optional<std::string> excerpt;       // plain text
+  std::optional<std::string> content;       // HTML, when the feed gives the whole text
+  std::optional<std::string> imageUrl;
+  std::optional<std::string> author;
+};
+
+struct FeedDocument {
+  std::string title;
+  std::optional<std::string> siteUrl;
+  std::optional<std::string> iconUrl;
+  std::vector<FeedItem> items;  // in the document's order
+};
+
+// None when the text is not well-formed XML or its root is none of rss, RDF or feed.
+// Relative addresses are resolved against `documentUrl`.
+std::optional<FeedDocument> readFeedDocument(std::string_view text, const std::string& documentUrl);
+
+}  // namespace orvane::service

@@ -1,0 +1,91 @@
+#include "feeds/feed_reader.h"
+
+#include <gio/gio.h>
+#include <libxml/parser.h>
+
+#include <memory>
+
+#include "feeds/html_summary.h"
+
+namespace orvane::service {
+
+namespace {
+
+const char* const kNotAFeed = "All'indirizzo non c'è un feed RSS o Atom leggibile";
+
+void onDocument(FeedFetcher& fetcher, bool followedLink, const FetchResult& fetched,
+                const std::function<void(FeedReading)>& done);
+
+// One downloaded document, read on a worker thread: a large or deeply nested document
+// takes a while, and the main loop keeps serving meanwhile.
+struct Parsing {
+  FeedFetcher& fetcher;
+  bool followedLink;
+  std::function<void(FeedReading)> done;
+  std::string body;
+  std::string url;
+  std::optional<FeedDocument> document;
+  std::optional<std::string> feedLink;
+};
+
+void parseOnWorker(GTask* task, gpointer, gpointer data, GCancellable*) {
+  auto* parsing = static_cast<Parsing*>(data);
+  parsing->document = readFeedDocument(parsing->body, parsing->url);
+  if (!parsing->document && !parsing->followedLink) {
+    parsing->feedLink = alternateFeedLink(parsing->body);
+  }
+  g_task_return_boolean(task, TRUE);
+}
+
+void onParsed(GObject*, GAsyncResult* result, gpointer) {
+  auto* parsing = static_cast<Parsing*>(g_task_get_task_data(G_TASK(result)));
+  FeedReading reading;
+  if (parsing->document) {
+    reading.document = std::move(*parsing->document);
+    return parsing->done(std::move(reading));
+  }
+  g_autofree gchar* feedUrl =
+      parsing->feedLink ? g_uri_resolve_relative(parsing->url.c_str(), parsing->feedLink->c_str(),
+                                                 G_URI_FLAGS_NONE, nullptr)
+                        : nullptr;
+  if (feedUrl == nullptr) {
+    reading.failure = kNotAFeed;
+    return parsing->done(std::move(reading));
+  }
+  std::string discovered = feedUrl;
+  FeedFetcher& fetcher = parsing->fetcher;
+  auto done = parsing->done;
+  fetcher.fetch(discovered, [&fetcher, discovered, done](const FetchResult& next) {
+    onDocument(fetcher, true, next, [discovered, done](FeedReading found) {
+      if (!found.failure) found.discoveredUrl = discovered;
+      done(std::move(found));
+    });
+  });
+}
+
+void onDocument(FeedFetcher& fetcher, bool followedLink, const FetchResult& fetched,
+                const std::function<void(FeedReading)>& done) {
+  if (fetched.failure) {
+    FeedReading reading;
+    reading.failure = fetched.failure;
+    reading.forbidden = fetched.forbidden;
+    return done(std::move(reading));
+  }
+  auto* parsing = new Parsing{fetcher, followedLink, done, fetched.body, fetched.finalUrl, {}, {}};
+  g_autoptr(GTask) task = g_task_new(nullptr, nullptr, &onParsed, nullptr);
+  g_task_set_task_data(task, parsing, [](gpointer data) { delete static_cast<Parsing*>(data); });
+  g_task_run_in_thread(task, &parseOnWorker);
+}
+
+}  // namespace
+
+void readFeed(FeedFetcher& fetcher, const std::string& url, std::function<void(FeedReading)> done) {
+  // libxml2 sets itself up once, on the main thread, before any worker uses it.
+  static const bool parserReady = (xmlInitParser(), true);
+  (void)parserReady;
+  fetcher.fetch(url, [&fetcher, done = std::move(done)](const FetchResult& fetched) {
+    onDocument(fetcher, false, fetched, done);
+  });
+}
+
+}  // namespace orvane::service

@@ -1,0 +1,36 @@
+#include "feeds/feed_refresher.h"
+
+#include <cstdio>
+
+#include "feeds/feed_reader.h"
+#include "sources/source_address.h"
+#include "store/clock.h"
+#include "store/database.h"
+
+namespace orvane::service {
+
+void FeedRefresher::refreshFor(std::int64_t userId) {
+  std::int64_t now = nowMilliseconds();
+  for (const SourceToRead& source : articles_.unreadSince(userId, now - maxAge_.count())) {
+    auto address = readSourceAddress(source.url);
+    if (!address || !address->feedUrl || !reading_.insert(source.id).second) continue;
+    std::int64_t id = source.id;
+    readFeed(fetcher_, *address->feedUrl, [this, id](const FeedReading& reading) {
+      reading_.erase(id);
+      try {
+        Transaction transaction(db_);
+        if (reading.failure) {
+          articles_.markRead(id, nowMilliseconds());
+        } else {
+          articles_.store(id, reading.document, nowMilliseconds());
+        }
+        transaction.commit();
+      } catch (const std::exception& error) {
+        std::fprintf(stderr, "orvane-service: source %lld not stored: %s\n",
+                     static_cast<long long>(id), error.what());
+      }
+    });
+  }
+}
+
+}  // namespace orvane::service

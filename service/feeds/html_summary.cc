@@ -1,0 +1,144 @@
+#include "feeds/html_summary.h"
+
+#include <glib.h>
+#include <gumbo.h>
+
+#include <memory>
+#include <vector>
+
+namespace orvane::service {
+
+namespace {
+
+struct GumboDeleter {
+  void operator()(GumboOutput* output) const {
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+  }
+};
+using ParsedHtml = std::unique_ptr<GumboOutput, GumboDeleter>;
+
+// The parser's time grows with the square of the nesting depth, which markup from the
+// network may push as far as it likes; only the first kMaxTags tags are parsed, which
+// bounds the depth. Excerpts, images and feed links come early.
+constexpr std::size_t kMaxTags = 1000;
+
+ParsedHtml parse(std::string_view html) {
+  std::size_t tags = 0;
+  for (std::size_t i = 0; i < html.size(); ++i) {
+    if (html[i] == '<' && ++tags > kMaxTags) {
+      html = html.substr(0, i);
+      break;
+    }
+  }
+  return ParsedHtml(gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size()));
+}
+
+std::optional<std::string> attribute(const GumboElement& element, const char* name) {
+  const GumboAttribute* found = gumbo_get_attribute(&element.attributes, name);
+  if (found == nullptr) return std::nullopt;
+  return std::string(found->value);
+}
+
+bool isBlock(GumboTag tag) {
+  switch (tag) {
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_BR:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_H1:
+    case GUMBO_TAG_H2:
+    case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4:
+    case GUMBO_TAG_BLOCKQUOTE:
+    case GUMBO_TAG_TR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Appends text with every run of white space as one space.
+void appendCollapsed(std::string& out, std::string_view text) {
+  for (char c : text) {
+    bool space = c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f';
+    if (!space) {
+      out += c;
+    } else if (!out.empty() && out.back() != ' ') {
+      out += ' ';
+    }
+  }
+}
+
+// The element children of a node, last first, for a walk with a stack of its own: a
+// page from the network may nest deeper than a recursion could go.
+void pushChildren(const GumboNode* node, std::vector<const GumboNode*>& stack) {
+  const GumboVector& children = node->v.element.children;
+  for (unsigned i = children.length; i > 0; --i) {
+    stack.push_back(static_cast<const GumboNode*>(children.data[i - 1]));
+  }
+}
+
+void summarize(const GumboNode* root, HtmlSummary& summary) {
+  // nullptr marks the end of a block element.
+  std::vector<const GumboNode*> stack = {root};
+  while (!stack.empty()) {
+    const GumboNode* node = stack.back();
+    stack.pop_back();
+    if (node == nullptr) {
+      appendCollapsed(summary.text, " ");
+    } else if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_CDATA) {
+      appendCollapsed(summary.text, node->v.text.text);
+    } else if (node->type == GUMBO_NODE_ELEMENT) {
+      const GumboElement& element = node->v.element;
+      if (element.tag == GUMBO_TAG_SCRIPT || element.tag == GUMBO_TAG_STYLE ||
+          element.tag == GUMBO_TAG_TEMPLATE) {
+        continue;
+      }
+      if (element.tag == GUMBO_TAG_IMG && !summary.firstImage) {
+        summary.firstImage = attribute(element, "src");
+      }
+      if (isBlock(element.tag)) {
+        appendCollapsed(summary.text, " ");
+        stack.push_back(nullptr);
+      }
+      pushChildren(node, stack);
+    }
+  }
+}
+
+std::optional<std::string> findFeedLink(const GumboNode* root) {
+  std::vector<const GumboNode*> stack = {root};
+  while (!stack.empty()) {
+    const GumboNode* node = stack.back();
+    stack.pop_back();
+    if (node->type != GUMBO_NODE_ELEMENT) continue;
+    const GumboElement& element = node->v.element;
+    if (element.tag == GUMBO_TAG_LINK) {
+      auto rel = attribute(element, "rel");
+      auto type = attribute(element, "type");
+      if (rel && g_ascii_strcasecmp(rel->c_str(), "alternate") == 0 && type &&
+          (*type == "application/rss+xml" || *type == "application/atom+xml")) {
+        if (auto href = attribute(element, "href")) return href;
+      }
+    }
+    pushChildren(node, stack);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+HtmlSummary summarizeHtml(std::string_view html) {
+  HtmlSummary summary;
+  ParsedHtml parsed = parse(html);
+  summarize(parsed->root, summary);
+  while (!summary.text.empty() && summary.text.back() == ' ') summary.text.pop_back();
+  if (!summary.text.empty() && summary.text.front() == ' ') summary.text.erase(0, 1);
+  return summary;
+}
+
+std::optional<std::string> alternateFeedLink(std::string_view html) {
+  return findFeedLink(parse(html)->root);
+}
+
+}  // namespace orvane::service
