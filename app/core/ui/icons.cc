@@ -30,6 +30,12 @@ constexpr std::array kIconNames = {
     icons::kInfo,
     icons::kBookmarkRemove,
     icons::kInsights,
+    icons::kSun,
+    icons::kSunFilled,
+    icons::kHistory,
+    icons::kSparkle,
+    icons::kTag,
+    icons::kArticle,
 };
 
 }  // namespace

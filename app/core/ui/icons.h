@@ -57,6 +57,13 @@ inline constexpr const char* kVideo = "orvane-video-symbolic";
 inline constexpr const char* kBolt = "orvane-bolt-symbolic";
 inline constexpr const char* kNewspaper = "orvane-newspaper-symbolic";
 inline constexpr const char* kLayers = "orvane-layers-symbolic";  // a story's cluster
+// The morning briefing
+inline constexpr const char* kSun = "orvane-sun-symbolic";
+inline constexpr const char* kSunFilled = "orvane-sun-filled-symbolic";
+inline constexpr const char* kHistory = "orvane-history-symbolic";
+inline constexpr const char* kSparkle = "orvane-sparkle-symbolic";
+inline constexpr const char* kTag = "orvane-tag-symbolic";
+inline constexpr const char* kArticle = "orvane-article-symbolic";
 
 }  // namespace icons
 
