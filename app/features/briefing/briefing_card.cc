@@ -98,6 +98,7 @@ void BriefingCard::onTodayChanged() {
   if (today == nullptr) return;  // loading: what was shown stays
   if (today->briefing) {
     readyTitle_.set_text(today->briefing->title);
+    setAccessibleName(ready_, today->briefing->title);
     readyIntro_.set_text(today->briefing->intro);
     readyIntro_.set_visible(!today->briefing->intro.empty());
     showPiece(&ready_);
@@ -106,6 +107,7 @@ void BriefingCard::onTodayChanged() {
   } else if (scheduledInFuture(today->expectedAt, clock_())) {
     comingSoonText_.set_text("Il briefing di oggi sarà pronto alle " +
                              formatTimeIt(*today->expectedAt) + ".");
+    setAccessibleName(comingSoon_, comingSoonText_.get_text());
     showPiece(&comingSoon_);
   } else {
     showPiece(&notReady_);

@@ -107,10 +107,8 @@ void BriefingContent::addTopItem(const BriefingTopItem& item, std::size_t positi
     coverage->get_style_context()->add_class("briefing-coverage");
     coverage->set_halign(Gtk::ALIGN_START);
     coverage->set_margin_top(4);
-    auto* inside = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
-    inside->pack_start(icon(icons::kLayers, 18), Gtk::PACK_SHRINK);
-    inside->pack_start(*Gtk::manage(new Gtk::Label("Copertura completa")), Gtk::PACK_SHRINK);
-    coverage->add(*inside);
+    setupIconButton(*coverage, *Gtk::manage(new Gtk::Image()), *Gtk::manage(new Gtk::Label()),
+                    icons::kLayers, 18, "Copertura completa");
     const std::int64_t clusterId = *item.clusterId;
     coverage->signal_clicked().connect(
         [this, clusterId] { router_.push(Routes::cluster(clusterId)); });
@@ -155,6 +153,7 @@ void BriefingContent::addBriefRow(const BriefingBriefItem& item, std::size_t pos
     button->get_style_context()->add_class("flat");
     button->get_style_context()->add_class("briefing-brief-row");
     button->add(*row);
+    setAccessibleName(*button, item.text);
     const std::int64_t articleId = item.article->id;
     button->signal_clicked().connect(
         [this, articleId] { router_.push(Routes::article(articleId)); });
@@ -188,13 +187,10 @@ Gtk::Button& BriefingContent::chip(const char* iconName, const std::string& labe
   button->set_name(key);
   button->get_style_context()->add_class("chip");
   button->get_style_context()->add_class("briefing-chip");
-  auto* inside = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6));
-  inside->pack_start(icon(iconName, 16), Gtk::PACK_SHRINK);
-  auto* name = Gtk::manage(new Gtk::Label(label));
+  auto* name = Gtk::manage(new Gtk::Label());
+  setupIconButton(*button, *Gtk::manage(new Gtk::Image()), *name, iconName, 16, label, 6);
   name->set_ellipsize(Pango::ELLIPSIZE_END);
   name->set_max_width_chars(40);
-  inside->pack_start(*name, Gtk::PACK_SHRINK);
-  button->add(*inside);
   return *button;
 }
 

@@ -38,10 +38,10 @@ void setAccessibleName(Gtk::Widget& widget, const std::string& name) {
 }
 
 void setupIconButton(Gtk::Button& button, Gtk::Image& image, Gtk::Label& label,
-                     const char* iconName, int iconSize, const std::string& text) {
+                     const char* iconName, int iconSize, const std::string& text, int spacing) {
   setupIcon(image, iconName, iconSize);
   label.set_text(text);
-  auto* inside = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
+  auto* inside = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, spacing));
   inside->pack_start(image, Gtk::PACK_SHRINK);
   inside->pack_start(label, Gtk::PACK_SHRINK);
   button.add(*inside);

@@ -18,8 +18,9 @@ void limitLines(Gtk::Label& label, int lines);
 void setupIcon(Gtk::Image& image, const char* iconName, int size, const char* styleClass = nullptr);
 // The name assistive technologies read for a control whose text sits deeper inside it.
 void setAccessibleName(Gtk::Widget& widget, const std::string& name);
-// A button holding `iconName` at `iconSize`, 8 apart from `text`, named after the text.
+// A button holding `iconName` at `iconSize`, `spacing` apart from `text`, named after the
+// text.
 void setupIconButton(Gtk::Button& button, Gtk::Image& image, Gtk::Label& label,
-                     const char* iconName, int iconSize, const std::string& text);
+                     const char* iconName, int iconSize, const std::string& text, int spacing = 8);
 
 }  // namespace orvane

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <atk/atk.h>
 #include <nlohmann/json.hpp>
 
 #include <atomic>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "app_screens.h"
+#include "core/async/spawn.h"
 #include "core/auth/auth_controller.h"
 #include "core/router/route_table.h"
 #include "core/router/router.h"
@@ -381,6 +383,11 @@ TEST_F(BriefingScreensTest, TheLayoutCarriesItsKeysAndTheKeyboardReachesEveryLin
   EXPECT_EQ(texts("briefing_top_1_article_103"), "Fonte");
   EXPECT_EQ(texts("briefing_brief_1"), "•|Con articolo|Fonte");
   EXPECT_EQ(shown("briefing_cluster_0"), nullptr);  // one article: no full coverage
+  for (const char* key : {"briefing_top_0_article_101", "briefing_brief_1", "briefing_cluster_1"})
+    EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(shown(key)->gobj())),
+                 std::string(key) == "briefing_brief_1"     ? "Con articolo"
+                 : std::string(key) == "briefing_cluster_1" ? "Copertura completa"
+                                                            : "Fonte Uno");
   EXPECT_EQ(services->get<BriefingCache>().load()->id, 77);
 
   // At most 760 wide, within margins of 16.
@@ -462,19 +469,41 @@ TEST_F(BriefingScreensTest, TheFeedsRefreshAlsoRefreshesTheCard) {
 }
 
 TEST_F(BriefingScreensTest, DISABLED_Screenshots) {
+  auto take = [&](const std::string& name) {
+    for (bool dark : {false, true}) {
+      theme->apply(dark);
+      testing::waitForStillPicture(*window);
+      testing::saveScreenshot(*window, "briefing-" + name + (dark ? "-dark" : "-light"));
+    }
+    theme->apply(false);
+  };
   serviceClock(todayAt(6, 0));
   now = todayAt(7, 10);
   openCard();
-  ASSERT_TRUE(showing("briefing_not_ready"));
-  settings({{"briefing_time", "00:00"}});
-  service.call("DELETE", "/__test/clock");
   BriefingScreen& screen = openScreen();
-  ASSERT_TRUE(iterateUntil([&] { return settled(screen); }));
-  for (bool dark : {false, true}) {
-    theme->apply(dark);
-    testing::waitForStillPicture(*window);
-    testing::saveScreenshot(*window, std::string("briefing-") + (dark ? "dark" : "light"));
-  }
+  ASSERT_TRUE(showing("briefing_not_ready"));
+  ASSERT_TRUE(showing("briefing_generate_button"));
+  take("not-ready");
+  runTask(screen.generate());
+  closeAll();
+
+  openCard();
+  ASSERT_TRUE(showing("briefing_today_card"));
+  take("card");
+  closeAll();
+
+  openScreen();
+  ASSERT_TRUE(showing("briefing_content"));
+  take("screen");
+  auto position = dynamic_cast<BriefingContent*>(shown("briefing_content"))->get_vadjustment();
+  ASSERT_TRUE(iterateUntil([&] { return position->get_upper() > position->get_page_size(); }));
+  position->set_value(position->get_upper());
+  take("screen-end");
+  closeAll();
+
+  show(std::make_unique<BriefingArchiveScreen>(*services));
+  ASSERT_TRUE(showing("briefing_archive_list"));
+  take("archive");
 }
 
 }  // namespace
