@@ -9,6 +9,7 @@
 #include "core/utils/time_texts_it.h"
 #include "features/briefing/briefing_routes.h"
 #include "features/briefing/briefing_text.h"
+#include "features/feed/article_parts.h"
 
 namespace orvane {
 
@@ -21,9 +22,7 @@ BriefingCard::BriefingCard(ServiceContainer& services, BriefingClock clock)
       generateNow_("Prepara ora"),
       today_(services.get<BriefingTodayHolder>(), [this] { onTodayChanged(); }) {
   set_name("briefing_card");
-  set_margin_start(16);
-  set_margin_end(16);
-  set_margin_top(16);
+  setMargins(*this, 16, 16, 16, 0);
 
   ready_.set_name("briefing_today_card");
   ready_.get_style_context()->add_class("briefing-today-card");
@@ -44,10 +43,7 @@ BriefingCard::BriefingCard(ServiceContainer& services, BriefingClock clock)
   // The card itself is the keyboard's stop: Enter on it opens the same screen.
   readButton_.set_can_focus(false);
   readButton_.signal_clicked().connect([this] { openToday(); });
-  readyContent_.set_margin_start(16);
-  readyContent_.set_margin_top(14);
-  readyContent_.set_margin_end(8);
-  readyContent_.set_margin_bottom(8);
+  setMargins(readyContent_, 16, 8, 14, 8);
   readyContent_.pack_start(readyHeading_, Gtk::PACK_SHRINK);
   readyContent_.pack_start(readyTitle_, Gtk::PACK_SHRINK);
   readyContent_.pack_start(readyIntro_, Gtk::PACK_SHRINK);
@@ -60,10 +56,7 @@ BriefingCard::BriefingCard(ServiceContainer& services, BriefingClock clock)
   comingSoon_.signal_clicked().connect([this] { openToday(); });
   setupIcon(comingSoonIcon_, icons::kSun, 16, "secondary-text");
   setupBriefingText(comingSoonText_, "", "briefing-muted-small");
-  comingSoonContent_.set_margin_start(4);
-  comingSoonContent_.set_margin_end(4);
-  comingSoonContent_.set_margin_top(8);
-  comingSoonContent_.set_margin_bottom(8);
+  setMargins(comingSoonContent_, 4, 4, 8, 8);
   comingSoonContent_.pack_start(comingSoonIcon_, Gtk::PACK_SHRINK);
   comingSoonContent_.pack_start(comingSoonText_, Gtk::PACK_EXPAND_WIDGET);
   comingSoon_.add(comingSoonContent_);

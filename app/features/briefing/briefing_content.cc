@@ -6,6 +6,7 @@
 #include "core/utils/time_texts_it.h"
 #include "features/briefing/briefing_text.h"
 #include "features/briefing/wrap_row.h"
+#include "features/feed/article_parts.h"
 
 namespace orvane {
 namespace {
@@ -36,10 +37,7 @@ BriefingContent::BriefingContent(Router& router) : router_(router) {
   set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   set_hexpand(true);
   set_vexpand(true);
-  column_.set_margin_start(16);
-  column_.set_margin_end(16);
-  column_.set_margin_top(8);
-  column_.set_margin_bottom(32);
+  setMargins(column_, 16, 16, 8, 32);
   column_.set_focus_vadjustment(get_vadjustment());
   clamp_.add(column_);
   add(clamp_);

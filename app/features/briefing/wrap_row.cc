@@ -11,8 +11,8 @@ WrapRow::WrapRow(int columnSpacing, int rowSpacing)
 }
 
 WrapRow::~WrapRow() {
-  // The children are unparented (and, when managed, destroyed) before the container goes.
-  while (!children_.empty()) remove(*children_.back());
+  // Unparented (and, when managed, destroyed) before the container goes.
+  for (Gtk::Widget* child : children_) child->unparent();
 }
 
 Gtk::SizeRequestMode WrapRow::get_request_mode_vfunc() const {
