@@ -11,13 +11,15 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app_screens.h"
-#include "core/async/spawn.h"
 #include "core/auth/auth_controller.h"
 #include "core/router/route_table.h"
 #include "core/router/router.h"
@@ -383,11 +385,12 @@ TEST_F(BriefingScreensTest, TheLayoutCarriesItsKeysAndTheKeyboardReachesEveryLin
   EXPECT_EQ(texts("briefing_top_1_article_103"), "Fonte");
   EXPECT_EQ(texts("briefing_brief_1"), "•|Con articolo|Fonte");
   EXPECT_EQ(shown("briefing_cluster_0"), nullptr);  // one article: no full coverage
-  for (const char* key : {"briefing_top_0_article_101", "briefing_brief_1", "briefing_cluster_1"})
-    EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(shown(key)->gobj())),
-                 std::string(key) == "briefing_brief_1"     ? "Con articolo"
-                 : std::string(key) == "briefing_cluster_1" ? "Copertura completa"
-                                                            : "Fonte Uno");
+  // Assistive technologies read the visible text.
+  const std::pair<const char*, const char*> names[] = {{"briefing_top_0_article_101", "Fonte Uno"},
+                                                       {"briefing_cluster_1", "Copertura completa"},
+                                                       {"briefing_brief_1", "Con articolo"}};
+  for (const auto& [key, name] : names)
+    EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(shown(key)->gobj())), name) << key;
   EXPECT_EQ(services->get<BriefingCache>().load()->id, 77);
 
   // At most 760 wide, within margins of 16.
@@ -483,6 +486,8 @@ TEST_F(BriefingScreensTest, DISABLED_Screenshots) {
   BriefingScreen& screen = openScreen();
   ASSERT_TRUE(showing("briefing_not_ready"));
   ASSERT_TRUE(showing("briefing_generate_button"));
+  service.addFault({{"path", "/briefings/today"}, {"method", "POST"}, {"status", 409}});
+  runTask(screen.generate());
   take("not-ready");
   runTask(screen.generate());
   closeAll();
