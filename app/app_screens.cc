@@ -2,6 +2,8 @@
 
 #include "features/article/article_screen.h"
 #include "features/auth/auth_routes.h"
+#include "features/briefing/briefing_archive_screen.h"
+#include "features/briefing/briefing_screen.h"
 #include "features/cluster/cluster_screen.h"
 #include "features/home/home_shell.h"
 #include "features/home/splash_screen.h"
@@ -31,6 +33,16 @@ ScreenRegistry appScreens() {
   });
   screens.add("/search", [](ServiceContainer& services, const RouteMatch&) {
     return std::make_unique<SearchScreen>(services);
+  });
+  screens.add("/briefing/today", [](ServiceContainer& services, const RouteMatch& match) {
+    return std::make_unique<BriefingScreen>(services, std::nullopt,
+                                            match.queryValue("generate") == "1");
+  });
+  screens.add("/briefing/archive", [](ServiceContainer& services, const RouteMatch&) {
+    return std::make_unique<BriefingArchiveScreen>(services);
+  });
+  screens.add("/briefing/:id", [](ServiceContainer& services, const RouteMatch& match) {
+    return std::make_unique<BriefingScreen>(services, match.integer("id"), false);
   });
   return screens;
 }

@@ -32,6 +32,9 @@ constexpr std::array kIconNames = {
     // The reader's.
     icons::kArticle,        icons::kBookmarkAdd,   icons::kTextSmaller,
     icons::kTextLarger,     icons::kTag,           icons::kInsights,
+    // The morning briefing's.
+    icons::kSun,            icons::kSunFilled,     icons::kHistory,
+    icons::kSparkle,
 };
 
 }  // namespace

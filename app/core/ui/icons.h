@@ -63,6 +63,11 @@ inline constexpr const char* kBookmarkAdd = "orvane-bookmark-add-symbolic";
 inline constexpr const char* kTextSmaller = "orvane-text-decrease-symbolic";
 inline constexpr const char* kTextLarger = "orvane-text-increase-symbolic";
 inline constexpr const char* kTag = "orvane-tag-symbolic";
+// The morning briefing
+inline constexpr const char* kSun = "orvane-sun-symbolic";
+inline constexpr const char* kSunFilled = "orvane-sun-filled-symbolic";
+inline constexpr const char* kHistory = "orvane-history-symbolic";
+inline constexpr const char* kSparkle = "orvane-sparkle-symbolic";
 
 }  // namespace icons
 

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "core/api/api_exception.h"
+#include "core/async/shared_task.h"
 #include "core/async/spawn.h"
 #include "core/models/source.h"
 #include "core/router/router.h"
@@ -13,6 +14,8 @@
 #include "core/ui/image_loader.h"
 #include "core/ui/scroll_end.h"
 #include "core/utils/diagnostics.h"
+#include "features/briefing/briefing_card.h"
+#include "features/briefing/briefing_today_watch.h"
 #include "features/feed/feed_controller.h"
 #include "features/sources/sources_controller.h"
 
@@ -32,6 +35,13 @@ Task<void> awaitLogged(Task<void> work, const char* what) {
     failure = "unknown failure";
   }
   if (!failure.empty()) debugPrint(component::kFeed, std::string(what) + " failed: " + failure);
+}
+
+// Runs both refreshes at the same time and completes when both have.
+Task<void> refreshBoth(Task<void> feed, Task<void> briefing) {
+  SharedTask<void> briefingRun(awaitLogged(std::move(briefing), "briefing refresh"));
+  co_await awaitLogged(std::move(feed), "refresh");
+  co_await briefingRun;
 }
 
 int columnsFor(int width) {
@@ -71,6 +81,8 @@ FeedScreen::FeedScreen(ServiceContainer& services)
 
   updateSlot_.set_name("feed_update_slot");
   briefingSlot_.set_name("feed_briefing_slot");
+  briefingCard_ = std::make_unique<BriefingCard>(services);
+  briefingSlot_.pack_start(*briefingCard_, Gtk::PACK_SHRINK);
   setMargins(featuredSlot_, 16, 16, 16, 0);
   grid_.set_name("feed_grid");
   grid_.property_margin() = 16;
@@ -89,7 +101,7 @@ FeedScreen::FeedScreen(ServiceContainer& services)
   pack_start(errorView_, Gtk::PACK_EXPAND_WIDGET);
   pack_start(list_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
-  // The slots stay empty until the update and briefing cards fill them.
+  // The slot stays empty until the update card fills it.
   updateSlot_.hide();
   // Their visibility follows the feed state, whatever show_all() says.
   for (Gtk::Widget* managed : std::initializer_list<Gtk::Widget*>{
@@ -305,8 +317,7 @@ void FeedScreen::_onScroll() {
 }
 
 Task<void> FeedScreen::_refresh() {
-  // The briefing card's refresh joins this one once the card exists.
-  return awaitLogged(feed_.refresh(), "refresh");
+  return refreshBoth(feed_.refresh(), services_.get<BriefingTodayHolder>().refresh());
 }
 
 }  // namespace orvane

@@ -1,8 +1,9 @@
 // The first section of the home shell: the user's articles, the newest as the featured
 // card and the others in a grid of 1, 2 or 3 columns (by the width the feed has: below
 // 600, up to 1200, above), the chips of the categories of the user's sources, the offline
-// banner, the slots of the update and briefing cards, paging near the end of the list
-// and a footer.
+// banner, the briefing card (with no category selected), the slot of the update card,
+// paging near the end of the list and a footer. Refreshing also refreshes today's
+// briefing, at the same time.
 //
 // It watches the feed state and updates only what changed: a next page adds rows to the
 // grid, a flag change updates the cards of one article, so the scroll position and the
@@ -30,6 +31,7 @@
 
 namespace orvane {
 
+class BriefingCard;
 class FeedController;
 class ImageLoader;
 class ServiceContainer;
@@ -111,6 +113,7 @@ class FeedScreen : public Gtk::Box {
   FeedGrid grid_;
   FeedFooter footer_;
 
+  std::unique_ptr<BriefingCard> briefingCard_;
   std::unique_ptr<FeaturedArticleCard> featured_;
   bool listShown_ = false;
 };
