@@ -5,6 +5,7 @@
 #include "features/home/home_shell.h"
 #include "features/home/splash_screen.h"
 #include "features/search/search_screen.h"
+#include "features/sources/source_edit_screen.h"
 
 namespace orvane {
 
@@ -16,6 +17,9 @@ ScreenRegistry appScreens() {
   addAuthScreens(screens);
   screens.add("/home", [](ServiceContainer& services, const RouteMatch&) {
     return std::make_unique<HomeShell>(services);
+  });
+  screens.add("/sources/:id/edit", [](ServiceContainer& services, const RouteMatch& match) {
+    return std::make_unique<SourceEditScreen>(services, match.integer("id"));
   });
   screens.add("/clusters/:id", [](ServiceContainer& services, const RouteMatch& match) {
     return std::make_unique<ClusterScreen>(services, match.integer("id"));
