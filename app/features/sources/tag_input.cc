@@ -28,8 +28,11 @@ void setUpChipGroup(Gtk::FlowBox& group) {
 
 void addToGroup(Gtk::FlowBox& group, Gtk::Widget& chip) {
   group.add(chip);
-  if (auto* child = dynamic_cast<Gtk::FlowBoxChild*>(chip.get_parent()))
+  chip.show_all();
+  if (auto* child = dynamic_cast<Gtk::FlowBoxChild*>(chip.get_parent())) {
     child->set_can_focus(false);
+    child->show();
+  }
 }
 
 }  // namespace
@@ -64,13 +67,14 @@ TagInput::TagInput(const std::string& fieldKey, const Glib::ustring& label,
   completion_->signal_match_selected().connect(
       [this](const Gtk::TreeModel::iterator& row) {
         const Glib::ustring chosen = (*row)[completionColumns_.text];
-        field_.entry().set_text("");
+        replaceText("");
         addAll({chosen});
         return true;
       },
       false);
   entry.set_completion(completion_);
 
+  suggestionsHeading_.set_name("tag_suggestions_heading");
   suggestionsHeading_.set_xalign(0);
   suggestionsHeading_.get_style_context()->add_class("caption");
   suggestionsHeading_.get_style_context()->add_class("dim-label");
@@ -105,7 +109,7 @@ void TagInput::setEnabled(bool enabled) {
 }
 
 void TagInput::onChanged() {
-  if (splitting_) return;
+  if (settingText_) return;
   if (error_) setError(std::nullopt);
   const std::string text = field_.entry().get_text();
   if (text.find(',') == std::string::npos) return;
@@ -114,17 +118,22 @@ void TagInput::onChanged() {
   for (std::size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
     pieces.push_back(text.substr(start, comma - start));
   // The text after the last comma stays in the entry as typed, the caret after it.
-  splitting_ = true;
-  field_.entry().set_text(text.substr(start));
-  field_.entry().set_position(-1);
-  splitting_ = false;
+  replaceText(text.substr(start));
   addAll(pieces);
+}
+
+void TagInput::replaceText(const std::string& text) {
+  // Not a change of the user's: the message stays.
+  settingText_ = true;
+  field_.entry().set_text(text);
+  field_.entry().set_position(-1);
+  settingText_ = false;
 }
 
 void TagInput::submitText() {
   if (!enabled_) return;
   addAll({field_.entry().get_text()});
-  field_.entry().set_text("");
+  replaceText("");
 }
 
 bool TagInput::onEntryKey(GdkEventKey* event) {
@@ -204,7 +213,6 @@ void TagInput::rebuildChips() {
     addToGroup(chips_, *chip);
     chipWidgets_.push_back(std::move(chip));
   }
-  chips_.show_all();
   chips_.set_visible(!tags_.empty());
 }
 
@@ -237,7 +245,6 @@ void TagInput::rebuildSuggestions() {
     suggestionWidgets_.push_back(std::move(chip));
   }
   const bool shown = enabled_ && !suggestionWidgets_.empty();
-  suggestionChips_.show_all();
   suggestionChips_.set_visible(shown);
   suggestionsHeading_.set_visible(shown);
 }

@@ -51,6 +51,7 @@ class TagInput : public Gtk::Box {
  private:
   void onChanged();
   void submitText();
+  void replaceText(const std::string& text);
   bool onEntryKey(GdkEventKey* event);
   void setError(std::optional<std::string> error);
   void rebuildChips();
@@ -69,7 +70,7 @@ class TagInput : public Gtk::Box {
   std::vector<std::string> suggestions_;
   std::optional<std::string> error_;
   bool enabled_ = true;
-  bool splitting_ = false;
+  bool settingText_ = false;
 
   Gtk::FlowBox chips_;
   FormField field_;
