@@ -85,7 +85,6 @@ AddSourceSheet::AddSourceSheet(Gtk::Window& parent, ServiceContainer& services, 
   name_.entry().signal_activate().connect([this] { submit(); });
   previewSection_.pack_end(tagInput_, Gtk::PACK_SHRINK);
   previewSection_.pack_end(name_, Gtk::PACK_SHRINK);
-  previewSection_.set_no_show_all(true);
 
   errorBanner_.set_no_show_all(true);
 
@@ -162,6 +161,8 @@ void AddSourceSheet::runPreview() {
   const std::string address = url_.text();
   if (!url_.showCheck(validateSourceUrl(address))) return;
   previewing_ = true;
+  // The address field is insensitive meanwhile, and loses the keyboard.
+  focusToName_ = url_.entry().is_focus();
   update();
   spawn(_preview(trimWhiteSpace(address), lifetime_.token()));
 }
@@ -188,7 +189,7 @@ Task<void> AddSourceSheet::_preview(std::string address, LifetimeToken alive) {
     setError(failure);
   }
   update();
-  if (preview_ && url_.entry().has_focus()) name_.entry().grab_focus();
+  if (focusToName_) (preview_ ? name_.entry() : url_.entry()).grab_focus();
 }
 
 void AddSourceSheet::submit() {
@@ -249,7 +250,6 @@ void AddSourceSheet::update() {
   previewRing_.set_visible(previewing_);
   previewLabel_.set_text(previewing_ ? "Anteprima…" : "Anteprima");
   previewSection_.set_visible(preview_.has_value());
-  if (preview_) previewSection_.show_all();
   name_.entry().set_sensitive(idle);
   tagInput_.setEnabled(idle);
   cancel_.set_sensitive(idle);

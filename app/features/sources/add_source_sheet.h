@@ -69,6 +69,7 @@ class AddSourceSheet : public Gtk::Dialog {
   bool previewing_ = false;
   bool submitting_ = false;
   bool closed_ = false;
+  bool focusToName_ = false;  // the keyboard was in the address field when a preview began
 
   Gtk::ScrolledWindow scroller_;
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 16};

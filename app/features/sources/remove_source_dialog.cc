@@ -21,6 +21,7 @@ RemoveSourceDialog::RemoveSourceDialog(Gtk::Window& parent, const std::string& d
   title_.set_xalign(0);
   title_.get_style_context()->add_class("title-text");
   text_.set_text("\"" + displayTitle + "\" verrà rimossa dal tuo account.");
+  text_.set_name("source_remove_text");
   text_.set_xalign(0);
   text_.set_line_wrap(true);
   text_.set_max_width_chars(40);
