@@ -14,10 +14,12 @@ SourceCard::SourceCard(const Source& source, Action onEdit, Action onDelete) : s
 
   badge_.get_style_context()->add_class("source-badge");
   badge_.set_valign(Gtk::ALIGN_CENTER);
+  badge_.set_size_request(40, 40);
   typeIcon_.set_from_icon_name(sourceTypeIcon(source.type), Gtk::ICON_SIZE_BUTTON);
   typeIcon_.set_pixel_size(20);
-  typeIcon_.set_hexpand(true);
-  badge_.pack_start(typeIcon_, Gtk::PACK_EXPAND_WIDGET);
+  typeIcon_.set_halign(Gtk::ALIGN_CENTER);
+  typeIcon_.set_valign(Gtk::ALIGN_CENTER);
+  badge_.set_center_widget(typeIcon_);
 
   title_.set_text(source.displayTitle());
   title_.set_xalign(0);

@@ -122,6 +122,7 @@ SourceEditScreen::SourceEditScreen(ServiceContainer& services, std::int64_t id)
   note->set_line_wrap(true);
   urlNote_.pack_start(*swap, Gtk::PACK_SHRINK);
   urlNote_.pack_start(*note, Gtk::PACK_EXPAND_WIDGET);
+  urlNote_.show_all_children();
   urlNote_.set_no_show_all(true);
   errorBanner_.set_no_show_all(true);
 

@@ -380,5 +380,46 @@ TEST_F(SourcesScreensTest,
   ASSERT_TRUE(iterateUntil([&] { return card(list[0].id) != nullptr; }));
 }
 
+TEST_F(SourcesScreensTest, DISABLED_Screenshots) {
+  const std::int64_t id = follow("https://ilfogliotecnico.example/feed.xml", {"tech", "Italia"});
+  follow("https://www.reddit.com/r/italy/", {"Italia"}, "Reddit Italia");
+  follow("https://news.ycombinator.com/rss");
+  open();
+  for (bool dark : {false, true}) {
+    theme->apply(dark);
+    const std::string variant = dark ? "dark" : "light";
+    testing::waitForStillPicture(*window);
+    testing::saveScreenshot(*window, "sources-list-" + variant);
+
+    click(*shown("sources_add_button"));
+    Gtk::Window& sheet = dialog();
+    ASSERT_TRUE(iterateUntil([&] { return sheet.get_mapped(); }));
+    dynamic_cast<Gtk::Entry*>(findByKey(sheet, "add_source_url"))
+        ->set_text("northwind-review.example/rss");
+    pressKey(sheet, GDK_KEY_Return);
+    ASSERT_TRUE(iterateUntil([&] { return findByKey(sheet, "add_source_preview") != nullptr; }));
+    dynamic_cast<Gtk::Entry*>(findByKey(sheet, "add_source_tags"))->set_text("scienza,clima,");
+    testing::waitForStillPicture(sheet);
+    testing::saveScreenshot(sheet, "sources-add-" + variant);
+    pressKey(sheet, GDK_KEY_Escape);
+    ASSERT_TRUE(iterateUntil([&] { return screen()->openDialog() == nullptr; }));
+
+    pick(id, "delete");
+    ASSERT_TRUE(iterateUntil([&] { return dialog().get_mapped(); }));
+    testing::waitForStillPicture(dialog());
+    testing::saveScreenshot(dialog(), "sources-remove-" + variant);
+    pressKey(dialog(), GDK_KEY_Escape);
+    ASSERT_TRUE(iterateUntil([&] { return screen()->openDialog() == nullptr; }));
+
+    router().push(Routes::sourceEdit(id));
+    ASSERT_TRUE(iterateUntil([&] { return shown("source_edit_url") != nullptr; }));
+    dynamic_cast<Gtk::Entry*>(shown("source_edit_url"))->set_text("https://altro.example/rss");
+    testing::waitForStillPicture(*window);
+    testing::saveScreenshot(*window, "sources-edit-" + variant);
+    router().back();
+    ASSERT_TRUE(iterateUntil([&] { return screen() != nullptr; }));
+  }
+}
+
 }  // namespace
 }  // namespace orvane
