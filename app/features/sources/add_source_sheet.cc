@@ -7,16 +7,11 @@
 #include "core/service_container.h"
 #include "core/ui/icons.h"
 #include "core/ui/image_loader.h"
+#include "features/auth/auth_screen.h"
 #include "features/sources/sources_controller.h"
 #include "features/sources/sources_repository.h"
 
 namespace orvane {
-
-namespace {
-
-constexpr const char* kUnexpected = "Errore imprevisto. Riprova.";
-
-}  // namespace
 
 std::optional<std::string> validateSourceUrl(const std::string& value) {
   const std::string text = trimWhiteSpace(value);
@@ -172,10 +167,8 @@ Task<void> AddSourceSheet::_preview(std::string address, LifetimeToken alive) {
   std::string failure;
   try {
     found = co_await services_.get<SourcesRepository>().preview(std::move(address));
-  } catch (const ApiException& error) {
-    failure = error.message();
   } catch (...) {
-    failure = kUnexpected;
+    failure = apiMessageOr(std::current_exception(), kUnexpectedFailureMessage);
   }
   if (!alive) co_return;
   previewing_ = false;
@@ -208,10 +201,8 @@ Task<void> AddSourceSheet::_submit(SourcePreview preview, std::optional<std::str
   try {
     co_await services_.get<SourcesController>().add(preview.url, preview.type, std::move(name),
                                                     std::move(tags));
-  } catch (const ApiException& error) {
-    failure = error.message();
   } catch (...) {
-    failure = kUnexpected;
+    failure = apiMessageOr(std::current_exception(), kUnexpectedFailureMessage);
   }
   if (!alive) co_return;
   submitting_ = false;

@@ -9,14 +9,13 @@
 #include "core/service_container.h"
 #include "core/ui/icons.h"
 #include "core/ui/transient_messages.h"
+#include "features/auth/auth_screen.h"
 #include "features/sources/sources_controller.h"
 #include "features/sources/user_tags.h"
 
 namespace orvane {
 
 namespace {
-
-constexpr const char* kUnexpected = "Errore imprevisto. Riprova.";
 
 std::optional<Source> findSource(SourcesController& sources, std::int64_t id) {
   const std::vector<Source>* list = sources.value().valueOrNull();
@@ -229,7 +228,7 @@ Task<void> SourceEditScreen::_save(std::optional<std::string> name, std::vector<
     urlError = fieldError(error, "url");
     if (!titleError && !tagsError && !urlError) failure = error.message();
   } catch (...) {
-    failure = kUnexpected;
+    failure = kUnexpectedFailureMessage;
   }
   if (!alive) co_return;
   saving_ = false;

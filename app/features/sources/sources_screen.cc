@@ -10,6 +10,7 @@
 #include "core/service_container.h"
 #include "core/ui/icons.h"
 #include "core/ui/transient_messages.h"
+#include "features/auth/auth_screen.h"
 #include "features/sources/add_source_sheet.h"
 #include "features/sources/remove_source_dialog.h"
 #include "features/sources/sources_controller.h"
@@ -18,7 +19,6 @@ namespace orvane {
 namespace {
 
 constexpr const char* kGenericError = "Impossibile caricare le fonti.";
-constexpr const char* kUnexpected = "Errore imprevisto. Riprova.";
 
 std::string countText(std::size_t count) {
   return count == 1 ? "1 fonte configurata" : std::to_string(count) + " fonti configurate";
@@ -191,10 +191,8 @@ Task<void> SourcesScreen::_remove(std::int64_t id, LifetimeToken alive) {
   std::string message = "Fonte rimossa";
   try {
     co_await sources_.remove(id);
-  } catch (const ApiException& failure) {
-    message = failure.message();
   } catch (...) {
-    message = kUnexpected;
+    message = apiMessageOr(std::current_exception(), kUnexpectedFailureMessage);
   }
   if (alive && get_mapped()) services_.get<TransientMessages>().show(message);
 }
