@@ -240,6 +240,8 @@ void AddSourceSheet::update() {
   previewIcon_.set_visible(!previewing_);
   previewRing_.set_visible(previewing_);
   previewLabel_.set_text(previewing_ ? "Anteprima…" : "Anteprima");
+  if (auto accessible = previewButton_.get_accessible())
+    accessible->set_name(previewLabel_.get_text());
   previewSection_.set_visible(preview_.has_value());
   name_.entry().set_sensitive(idle);
   tagInput_.setEnabled(idle);

@@ -1,6 +1,8 @@
 #include "features/sources/sources_screen.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "core/api/api_exception.h"
@@ -140,21 +142,39 @@ void SourcesScreen::showList(const std::vector<Source>& all) {
   noResults_.set_visible(!all.empty() && selection.sources.empty());
   cards_.set_visible(!selection.sources.empty());
   if (selection.sources == shown_) return;
-  // The cards are few; a changed list gets new ones, the keyboard stays in the list.
-  Gtk::Widget* focus = window() != nullptr ? window()->get_focus() : nullptr;
-  const bool focusInList = focus != nullptr && (focus == &cards_ || focus->is_ancestor(cards_));
-  for (auto& card : cardWidgets_) cards_.remove(*card);
-  cardWidgets_.clear();
   shown_ = std::move(selection.sources);
+  // Cards of unchanged sources stay (and keep the keyboard); the others are built anew.
+  // The keyboard stays in the list: on its card, or on the one now in the removed one's place.
+  Gtk::Widget* focus = window() != nullptr ? window()->get_focus() : nullptr;
+  std::optional<std::size_t> focused;
+  std::vector<std::unique_ptr<SourceCard>> old = std::move(cardWidgets_);
+  cardWidgets_.clear();
+  for (std::size_t i = 0; i < old.size(); ++i) {
+    if (focus != nullptr && (focus == old[i].get() || focus->is_ancestor(*old[i]))) focused = i;
+    cards_.remove(*old[i]);
+  }
+  Gtk::Widget* refocus = nullptr;
   for (const Source& source : shown_) {
-    auto card = std::make_unique<SourceCard>(
-        source, [this](const Source& chosen) { openEdit(chosen); },
-        [this](const Source& chosen) { confirmDelete(chosen); });
+    auto same = std::find_if(old.begin(), old.end(), [&](const std::unique_ptr<SourceCard>& card) {
+      return card && card->source() == source;
+    });
+    std::unique_ptr<SourceCard> card;
+    if (same != old.end()) {
+      if (focused && static_cast<std::size_t>(same - old.begin()) == *focused)
+        refocus = same->get();
+      card = std::move(*same);
+    } else {
+      card = std::make_unique<SourceCard>(
+          source, [this](const Source& chosen) { openEdit(chosen); },
+          [this](const Source& chosen) { confirmDelete(chosen); });
+    }
     cards_.append(*card);
     card->show();
     cardWidgets_.push_back(std::move(card));
   }
-  if (focusInList && !cardWidgets_.empty()) cardWidgets_.front()->grab_focus();
+  if (focused && refocus == nullptr && !cardWidgets_.empty())
+    refocus = cardWidgets_[std::min(*focused, cardWidgets_.size() - 1)].get();
+  if (refocus != nullptr) refocus->grab_focus();
 }
 
 void SourcesScreen::choose(TagChoice choice) {

@@ -330,7 +330,11 @@ TEST_F(SourcesScreensTest,
   router().back();
 
   ASSERT_TRUE(iterateUntil([&] { return card(id) != nullptr; }));
-  click(*card(id));  // the row edits, as "Modifica" does
+  // Enter on a card edits it, as a click and "Modifica" do.
+  card(other)->grab_focus();
+  pressKey(*window, GDK_KEY_Up);
+  ASSERT_TRUE(card(id)->is_focus());
+  pressKey(*window, GDK_KEY_Return);
   ASSERT_TRUE(iterateUntil([&] { return shown("source_edit_title") != nullptr; }));
   Gtk::Widget* save = shown("source_edit_save");
   auto* title = dynamic_cast<Gtk::Entry*>(shown("source_edit_title"));
