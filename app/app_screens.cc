@@ -8,6 +8,7 @@
 #include "features/home/home_shell.h"
 #include "features/home/splash_screen.h"
 #include "features/search/search_screen.h"
+#include "features/sources/source_edit_screen.h"
 #include "features/topics/topic_feed_screen.h"
 
 namespace orvane {
@@ -23,6 +24,9 @@ ScreenRegistry appScreens() {
   });
   screens.add("/article/:id", [](ServiceContainer& services, const RouteMatch& match) {
     return std::make_unique<ArticleScreen>(services, match.integer("id"));
+  });
+  screens.add("/sources/:id/edit", [](ServiceContainer& services, const RouteMatch& match) {
+    return std::make_unique<SourceEditScreen>(services, match.integer("id"));
   });
   screens.add("/clusters/:id", [](ServiceContainer& services, const RouteMatch& match) {
     return std::make_unique<ClusterScreen>(services, match.integer("id"));

@@ -66,7 +66,9 @@ class StateHolder {
   // Runs `work` as a new load and publishes its record, or its failure as the error
   // state, unless a newer load began meanwhile or the holder is gone. The state is left
   // as it is until then: publish loading first where the screen should show it.
-  void load(Task<T> work) { spawn(_publishWhenDone(this, beginLoad(), std::move(work))); }
+  void load(Task<T> work) { spawn(reload(std::move(work))); }
+  // The same load, for a caller that waits until its outcome is published.
+  Task<void> reload(Task<T> work) { return _publishWhenDone(this, beginLoad(), std::move(work)); }
 
  private:
   // Static, with everything by value: the frame outlives the holder when it is discarded.

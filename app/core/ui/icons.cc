@@ -35,6 +35,8 @@ constexpr std::array kIconNames = {
     // The morning briefing's.
     icons::kSun,            icons::kSunFilled,     icons::kHistory,
     icons::kSparkle,
+    // The sources'.
+    icons::kLink,           icons::kFilterOff,     icons::kSwap,
 };
 
 }  // namespace

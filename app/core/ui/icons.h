@@ -49,6 +49,10 @@ inline constexpr const char* kEdit = "orvane-edit-symbolic";
 inline constexpr const char* kDelete = "orvane-delete-symbolic";
 inline constexpr const char* kMore = "orvane-more-symbolic";
 inline constexpr const char* kImageOff = "orvane-image-off-symbolic";
+inline constexpr const char* kTag = "orvane-tag-symbolic";
+inline constexpr const char* kLink = "orvane-link-symbolic";
+inline constexpr const char* kFilterOff = "orvane-filter-off-symbolic";
+inline constexpr const char* kSwap = "orvane-swap-symbolic";
 // Source types (source_icon.h)
 inline constexpr const char* kRss = "orvane-rss-symbolic";
 inline constexpr const char* kForum = "orvane-forum-symbolic";
@@ -62,7 +66,6 @@ inline constexpr const char* kArticle = "orvane-article-symbolic";
 inline constexpr const char* kBookmarkAdd = "orvane-bookmark-add-symbolic";
 inline constexpr const char* kTextSmaller = "orvane-text-decrease-symbolic";
 inline constexpr const char* kTextLarger = "orvane-text-increase-symbolic";
-inline constexpr const char* kTag = "orvane-tag-symbolic";
 // The morning briefing
 inline constexpr const char* kSun = "orvane-sun-symbolic";
 inline constexpr const char* kSunFilled = "orvane-sun-filled-symbolic";

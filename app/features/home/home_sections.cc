@@ -3,6 +3,7 @@
 #include "features/feed/feed_screen.h"
 #include "features/home/section_placeholder.h"
 #include "features/saved/saved_screen.h"
+#include "features/sources/sources_screen.h"
 #include "features/topics/topics_screen.h"
 
 namespace orvane {
@@ -36,8 +37,10 @@ HomeSectionView makeSavedSection(ServiceContainer& services) {
   return {std::move(screen), [shown] { shown->scrollToTop(); }};
 }
 
-HomeSectionView makeSourcesSection(ServiceContainer&) {
-  return placeholder(3, "home_section_sources");
+HomeSectionView makeSourcesSection(ServiceContainer& services) {
+  auto screen = std::make_unique<SourcesScreen>(services);
+  SourcesScreen* shown = screen.get();
+  return {std::move(screen), [shown] { shown->scrollToTop(); }};
 }
 
 HomeSectionView makeSettingsSection(ServiceContainer&) {

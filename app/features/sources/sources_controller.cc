@@ -33,9 +33,9 @@ SourcesController::SourcesController(ServiceContainer& services)
   load(repository_.list());
 }
 
-void SourcesController::refresh() {
+Task<void> SourcesController::refresh() {
   publish(AsyncValue<SourceList>::loading());
-  load(repository_.list());
+  return reload(repository_.list());
 }
 
 SourceList SourcesController::_currentList() const {

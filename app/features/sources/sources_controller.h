@@ -24,8 +24,8 @@ class SourcesController : public StateHolder<std::vector<Source>> {
   // Starts loading the list at once.
   explicit SourcesController(ServiceContainer& services);
 
-  // Loading, then the list or the failure.
-  void refresh();
+  // Loading, then the list or the failure; completes when the list is shown.
+  Task<void> refresh();
 
   // The created source, appended (or put in place of an entry with its id).
   Task<Source> add(std::string url, std::string type, std::optional<std::string> customTitle,

@@ -199,7 +199,7 @@ TEST_F(FeedScreenTest, NearTheEndOneNextPageIsAskedForAndAppendedUnderTheSameCar
   EXPECT_NE(shown("feed_footer_end"), nullptr);
   // Sources loading again change the chips, not the cards.
   auto& sources = services->get<SourcesController>();
-  sources.refresh();
+  spawn(sources.refresh());
   ASSERT_TRUE(iterateUntil([&] { return sources.value().hasData(); }));
   EXPECT_EQ(testing::findAllByKey(*window, "article_90001").size(), 1u);
   EXPECT_EQ(shown(cardKey(before - 1)), lastCard);

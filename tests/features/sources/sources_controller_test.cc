@@ -183,7 +183,7 @@ TEST_F(SourcesControllerRulesTest, ALoadFailureIsTheErrorStateUntilARefreshSucce
   EXPECT_THROW(std::rethrow_exception(controller.value().error()), ApiException);
 
   reply("GET", "/sources", 200, json::object());
-  controller.refresh();
+  spawn(controller.refresh());
   EXPECT_TRUE(controller.value().isLoading());
   ASSERT_TRUE(iterateUntil([&] { return controller.value().hasData(); }));
   EXPECT_TRUE(controller.value().value().empty());
@@ -233,7 +233,7 @@ TEST_F(SourcesControllerServiceTest, ChangesReachTheServiceAndTheSharedList) {
 
   runTask(controller.remove(added.id));
   EXPECT_EQ(controller.value().value().size(), 14u);
-  controller.refresh();
+  spawn(controller.refresh());
   ASSERT_TRUE(iterateUntil([&] { return controller.value().hasData(); }));
   EXPECT_EQ(controller.value().value()[3], moved);
   EXPECT_EQ(controller.value().value().size(), 14u);

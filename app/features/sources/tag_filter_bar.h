@@ -1,0 +1,45 @@
+// The sources screen's filter: one sideways-scrolling row of chips, "Tutte", one per tag
+// ("tag (count)") and "Senza tag (count)". Tapping a chip chooses it; tapping the chosen
+// one keeps it chosen. Named "tag_filter_all", "tag_filter_" + tag, "tag_filter_untagged".
+#pragma once
+
+#include <gtkmm.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "features/sources/source_filter.h"
+
+namespace orvane {
+
+class TagFilterBar : public Gtk::ScrolledWindow {
+ public:
+  using OnChosen = std::function<void(TagChoice)>;
+
+  explicit TagFilterBar(OnChosen onChosen);
+
+  // The chips of `selection`, the one it applies marked.
+  void show(const SourceSelection& selection);
+
+ private:
+  struct Chip {
+    std::string label;
+    std::string key;
+    TagChoice choice;
+    bool marked;
+  };
+  void rebuild(const std::vector<Chip>& chips);
+  void addChip(const Chip& chip);
+  void mark(const std::vector<Chip>& chips);
+
+  OnChosen onChosen_;
+  Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  std::vector<std::string> labels_;  // of the chips shown, in order
+  std::vector<std::unique_ptr<Gtk::ToggleButton>> chips_;
+  std::vector<std::unique_ptr<Gtk::ToggleButton>> retired_;
+  bool marking_ = false;
+};
+
+}  // namespace orvane
