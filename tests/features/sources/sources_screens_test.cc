@@ -308,8 +308,22 @@ TEST_F(SourcesScreensTest, ASuggestionPreviewsTheBridgeAndAFailureShowsInTheBann
   auto* url = dynamic_cast<Gtk::Entry*>(findByKey(sheet, "add_source_url"));
   EXPECT_EQ(url->get_text(), hackerNewsBridgeAddress() + "/frontpage");
 
+  // The service would read the bridge's feed from the internet: its answer stands in.
+  const std::string top = hackerNewsBridgeAddress() + "/frontpage?points=100";
+  service.addFault({{"path", "/sources/preview"},
+                    {"status", 200},
+                    {"envelope", false},
+                    {"content_type", "application/json"},
+                    {"body", json{{"type", "hn"},
+                                  {"url", top},
+                                  {"title", "Hacker News"},
+                                  {"site_url", nullptr},
+                                  {"icon_url", nullptr},
+                                  {"sample", json::array()}}
+                                 .dump()}});
   click(*findByKey(sheet, "add_source_suggestion_hn_top"));
   ASSERT_TRUE(iterateUntil([&] { return findByKey(sheet, "add_source_preview") != nullptr; }));
+  EXPECT_EQ(url->get_text(), top);
   EXPECT_EQ(findByKey(sheet, "error_banner"), nullptr);
   EXPECT_TRUE(text(sheet, "add_source_preview_kind").starts_with("Hacker News"));
 
