@@ -27,29 +27,71 @@ void RouterHost::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
   backAction_.setEnabled(router_.canGoBack());
 }
 
+void RouterHost::FocusMemory::remember(Gtk::Widget* widget) {
+  forget();
+  if (widget == nullptr) return;
+  widget_ = widget->gobj();
+  g_object_add_weak_pointer(G_OBJECT(widget_), reinterpret_cast<gpointer*>(&widget_));
+}
+
+void RouterHost::FocusMemory::forget() {
+  if (widget_ == nullptr) return;
+  g_object_remove_weak_pointer(G_OBJECT(widget_), reinterpret_cast<gpointer*>(&widget_));
+  widget_ = nullptr;
+}
+
+Gtk::Widget* RouterHost::FocusMemory::widget() const {
+  return widget_ == nullptr ? nullptr : Glib::wrap(widget_);
+}
+
 Gtk::Widget* RouterHost::currentScreen() const {
-  return screensShown_.empty() ? nullptr : screensShown_.back().second.get();
+  return screensShown_.empty() ? nullptr : screensShown_.back().screen.get();
+}
+
+RouterHost::Shown* RouterHost::top() {
+  return screensShown_.empty() ? nullptr : &screensShown_.back();
 }
 
 void RouterHost::sync() {
   const auto& stack = router_.stack();
+  const std::uint64_t shownBefore = top() != nullptr ? top()->id : 0;
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  Gtk::Widget* focused = window != nullptr ? window->get_focus() : nullptr;
   // Screens of entries that left the stack go.
-  std::erase_if(screensShown_, [&](auto& shown) {
+  std::erase_if(screensShown_, [&](Shown& shown) {
     bool kept = std::any_of(stack.begin(), stack.end(),
-                            [&](const Router::Entry& entry) { return entry.id == shown.first; });
-    if (!kept) remove(*shown.second);
+                            [&](const Router::Entry& entry) { return entry.id == shown.id; });
+    if (!kept) remove(*shown.screen);
     return !kept;
   });
   // New entries get their screens, in stack order.
   for (size_t i = 0; i < stack.size(); ++i) {
-    if (i < screensShown_.size() && screensShown_[i].first == stack[i].id) continue;
+    if (i < screensShown_.size() && screensShown_[i].id == stack[i].id) continue;
     auto screen = screens_.build(services_, matchRoute(stack[i].location));
     add(*screen);
     screen->show();
     screensShown_.insert(screensShown_.begin() + static_cast<std::ptrdiff_t>(i),
-                         {stack[i].id, std::move(screen)});
+                         Shown{stack[i].id, std::move(screen)});
   }
-  if (auto* top = currentScreen()) set_visible_child(*top);
+  for (Shown& shown : screensShown_) {
+    // The screen that was on top is now covered: it keeps its focused widget.
+    if (shown.id == shownBefore && &shown != top() && focused != nullptr &&
+        focused->is_ancestor(*shown.screen)) {
+      shown.focus->remember(focused);
+    }
+  }
+  if (Shown* shown = top()) {
+    set_visible_child(*shown->screen);
+    // Uncovered again: the focus goes back where it was.
+    if (shown->id != shownBefore) {
+      Gtk::Widget* remembered = shown->focus->widget();
+      if (remembered != nullptr && remembered->is_ancestor(*shown->screen) &&
+          remembered->get_can_focus()) {
+        remembered->grab_focus();
+      }
+      shown->focus->forget();
+    }
+  }
   backAction_.setEnabled(router_.canGoBack());
 }
 

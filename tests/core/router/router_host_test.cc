@@ -95,6 +95,29 @@ TEST_F(RouterHostTest, EscapeGoesToAFocusedEntryFirstAndBackOnlyWhenNothingTookI
   EXPECT_EQ(router.current().location, "/home");
 }
 
+TEST_F(RouterHostTest, GoingBackGivesTheFocusBackToTheWidgetThatHadIt) {
+  auto& router = services->get<Router>();
+  router.push("/search");
+  settle();
+  auto* entry = control<Gtk::SearchEntry>(*host, "search_stand_in");
+  ASSERT_NE(entry, nullptr);
+  entry->grab_focus();
+  router.push("/article/5");
+  settle();
+  window.unset_focus();  // as a screen that takes the focus for itself
+  router.back();
+  settle();
+  EXPECT_EQ(window.get_focus(), entry);
+
+  // A screen replaced by "go" is not covered: nothing is remembered for it.
+  router.push("/article/6");
+  settle();
+  window.unset_focus();
+  router.go("/search");
+  settle();
+  EXPECT_NE(window.get_focus(), control<Gtk::SearchEntry>(*host, "search_stand_in"));
+}
+
 TEST_F(RouterHostTest, AnUnknownLocationShowsNotFoundWithAWayHome) {
   auto& router = services->get<Router>();
   router.push("/nessuna/parte");
