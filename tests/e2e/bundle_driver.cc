@@ -1,0 +1,69 @@
+#include "e2e/bundle_driver.h"
+
+#include <sstream>
+
+#include "support/temp_dir.h"
+#include "support/test_loop.h"
+
+namespace orvane::testing {
+
+using namespace std::chrono_literals;
+
+std::string orvaneWindow(pid_t pid) {
+  std::string search =
+      "xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^Orvane$'";
+  std::string windows;
+  iterateUntil([&] { return !(windows = commandOutput(search)).empty(); }, 20s);
+  return windows.substr(0, windows.find('\n'));
+}
+
+BundleDriver::BundleDriver(const std::filesystem::path& dir,
+                           std::map<std::string, std::string> environment)
+    : focusLog_(dir / "focus.txt"), mappedLog_(dir / "mapped.txt") {
+  environment["GTK_MODULES"] = ORVANE_FOCUS_PROBE;
+  environment["ORVANE_FOCUS_OUT"] = focusLog_.string();
+  environment["ORVANE_MAPPED_OUT"] = mappedLog_.string();
+  orvane_ = std::make_unique<ChildProcess>(
+      std::vector<std::string>{std::string(ORVANE_BUNDLE_DIR) + "/orvane"}, std::move(environment),
+      dir);
+  window_ = orvaneWindow(orvane_->pid());
+  if (!window_.empty()) commandOutput("xdotool windowfocus --sync " + window_);
+}
+
+std::string BundleDriver::focused() const {
+  std::string log = readFile(focusLog_);
+  if (log.empty()) return {};
+  log.pop_back();
+  return log.substr(log.rfind('\n') + 1);
+}
+
+bool BundleDriver::shows(const std::string& name) const {
+  // "+name" when it was mapped, "-name" when unmapped; several widgets may share a name.
+  std::istringstream lines(readFile(mappedLog_));
+  int count = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() < 2 || line.compare(1, std::string::npos, name) != 0) continue;
+    count += line[0] == '+' ? 1 : -1;
+  }
+  return count > 0;
+}
+
+void BundleDriver::key(const std::string& keys) const {
+  commandOutput("xdotool key " + keys);
+}
+
+void BundleDriver::type(const std::string& text) const {
+  commandOutput("xdotool type --delay 15 '" + text + "'");
+}
+
+bool BundleDriver::signIn(const std::string& email, const std::string& password) const {
+  if (!iterateUntil([&] { return focused() == "login_email"; }, 20s)) return false;
+  type(email);
+  key("Tab");
+  if (!iterateUntil([&] { return focused() == "login_password"; })) return false;
+  type(password);
+  key("Return");
+  return iterateUntil([&] { return shows("home_shell"); }, 20s);
+}
+
+}  // namespace orvane::testing

@@ -1,0 +1,47 @@
+// The real program driven from outside, as a user drives it: started from its bundle
+// with the focus probe loaded (which widget has the focus, which named widgets are on
+// screen), its window found with xdotool, keys typed into it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "support/child_process.h"
+
+namespace orvane::testing {
+
+// The first visible window titled "Orvane" of process `pid`, "" when none shows in time.
+std::string orvaneWindow(pid_t pid);
+
+class BundleDriver {
+ public:
+  // Starts the bundle in `dir` (its logs there) with the extra environment `environment`.
+  BundleDriver(const std::filesystem::path& dir, std::map<std::string, std::string> environment);
+
+  ChildProcess& process() { return *orvane_; }
+  // The program's window, focused; "" when it did not show.
+  const std::string& window() const { return window_; }
+
+  // The name of the widget that has the keyboard focus now.
+  std::string focused() const;
+  // Whether a widget named `name` is on screen.
+  bool shows(const std::string& name) const;
+  // Presses keys in xdotool's notation ("Tab", "ctrl+s"), or types text.
+  void key(const std::string& keys) const;
+  void type(const std::string& text) const;
+
+  // From the sign-in screen to the home shell, with the keyboard alone.
+  bool signIn(const std::string& email, const std::string& password) const;
+
+ private:
+  std::filesystem::path focusLog_;
+  std::filesystem::path mappedLog_;
+  std::unique_ptr<ChildProcess> orvane_;
+  std::string window_;
+};
+
+}  // namespace orvane::testing
