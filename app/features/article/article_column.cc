@@ -65,7 +65,6 @@ ArticleColumn::ArticleColumn(ServiceContainer& services, ReaderController& reade
   dateRow_.pack_end(smaller_, Gtk::PACK_SHRINK);
 
   aiBox_.set_margin_top(16);
-  buildButtonRow(topics_, 8, 4);
   topics_.set_name("article_topics");
   topics_.set_margin_top(12);
   aiBox_.pack_start(summary_, Gtk::PACK_SHRINK);
@@ -96,7 +95,6 @@ ArticleColumn::ArticleColumn(ServiceContainer& services, ReaderController& reade
   withoutText_.pack_start(excerpt_, Gtk::PACK_SHRINK);
   withoutText_.pack_start(note_, Gtk::PACK_SHRINK);
 
-  buildButtonRow(buttons_, 12, 8);
   buttons_.set_margin_top(28);
   buildIconButton(original_, "article_open_original", icons::kOpenExternal, "Apri originale",
                   "suggested-action");
@@ -151,9 +149,7 @@ void ArticleColumn::setArticle(const Article& article) {
 }
 
 void ArticleColumn::showTopics(const std::vector<Topic>& topics) {
-  for (auto& chip : chips_) {
-    if (Gtk::Widget* holder = chip->get_parent()) topics_.remove(*holder);
-  }
+  for (auto& chip : chips_) topics_.remove(*chip);
   chips_.clear();
   for (const Topic& topic : topics) {
     const std::string text = topic.label.empty() ? topic.slug : topic.label;

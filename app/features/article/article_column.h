@@ -15,6 +15,7 @@
 
 #include "core/models/article.h"
 #include "core/ui/article_image.h"
+#include "core/ui/wrap_row.h"
 #include "features/article/article_body.h"
 #include "features/article/reader_cards.h"
 #include "features/article/reader_panel.h"
@@ -60,7 +61,7 @@ class ArticleColumn : public Gtk::Box {
 
   Gtk::Box aiBox_{Gtk::ORIENTATION_VERTICAL, 0};
   SummaryCard summary_{""};
-  Gtk::FlowBox topics_;
+  WrapRow topics_{8, 4};
   std::vector<std::unique_ptr<Gtk::Button>> chips_;
 
   ReaderPanel panel_;
@@ -71,7 +72,7 @@ class ArticleColumn : public Gtk::Box {
   Gtk::Label excerpt_;
   Gtk::Label note_;
 
-  Gtk::FlowBox buttons_;
+  WrapRow buttons_{12, 8};
   Gtk::Button original_;
   Gtk::Button discussion_;
   Gtk::Button saveBottom_;

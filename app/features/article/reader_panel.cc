@@ -20,7 +20,6 @@ ReaderPanel::ReaderPanel(ReaderController& reader)
                         [this] { spawn(reader_.translateAll()); }),
       toggle_([this](bool show) { reader_.setShowTranslation(show); }) {
   set_name("article_reader_panel");
-  buildButtonRow(actions_, 8, 8);
   actions_.set_margin_top(16);
   buildIconButton(deepDive_, "article_deep_dive_button", icons::kInsights, "Approfondisci",
                   "tonal");

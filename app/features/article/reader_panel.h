@@ -6,6 +6,8 @@
 
 #include <gtkmm.h>
 
+#include "core/ui/wrap_row.h"
+
 #include "features/article/reader_cards.h"
 #include "features/article/reader_state.h"
 
@@ -21,7 +23,7 @@ class ReaderPanel : public Gtk::Box {
 
  private:
   ReaderController& reader_;
-  Gtk::FlowBox actions_;
+  WrapRow actions_{8, 8};
   Gtk::Button deepDive_;
   Gtk::Button translate_;
   DeepDiveCard deepDiveCard_;

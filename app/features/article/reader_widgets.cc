@@ -31,32 +31,14 @@ void buildToolButton(Gtk::Button& button, const std::string& key, const char* ic
     atk_object_set_name(accessible, tooltip.c_str());
 }
 
-void buildButtonRow(Gtk::FlowBox& row, int spacing, int rowSpacing) {
-  row.set_selection_mode(Gtk::SELECTION_NONE);
-  row.set_column_spacing(spacing);
-  row.set_row_spacing(rowSpacing);
-  row.set_homogeneous(false);
-  row.set_min_children_per_line(1);
-  row.set_max_children_per_line(32);
-  row.set_valign(Gtk::ALIGN_START);
-  row.get_style_context()->add_class("reader-row");
-}
-
-void appendToRow(Gtk::FlowBox& row, Gtk::Widget& widget) {
-  // At its natural width, whatever room the row's line leaves.
-  widget.set_halign(Gtk::ALIGN_START);
+void appendToRow(WrapRow& row, Gtk::Widget& widget) {
   row.add(widget);
-  if (auto* child = dynamic_cast<Gtk::FlowBoxChild*>(widget.get_parent())) {
-    child->set_can_focus(false);
-    child->set_no_show_all(true);
-    child->show();
-  }
   widget.show_all();
+  widget.set_no_show_all(true);
 }
 
 void showInRow(Gtk::Widget& widget, bool shown) {
-  Gtk::Widget* holder = widget.get_parent();
-  (holder != nullptr ? *holder : widget).set_visible(shown);
+  widget.set_visible(shown);
 }
 
 void setLabelMetrics(Gtk::Label& label, double lineHeight, double pixels) {

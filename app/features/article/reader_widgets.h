@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "core/ui/wrap_row.h"
+
 namespace orvane {
 
 // A button with an icon and a text, named `key`, styled with `styleClass`.
@@ -15,12 +17,10 @@ void buildIconButton(Gtk::Button& button, const std::string& key, const char* ic
 void buildToolButton(Gtk::Button& button, const std::string& key, const char* iconName,
                      const std::string& tooltip);
 
-// A wrapping row of buttons `spacing` apart and `rowSpacing` between rows; its children
-// take no focus of their own, so Tab goes from button to button.
-void buildButtonRow(Gtk::FlowBox& row, int spacing, int rowSpacing);
-// Shows or hides `widget` in its row (with the row's child holding it).
+// Adds `widget` to a wrapping row at its natural width; from then on its visibility is
+// the row's to decide (showInRow), whatever show_all() of the parents says.
+void appendToRow(WrapRow& row, Gtk::Widget& widget);
 void showInRow(Gtk::Widget& widget, bool shown);
-void appendToRow(Gtk::FlowBox& row, Gtk::Widget& widget);
 
 // The label's line height (a multiple of its font size) and, when `pixels` is above 0,
 // its font size in logical pixels; the rest of its style comes from the theme.

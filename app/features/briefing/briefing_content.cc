@@ -5,7 +5,7 @@
 #include "core/ui/icons.h"
 #include "core/utils/time_texts_it.h"
 #include "features/briefing/briefing_text.h"
-#include "features/briefing/wrap_row.h"
+#include "core/ui/wrap_row.h"
 #include "features/feed/article_parts.h"
 
 namespace orvane {

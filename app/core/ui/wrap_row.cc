@@ -1,4 +1,4 @@
-#include "features/briefing/wrap_row.h"
+#include "core/ui/wrap_row.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-// A row of small controls (the article chips of a briefing) that wraps onto further
-// rows when the width runs out. Unlike a flow box it adds no focusable cells of its own:
-// Tab moves from one control to the next in the order they were added.
+// A row of small controls (chips, buttons) that wraps onto further rows when the width
+// runs out, each at its natural width. Unlike a flow box it adds no focusable cells of its
+// own: Tab moves from one control to the next in the order they were added.
 #pragma once
 
 #include <gtkmm.h>
