@@ -112,12 +112,12 @@ void TopicsScreen::showOverview(const TopicsOverview& overview) {
   const bool empty = overview.isEmpty();
   emptyView_.set_visible(empty);
 
-  chipsRow_.clear();
+  for (auto& chip : chips_) chipsRow_.remove(*chip);
   chips_.clear();
   for (const TopicCount& topic : overview.followed) {
     auto chip = std::make_unique<FollowedTopicChip>(
         topic, [this, topic] { openTopic(topic); }, [this, topic] { unfollow(topic); });
-    chipsRow_.append(*chip);
+    chipsRow_.add(*chip);
     chip->show();
     chips_.push_back(std::move(chip));
   }
@@ -147,7 +147,7 @@ std::string TopicsScreen::focusedPart() const {
   const Gtk::Widget* focus = window != nullptr ? window->get_focus() : nullptr;
   if (focus == nullptr) return {};
   if (!focus->is_ancestor(const_cast<Gtk::Box&>(tilesColumn_)) &&
-      !focus->is_ancestor(const_cast<WrappingRow&>(chipsRow_)))
+      !focus->is_ancestor(const_cast<WrapRow&>(chipsRow_)))
     return {};
   return focus->get_name();
 }

@@ -21,8 +21,8 @@
 #include "core/ui/progress_ring.h"
 #include "core/ui/refreshable_list.h"
 #include "core/ui/status_views.h"
+#include "core/ui/wrap_row.h"
 #include "features/topics/topic_widgets.h"
-#include "features/topics/wrapping_row.h"
 
 namespace orvane {
 
@@ -69,7 +69,7 @@ class TopicsScreen : public Gtk::Box {
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};
   EmptyStateView emptyView_;
   SectionTitle followedTitle_;
-  WrappingRow chipsRow_{8, 4};
+  WrapRow chipsRow_{8, 4};
   SectionTitle trendingTitle_;
   Gtk::Box tilesColumn_{Gtk::ORIENTATION_VERTICAL, 8};
   std::vector<std::unique_ptr<FollowedTopicChip>> chips_;
