@@ -64,7 +64,8 @@ BriefingTimeDialog::BriefingTimeDialog(Gtk::Window* parent, int hour, int minute
   set_default_response(Gtk::RESPONSE_OK);
   signal_response().connect([this](int response) { onAnswer(response); });
   show_all_children();
-  hour_.grab_focus();
+  // The hours take the keyboard once the dialog is on screen, so that Tab goes on from them.
+  signal_map().connect([this] { hour_.grab_focus(); });
 }
 
 std::string BriefingTimeDialog::chosenTime() const {
