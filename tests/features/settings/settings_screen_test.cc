@@ -295,5 +295,21 @@ TEST_F(SettingsScreenTest, EsciSignsOutAtOnce) {
   }));
 }
 
+TEST_F(SettingsScreenTest, DISABLED_Screenshots) {
+  start();
+  for (bool dark : {false, true}) {
+    theme->apply(dark);
+    const std::string variant = dark ? "dark" : "light";
+    open();
+    testing::waitForStillPicture(*window);
+    testing::saveScreenshot(*window, "settings-" + variant);
+    openTimeDialog();
+    testing::waitForStillPicture(*screen->timeDialog());
+    testing::saveScreenshot(*screen->timeDialog(), "settings-time-" + variant);
+    pressKey(*screen->timeDialog(), GDK_KEY_Escape);
+    window->remove();
+  }
+}
+
 }  // namespace
 }  // namespace orvane
