@@ -259,8 +259,9 @@ TEST_F(SettingsScreenTest, TheManualCheckTellsTheOutcome) {
       EXPECT_NE(shown("settings_checking"), nullptr);
       nothingPublished.server.releaseHeld();
     }
-    ASSERT_TRUE(iterateUntil([&] { return !updates.isChecking() && !messages.empty(); }) ||
-                each.messages.empty());
+    ASSERT_TRUE(iterateUntil(
+        [&] { return !updates.isChecking() && messages.size() == each.messages.size(); }));
+    testing::settle();
     EXPECT_EQ(messages, each.messages);
     EXPECT_EQ(updates.available().has_value(), each.offered);
     EXPECT_TRUE(check->is_sensitive());
