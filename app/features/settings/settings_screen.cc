@@ -122,7 +122,8 @@ SettingsScreen::SettingsScreen(ServiceContainer& services)
   list_.property_margin_bottom() = 24;
   scroller_.set_name("settings_list");
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller_.add(list_);
+  clamp_.add(list_);
+  scroller_.add(clamp_);
   pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
   checkRow_.set_no_show_all(true);

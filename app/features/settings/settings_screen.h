@@ -13,6 +13,7 @@
 #include "core/async/lifetime.h"
 #include "core/async/task.h"
 #include "core/ui/progress_ring.h"
+#include "core/ui/width_clamp.h"
 #include "features/settings/settings_row.h"
 #include "features/updates/update_card_slot.h"
 
@@ -26,6 +27,9 @@ struct UserSettings;
 
 class SettingsScreen : public Gtk::Box {
  public:
+  // The list stays readable in a wide window.
+  static constexpr int kMaxListWidth = 720;
+
   explicit SettingsScreen(ServiceContainer& services);
   ~SettingsScreen() override;
 
@@ -61,6 +65,7 @@ class SettingsScreen : public Gtk::Box {
   bool followingHolder_ = false;
 
   Gtk::ScrolledWindow scroller_;
+  WidthClamp clamp_{kMaxListWidth};
   Gtk::Box list_{Gtk::ORIENTATION_VERTICAL, 0};
   SettingsRowContent versionRow_;
   SettingsButtonRow checkRow_;
