@@ -26,7 +26,9 @@ void AppWindowTest::SetUp() {
   service.resetRequestCounts();
   theme = std::make_unique<ThemeController>();
   theme->apply(false);
-  services = std::make_unique<ServiceContainer>();
+  // As main() does: the installed version, here one older than every demo release.
+  services =
+      std::make_unique<ServiceContainer>(ServiceContainer::Overrides{.installedVersion = "1.0.0"});
   window = std::make_unique<Gtk::Window>();
   joinTestApplication(*window);
 }

@@ -37,6 +37,8 @@ constexpr std::array kIconNames = {
     icons::kSparkle,
     // The sources'.
     icons::kLink,           icons::kFilterOff,     icons::kSwap,
+    // The settings'.
+    icons::kClock,          icons::kPrivacy,       icons::kChevron,
 };
 
 }  // namespace

@@ -71,6 +71,10 @@ inline constexpr const char* kSun = "orvane-sun-symbolic";
 inline constexpr const char* kSunFilled = "orvane-sun-filled-symbolic";
 inline constexpr const char* kHistory = "orvane-history-symbolic";
 inline constexpr const char* kSparkle = "orvane-sparkle-symbolic";
+// The settings'.
+inline constexpr const char* kClock = "orvane-clock-symbolic";
+inline constexpr const char* kPrivacy = "orvane-privacy-symbolic";
+inline constexpr const char* kChevron = "orvane-chevron-symbolic";  // a row that opens more
 
 }  // namespace icons
 

@@ -6,6 +6,7 @@
 #include "features/feed/feed_controller.h"
 #include "features/saved/saved_controller.h"
 #include "features/search/search_controller.h"
+#include "features/settings/briefing_settings_controller.h"
 #include "features/sources/sources_controller.h"
 #include "features/sources/user_tags.h"
 #include "features/topics/topic_feed_controller.h"
@@ -26,6 +27,8 @@ PerUserState::PerUserState(ServiceContainer& services) : services_(services) {
   add<BriefingTodayController>();
   add<BriefingArchiveController>();
   add<TopicsController>();
+  // So are the briefing settings: the next user never sees the previous one's time.
+  add<BriefingSettingsController>();
   add([](ServiceContainer& services) { services.get<TopicFeeds>().discardAll(); });
 }
 
