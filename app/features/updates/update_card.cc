@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "core/async/attempt.h"
 #include "core/async/spawn.h"
 #include "core/ui/icons.h"
 #include "core/updates/release_info.h"
@@ -53,14 +54,51 @@ void setupText(Gtk::Label& label, const std::string& text = "") {
   label.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
 }
 
+std::string failureText(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& caught) {
+    return caught.what();
+  } catch (...) {
+    return "errore sconosciuto";
+  }
+}
+
+// What the card shows after a failed download or hand-over; none when the user cancelled.
+// Failures other than the installer's own end as a diagnostic line too.
+std::optional<std::string> failureMessage(const std::exception_ptr& failure,
+                                          const std::string& trace) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const DownloadCancelled&) {
+    return std::nullopt;
+  } catch (const UpdateInstallerException& caught) {
+    return caught.message();
+  } catch (const UpdateChannelUnavailable& caught) {
+    // The bridge's own words, when it has some.
+    debugPrint(component::kUpdateCard, std::string("aggiornamento fallito: ") + caught.what(),
+               trace);
+    return *caught.what() != '\0' ? caught.what() : kDownloadFailed;
+  } catch (...) {
+  }
+  debugPrint(component::kUpdateCard, "aggiornamento fallito: " + failureText(failure), trace);
+  return kDownloadFailed;
+}
+
+Task<bool> installPackage(UpdateInstaller& installer, std::string path) {
+  co_await installer.install(std::move(path));
+  co_return true;
+}
+
 }  // namespace
 
 UpdateCard::UpdateCard(ServiceContainer& services, UpdateManager& manager,
-                       std::unique_ptr<UpdateInstaller> installer)
+                       UpdateCardPlatform platform)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8),
       services_(services),
       manager_(manager),
-      installer_(std::move(installer)) {
+      installer_(std::move(platform.installer)),
+      appImagePath_(std::move(platform.appImagePath)) {
   set_name("update-card");
   get_style_context()->add_class("update-card");
 
@@ -133,7 +171,10 @@ UpdateCard::~UpdateCard() {
   lifetime_.end();
   managerChanged_.disconnect();
   windowActive_.disconnect();
-  if (installer_) installer_->dispose();
+  if (installer_) {
+    installer_->cancel();
+    installer_->dispose();
+  }
 }
 
 void UpdateCard::rebuild() {
@@ -158,7 +199,7 @@ void UpdateCard::rebuild() {
 void UpdateCard::buildBrowserLink(const ReleaseInfo& release) {
   download_.show();
   ignore_.set_visible(!release.critical);
-  appImageHint_.set_visible(appImagePath().has_value());
+  appImageHint_.set_visible(appImagePath_.has_value());
 }
 
 void UpdateCard::buildInstaller(const ReleaseInfo& release) {
@@ -225,14 +266,11 @@ void UpdateCard::onWindowActiveChanged() {
 
 Task<std::optional<bool>> UpdateCard::_canInstall() {
   if (!installer_) co_return std::nullopt;
-  const LifetimeToken alive = lifetime_.token();
-  std::string failure;
-  try {
-    co_return co_await installer_->canInstall();
-  } catch (const std::exception& caught) {
-    failure = caught.what();
-  }
-  debugPrint(component::kUpdateCard, "permesso non leggibile: " + failure, currentStackTrace());
+  LifetimeToken alive = lifetime_.token();
+  Attempt<bool> asked = co_await attempt(installer_->canInstall());
+  if (asked.value) co_return asked.value;
+  debugPrint(component::kUpdateCard, "permesso non leggibile: " + failureText(asked.failure),
+             asked.trace);
   if (alive) {
     error_ = kDownloadFailed;
     setPhase(UpdatePhase::error);
@@ -241,59 +279,56 @@ Task<std::optional<bool>> UpdateCard::_canInstall() {
 }
 
 Task<void> UpdateCard::_onUpdatePressed() {
-  const LifetimeToken alive = lifetime_.token();
-  const std::optional<bool> allowed = co_await _canInstall();
+  LifetimeToken alive = lifetime_.token();
+  std::optional<bool> allowed = co_await _canInstall();
   if (!alive || !allowed) co_return;
-  if (*allowed)
-    co_await _download();
-  else
+  if (!*allowed) {
     setPhase(UpdatePhase::permission);
+    co_return;
+  }
+  co_await _download();
 }
 
 Task<void> UpdateCard::_checkPermissionAndDownload() {
-  const LifetimeToken alive = lifetime_.token();
-  const std::optional<bool> allowed = co_await _canInstall();
-  if (alive && allowed == true && phase_ == UpdatePhase::permission) co_await _download();
+  LifetimeToken alive = lifetime_.token();
+  std::optional<bool> allowed = co_await _canInstall();
+  if (!alive || allowed != true || phase_ != UpdatePhase::permission) co_return;
+  co_await _download();
 }
 
 Task<void> UpdateCard::_download() {
   if (!installer_ || !manager_.available()) co_return;
-  const LifetimeToken alive = lifetime_.token();
-  const ReleaseInfo release = *manager_.available();
+  LifetimeToken alive = lifetime_.token();
+  ReleaseInfo release = *manager_.available();
   progress_ = 0.0;
   error_.reset();
   setPhase(UpdatePhase::downloading);
   UpdateInstaller& installer = *installer_;
-  std::optional<std::string> failed;
-  try {
-    const DownloadedApk package = co_await installer.download(release, [this, alive](double f) {
-      if (!alive) return;
-      progress_ = f;
-      rebuild();
-    });
+  // Named before the awaits: temporaries inside an awaited expression are not safe here.
+  UpdateInstaller::Progress onProgress = [this, alive](double fraction) {
+    if (!alive) return;
+    progress_ = fraction;
+    rebuild();
+  };
+  Task<DownloadedApk> downloading = installer.download(release, std::move(onProgress));
+  Attempt<DownloadedApk> downloaded = co_await attempt(std::move(downloading));
+  std::exception_ptr failure = downloaded.failure;
+  std::string trace = downloaded.trace;
+  if (downloaded.value) {
     if (!alive) co_return;
     setPhase(UpdatePhase::installing);
-    co_await installer.install(package.path);
-    co_return;
-  } catch (const DownloadCancelled&) {
-    if (alive) {
-      progress_.reset();
-      setPhase(UpdatePhase::ready);
-    }
-    co_return;
-  } catch (const UpdateInstallerException& caught) {
-    failed = caught.message();
-  } catch (const std::exception& caught) {
-    debugPrint(component::kUpdateCard, std::string("aggiornamento fallito: ") + caught.what(),
-               currentStackTrace());
-    // The bridge's own words when it has some.
-    const bool fromBridge = dynamic_cast<const UpdateChannelUnavailable*>(&caught) != nullptr;
-    failed = fromBridge && *caught.what() != '\0' ? caught.what() : kDownloadFailed;
+    Task<bool> handingOver = installPackage(installer, downloaded.value->path);
+    Attempt<bool> handedOver = co_await attempt(std::move(handingOver));
+    // The system installer takes over from here.
+    if (handedOver.value) co_return;
+    failure = handedOver.failure;
+    trace = handedOver.trace;
   }
+  const std::optional<std::string> message = failureMessage(failure, trace);
   if (!alive) co_return;
   progress_.reset();
-  error_ = failed;
-  setPhase(UpdatePhase::error);
+  error_ = message;
+  setPhase(message ? UpdatePhase::error : UpdatePhase::ready);
 }
 
 }  // namespace orvane

@@ -21,11 +21,11 @@
 #include "core/async/lifetime.h"
 #include "core/async/task.h"
 #include "core/updates/update_installer.h"
+#include "core/updates/update_manager.h"
 
 namespace orvane {
 
 class ServiceContainer;
-class UpdateManager;
 struct ReleaseInfo;
 
 enum class UpdatePhase { ready, permission, downloading, installing, error };
@@ -36,10 +36,16 @@ std::string sizeLabel(std::optional<std::int64_t> size);
 // "Download… N%", N the rounded percentage of `progress` (none counts as 0), 0 to 100.
 std::string percentageLabel(std::optional<double> progress);
 
+// What the platform lets the card do: the installer where packages are installed in
+// place (none on the desktop), and the AppImage the program runs from, if any.
+struct UpdateCardPlatform {
+  std::unique_ptr<UpdateInstaller> installer;
+  std::optional<std::string> appImagePath = orvane::appImagePath();
+};
+
 class UpdateCard : public Gtk::Box {
  public:
-  UpdateCard(ServiceContainer& services, UpdateManager& manager,
-             std::unique_ptr<UpdateInstaller> installer = nullptr);
+  UpdateCard(ServiceContainer& services, UpdateManager& manager, UpdateCardPlatform platform = {});
   ~UpdateCard() override;
 
   UpdatePhase phase() const { return phase_; }
@@ -65,6 +71,7 @@ class UpdateCard : public Gtk::Box {
   ServiceContainer& services_;
   UpdateManager& manager_;
   std::unique_ptr<UpdateInstaller> installer_;
+  std::optional<std::string> appImagePath_;
   UpdatePhase phase_ = UpdatePhase::ready;
   std::optional<double> progress_;
   std::optional<std::string> error_;
