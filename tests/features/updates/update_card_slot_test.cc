@@ -78,5 +78,20 @@ TEST_F(UpdateCardSlotTest, EachSlotHasItsCardAndIgnoreHidesBothAtOnce) {
   EXPECT_TRUE(iterateUntil([&] { return cards().empty(); }));
 }
 
+// Pictures of the feed with the card in both themes, for people to look at:
+// scripts/screenshots takes them; the tests never run this.
+TEST_F(UpdateCardSlotTest, DISABLED_Screenshots) {
+  ASSERT_EQ(runTask(manager().checkNow()).status, UpdateCheckStatus::updateAvailable);
+  ASSERT_TRUE(iterateUntil([&] { return shownIn("feed_update_slot", "update.download"); }));
+  second->hide();
+  for (bool dark : {false, true}) {
+    theme->apply(dark);
+    // The card's rows take the new colours one nesting level after the other.
+    testing::waitForStillPicture(*window);
+    testing::waitForStillPicture(*window);
+    testing::saveScreenshot(*window, std::string("update-card-feed") + (dark ? "-dark" : "-light"));
+  }
+}
+
 }  // namespace
 }  // namespace orvane

@@ -256,14 +256,12 @@ TEST_F(UpdateCardTest, TheHeadingNamesTheVersionAndTheHintShowsOnlyFromAnAppImag
       EXPECT_EQ(text("update.appImageHint"), "Se usi Gear Lever, puoi aggiornare anche da lì.");
     }
   }
-  bool headed = false;
-  // The heading is the first row of the card.
+  // The heading is the card's first row.
   auto* heading = dynamic_cast<Gtk::Box*>(card->get_children().front());
   ASSERT_NE(heading, nullptr);
-  for (Gtk::Widget* child : heading->get_children())
-    if (auto* label = dynamic_cast<Gtk::Label*>(child))
-      headed = label->get_text() == "È disponibile la versione 1.5.0";
-  EXPECT_TRUE(headed);
+  auto* title = dynamic_cast<Gtk::Label*>(heading->get_children().back());
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->get_text(), "È disponibile la versione 1.5.0");
 }
 
 TEST_F(UpdateCardTest, ACriticalReleaseIsNeverOfferedToIgnore) {
