@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>
-#include <sodium.h>
 
 #include <atk/atk.h>
 
@@ -37,6 +36,7 @@ using testing::iterateUntil;
 using testing::RecordingLauncher;
 using testing::ReleaseHost;
 using testing::runTask;
+using testing::sha256Hex;
 
 constexpr const char* kPackagePath = "/pacchetti/Orvane-1.5.0.apk";
 
@@ -95,14 +95,6 @@ class AnsweringBridge : public UpdateBridge {
  private:
   SystemAnswers& answers_;
 };
-
-std::string sha256Hex(const std::string& bytes) {
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  char hex[sizeof digest * 2 + 1];
-  sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
-  return hex;
-}
 
 class UpdateCardTest : public ::testing::Test {
  protected:
