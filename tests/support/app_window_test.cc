@@ -22,14 +22,13 @@ void AppWindowTest::SetUp() {
   if (!haveDisplay()) GTEST_SKIP() << "needs a display";
   installIcons();
   g_setenv("ORVANE_API_BASE_URL", service.baseUrl().c_str(), TRUE);
-  // The update check asks the local service's demo release.
-  g_setenv("ORVANE_UPDATE_HOST", service.origin().c_str(), TRUE);
   service.clearFaults();
   service.resetRequestCounts();
   theme = std::make_unique<ThemeController>();
   theme->apply(false);
-  services = std::make_unique<ServiceContainer>(
-      ServiceContainer::Overrides{.installedVersion = kInstalledVersion});
+  // As main() does: the installed version, here one older than every demo release.
+  services =
+      std::make_unique<ServiceContainer>(ServiceContainer::Overrides{.installedVersion = "1.0.0"});
   window = std::make_unique<Gtk::Window>();
   joinTestApplication(*window);
 }

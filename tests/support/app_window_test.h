@@ -16,9 +16,6 @@ namespace orvane::testing {
 
 class AppWindowTest : public ::testing::Test {
  protected:
-  // The program's version in these tests: the local service's demo release is newer.
-  static constexpr const char* kInstalledVersion = "1.0.0";
-
   static void SetUpTestSuite();
   static void TearDownTestSuite();
 

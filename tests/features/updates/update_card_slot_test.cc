@@ -28,6 +28,8 @@ class UpdateCardSlotTest : public testing::AppWindowTest {
   void SetUp() override {
     AppWindowTest::SetUp();
     if (IsSkipped()) return;
+    // The update check asks the local service, whose demo release is newer than the program.
+    g_setenv("ORVANE_UPDATE_HOST", service.origin().c_str(), TRUE);
     runTask(services->get<AuthController>().login(service.demoEmail(), service.demoPassword()));
     feed = std::make_unique<FeedScreen>(*services);
     second = std::make_unique<UpdateCardSlot>(*services);
