@@ -58,6 +58,7 @@ FeedScreen::FeedScreen(ServiceContainer& services)
       sources_(services.get<SourcesController>()),
       images_(services.get<ImageLoader>()),
       errorView_([this] { spawn(awaitLogged(feed_.refresh(), "retry")); }),
+      updateSlot_(services),
       categoryBar_([this](std::optional<std::string> category) {
         spawn(awaitLogged(feed_.setCategory(std::move(category)), "category change"));
       }),
@@ -80,6 +81,7 @@ FeedScreen::FeedScreen(ServiceContainer& services)
   list_.scrollPosition()->signal_value_changed().connect([this] { _onScroll(); });
 
   updateSlot_.set_name("feed_update_slot");
+  setMargins(updateSlot_, 16, 16, 16, 0);
   briefingSlot_.set_name("feed_briefing_slot");
   briefingCard_ = std::make_unique<BriefingCard>(services);
   briefingSlot_.pack_start(*briefingCard_, Gtk::PACK_SHRINK);
@@ -101,12 +103,10 @@ FeedScreen::FeedScreen(ServiceContainer& services)
   pack_start(errorView_, Gtk::PACK_EXPAND_WIDGET);
   pack_start(list_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
-  // The slot stays empty until the update card fills it.
-  updateSlot_.hide();
   // Their visibility follows the feed state, whatever show_all() says.
   for (Gtk::Widget* managed : std::initializer_list<Gtk::Widget*>{
-           &loadingRing_, &errorView_, &list_, &updateSlot_, &offlineBanner_, &briefingSlot_,
-           &categoryBar_, &emptyView_, &featuredSlot_, &grid_, &footer_})
+           &loadingRing_, &errorView_, &list_, &offlineBanner_, &briefingSlot_, &categoryBar_,
+           &emptyView_, &featuredSlot_, &grid_, &footer_})
     managed->set_no_show_all(true);
 
   feedChanged_ = feed_.signalChanged().connect([this] { onFeedChanged(); });

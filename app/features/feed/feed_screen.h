@@ -28,6 +28,7 @@
 #include "features/feed/category_bar.h"
 #include "features/feed/feed_grid.h"
 #include "features/feed/feed_status_views.h"
+#include "features/updates/update_card_slot.h"
 
 namespace orvane {
 
@@ -104,7 +105,7 @@ class FeedScreen : public Gtk::Box {
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};
   // The update and briefing cards go into these, each with its margin of 16 left, top
   // and right; empty, they take no space.
-  Gtk::Box updateSlot_{Gtk::ORIENTATION_VERTICAL, 0};
+  UpdateCardSlot updateSlot_;
   OfflineBanner offlineBanner_;
   Gtk::Box briefingSlot_{Gtk::ORIENTATION_VERTICAL, 0};  // shown with no category selected
   CategoryBar categoryBar_;

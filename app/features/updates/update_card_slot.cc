@@ -1,10 +1,44 @@
 #include "features/updates/update_card_slot.h"
 
+#include <glibmm/main.h>
+
+#include "core/service_container.h"
+#include "core/updates/update_manager.h"
+#include "features/updates/update_card.h"
+
 namespace orvane {
 
-UpdateCardSlot::UpdateCardSlot(ServiceContainer&) : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
+UpdateCardSlot::UpdateCardSlot(ServiceContainer& services)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      services_(services),
+      manager_(services.get<UpdateManager>()) {
   set_name("update_card_slot");
   set_no_show_all(true);
+  changed_ = manager_.signalChanged().connect([this] { onUpdateChanged(); });
+  onUpdateChanged();
+}
+
+UpdateCardSlot::~UpdateCardSlot() {
+  changed_.disconnect();
+  dropping_.disconnect();
+}
+
+void UpdateCardSlot::onUpdateChanged() {
+  const bool offered = manager_.available().has_value();
+  set_visible(offered);
+  if (offered) {
+    dropping_.disconnect();
+    if (card_) return;
+    card_ = std::make_unique<UpdateCard>(services_, manager_);
+    pack_start(*card_, Gtk::PACK_SHRINK);
+  } else if (!offered && card_ && !dropping_.connected()) {
+    // The card's own "Ignora" may be what is running now.
+    dropping_ = Glib::signal_idle().connect([this] {
+      remove(*card_);
+      card_.reset();
+      return false;
+    });
+  }
 }
 
 }  // namespace orvane

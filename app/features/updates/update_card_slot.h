@@ -5,13 +5,28 @@
 
 #include <gtkmm/box.h>
 
+#include <memory>
+
 namespace orvane {
 
 class ServiceContainer;
+class UpdateCard;
+class UpdateManager;
 
 class UpdateCardSlot : public Gtk::Box {
  public:
   explicit UpdateCardSlot(ServiceContainer& services);
+  ~UpdateCardSlot() override;
+
+ private:
+  void onUpdateChanged();
+
+  ServiceContainer& services_;
+  UpdateManager& manager_;
+  std::unique_ptr<UpdateCard> card_;
+  sigc::connection changed_;
+  // A card that went away is dropped once the control that sent it away is done.
+  sigc::connection dropping_;
 };
 
 }  // namespace orvane

@@ -20,6 +20,15 @@ inline std::string base64Text(const unsigned char* bytes, std::size_t size) {
   return text.data();
 }
 
+// The lower-case hexadecimal SHA-256 of `bytes`, as a manifest gives a package's digest.
+inline std::string sha256Hex(const std::string& bytes) {
+  unsigned char digest[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  char hex[sizeof digest * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+  return hex;
+}
+
 class ReleaseHost {
  public:
   ReleaseHost() {

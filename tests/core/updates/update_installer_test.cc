@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/api/http_test_server.h"
+#include "core/updates/release_host.h"
 #include "core/utils/diagnostics.h"
 #include "support/temp_dir.h"
 #include "support/test_loop.h"
@@ -23,17 +24,10 @@ namespace fs = std::filesystem;
 using testing::HttpTestServer;
 using testing::iterateUntil;
 using testing::runTask;
+using testing::sha256Hex;
 using testing::start;
 
 constexpr const char* kPath = "/pacchetti/Orvane-1.5.0.apk";
-
-std::string sha256Hex(const std::string& bytes) {
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  char hex[sizeof digest * 2 + 1];
-  sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
-  return hex;
-}
 
 std::string upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -70,6 +70,7 @@ class BriefingScreensTest : public testing::AppWindowTest {
     service.call("DELETE", "/__test/clock");
     ServiceContainer::Overrides overrides;
     overrides.preferences = runTask(PreferencesStore::open(folder.path() / "preferences.json"));
+    overrides.installedVersion = "1.0.0";
     services = std::make_unique<ServiceContainer>(std::move(overrides));
     static std::atomic<int> users = 0;
     const std::string email = "mattino" + std::to_string(++users) + "@orvane.test";
