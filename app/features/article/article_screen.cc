@@ -95,8 +95,7 @@ void ArticleScreen::onStateChanged() {
 }
 
 void ArticleScreen::showView(Gtk::Widget& view) {
-  for (Gtk::Widget* each : std::initializer_list<Gtk::Widget*>{&loading_, &error_, &scroller_})
-    each->set_visible(each == &view);
+  showOnly(view, {&loading_, &error_, &scroller_});
 }
 
 void ArticleScreen::showSaved(bool saved) {

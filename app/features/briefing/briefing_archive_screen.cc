@@ -129,9 +129,7 @@ void BriefingArchiveScreen::onArchiveChanged() {
 }
 
 void BriefingArchiveScreen::showView(Gtk::Widget& view) {
-  for (Gtk::Widget* each :
-       std::initializer_list<Gtk::Widget*>{&loading_, &emptyView_, &errorView_, &list_})
-    each->set_visible(each == &view);
+  showOnly(view, {&loading_, &emptyView_, &errorView_, &list_});
 }
 
 void BriefingArchiveScreen::showTiles(const std::vector<BriefingSummary>& summaries) {

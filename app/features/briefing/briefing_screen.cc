@@ -198,9 +198,7 @@ void BriefingScreen::render() {
 }
 
 void BriefingScreen::showView(Gtk::Widget& view) {
-  for (Gtk::Widget* each :
-       std::initializer_list<Gtk::Widget*>{&loading_, &content_, &errorView_, &notReady_})
-    each->set_visible(each == &view);
+  showOnly(view, {&loading_, &content_, &errorView_, &notReady_});
 }
 
 }  // namespace orvane

@@ -76,9 +76,7 @@ void ClusterScreen::onPageChanged() {
 }
 
 void ClusterScreen::showView(Gtk::Widget& view) {
-  for (Gtk::Widget* each :
-       std::initializer_list<Gtk::Widget*>{&loading_, &errorView_, &emptyView_, &list_})
-    each->set_visible(each == &view);
+  showOnly(view, {&loading_, &errorView_, &emptyView_, &list_});
 }
 
 void ClusterScreen::showList(const ClusterPage& page) {

@@ -155,8 +155,7 @@ void FeedScreen::onFeedChanged() {
 }
 
 void FeedScreen::showView(Gtk::Widget& view) {
-  for (Gtk::Widget* each : std::initializer_list<Gtk::Widget*>{&loadingRing_, &errorView_, &list_})
-    each->set_visible(each == &view);
+  showOnly(view, {&loadingRing_, &errorView_, &list_});
 }
 
 void FeedScreen::showList(const FeedState& state) {

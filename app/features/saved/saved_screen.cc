@@ -119,8 +119,7 @@ void SavedScreen::onSavedChanged() {
 }
 
 void SavedScreen::showView(Gtk::Widget& view) {
-  for (Gtk::Widget* each : std::initializer_list<Gtk::Widget*>{&loadingRing_, &errorView_, &list_})
-    each->set_visible(each == &view);
+  showOnly(view, {&loadingRing_, &errorView_, &list_});
 }
 
 void SavedScreen::showRows(const SavedState& state) {

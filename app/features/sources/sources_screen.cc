@@ -129,8 +129,7 @@ void SourcesScreen::onSourcesChanged() {
 }
 
 void SourcesScreen::showView(Gtk::Widget& view) {
-  for (Gtk::Widget* each : std::initializer_list<Gtk::Widget*>{&loadingRing_, &errorView_, &list_})
-    each->set_visible(each == &view);
+  showOnly(view, {&loadingRing_, &errorView_, &list_});
 }
 
 void SourcesScreen::showList(const std::vector<Source>& all) {

@@ -158,8 +158,7 @@ void TopicFeedScreen::onTopicsChanged() {
 }
 
 void TopicFeedScreen::showView(Gtk::Widget& view) {
-  for (Gtk::Widget* each : std::initializer_list<Gtk::Widget*>{&loading_, &errorView_, &list_})
-    each->set_visible(each == &view);
+  showOnly(view, {&loading_, &errorView_, &list_});
 }
 
 void TopicFeedScreen::showRows(const TopicFeedState& state) {

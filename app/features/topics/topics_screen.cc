@@ -103,8 +103,7 @@ void TopicsScreen::onTopicsChanged() {
 }
 
 void TopicsScreen::showView(Gtk::Widget& view) {
-  for (Gtk::Widget* each : std::initializer_list<Gtk::Widget*>{&loading_, &errorView_, &list_})
-    each->set_visible(each == &view);
+  showOnly(view, {&loading_, &errorView_, &list_});
 }
 
 void TopicsScreen::showOverview(const TopicsOverview& overview) {
