@@ -144,7 +144,7 @@ void ArticleColumn::setArticle(const Article& article) {
   withoutText_.set_visible(!fullText);
   excerpt_.set_text(article.excerpt.value_or(""));
   excerpt_.set_visible(article.excerpt && !article.excerpt->empty());
-  showInRow(discussion_, article.discussionUrl.has_value());
+  discussion_.set_visible(article.discussionUrl.has_value());
   showCluster(article);
 }
 
@@ -182,7 +182,7 @@ void ArticleColumn::showCluster(const Article& article) {
 void ArticleColumn::update(const ReaderState& state) {
   smaller_.set_sensitive(state.textScale > ReaderState::kMinTextScale);
   larger_.set_sensitive(state.textScale < ReaderState::kMaxTextScale);
-  showInRow(saveBottom_, !state.saved);
+  saveBottom_.set_visible(!state.saved);
   if (!state.article || !hasFullText(*state.article)) {
     setExcerptScale(state.textScale);
     return;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/ui/icons.h"
+#include "features/article/reader_widgets.h"
 
 namespace orvane {
 
@@ -19,10 +20,7 @@ void setupText(Gtk::Label& label, const char* styleClass) {
   label.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   label.set_max_width_chars(1);  // the width comes from the column, not from the text
   label.set_hexpand(true);
-  Pango::AttrList attributes;
-  Pango::Attribute lineHeight(pango_attr_line_height_new(kCardLineHeight), false);
-  attributes.insert(lineHeight);
-  label.set_attributes(attributes);
+  setLabelMetrics(label, kCardLineHeight);
 }
 
 void setupHeading(Gtk::Box& heading, Gtk::Image& icon, const char* iconName, int iconSize,

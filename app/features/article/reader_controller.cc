@@ -13,6 +13,7 @@
 #include "core/ui/transient_messages.h"
 #include "core/utils/diagnostics.h"
 #include "core/utils/preferences_store.h"
+#include "features/article/reader_ai_steps.h"
 #include "features/feed/feed_controller.h"
 #include "features/feed/feed_repository.h"
 #include "features/saved/saved_controller.h"
@@ -31,16 +32,6 @@ Task<std::optional<Article>> storedArticle(AppDatabase& database, std::int64_t i
     debugPrint(component::kReader, std::string("lettura locale fallita: ") + error.what());
   }
   co_return std::nullopt;
-}
-
-Task<void> keepLocally(AppDatabase& database, Article article) {
-  try {
-    std::vector<Article> articles;
-    articles.push_back(std::move(article));
-    co_await database.upsertArticles(std::move(articles));
-  } catch (const std::exception& error) {
-    debugPrint(component::kReader, std::string("copia locale fallita: ") + error.what());
-  }
 }
 
 Task<void> storeTextScale(ServiceContainer& services, double scale) {
@@ -103,7 +94,8 @@ Task<void> ReaderController::load() {
       co_return;
     }
   }
-  co_await keepLocally(database, *article);
+  std::vector<Article> toKeep{*article};
+  co_await writeLocally(database.upsertArticles(std::move(toKeep)), "copia locale fallita");
   std::optional<Article> stored = co_await storedArticle(database, article->id);
   if (!shown) co_return;
 

@@ -70,10 +70,6 @@ class ReaderController {
   ReaderState state_;
   sigc::signal<void()> changed_;
   Lifetime lifetime_;
-
-  // Steps of loading, the text scale and saving.
-
-  // Steps of the translation and the deep dive.
 };
 
 // The messages of a failed translation step and of a failed deep-dive request, chosen by

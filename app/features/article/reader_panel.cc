@@ -45,7 +45,7 @@ ReaderPanel::ReaderPanel(ReaderController& reader)
 void ReaderPanel::update(const ReaderState& state) {
   const std::optional<TranslationPage>& page = state.translation;
   deepDive_.set_sensitive(!state.deepDiveLoading);
-  showInRow(translate_, state.article && state.article->translation);
+  translate_.set_visible(state.article && state.article->translation);
   translate_.set_sensitive(!state.translating);
 
   if (state.deepDive) deepDiveCard_.setDeepDive(*state.deepDive);

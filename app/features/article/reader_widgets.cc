@@ -37,10 +37,6 @@ void appendToRow(WrapRow& row, Gtk::Widget& widget) {
   widget.set_no_show_all(true);
 }
 
-void showInRow(Gtk::Widget& widget, bool shown) {
-  widget.set_visible(shown);
-}
-
 void setLabelMetrics(Gtk::Label& label, double lineHeight, double pixels) {
   g_autoptr(PangoAttrList) attributes = pango_attr_list_new();
   pango_attr_list_insert(attributes, pango_attr_line_height_new(lineHeight));

@@ -18,9 +18,8 @@ void buildToolButton(Gtk::Button& button, const std::string& key, const char* ic
                      const std::string& tooltip);
 
 // Adds `widget` to a wrapping row at its natural width; from then on its visibility is
-// the row's to decide (showInRow), whatever show_all() of the parents says.
+// its own to decide, whatever show_all() of the parents says.
 void appendToRow(WrapRow& row, Gtk::Widget& widget);
-void showInRow(Gtk::Widget& widget, bool shown);
 
 // The label's line height (a multiple of its font size) and, when `pixels` is above 0,
 // its font size in logical pixels; the rest of its style comes from the theme.
