@@ -171,10 +171,7 @@ UpdateCard::~UpdateCard() {
   lifetime_.end();
   managerChanged_.disconnect();
   windowActive_.disconnect();
-  if (installer_) {
-    installer_->cancel();
-    installer_->dispose();
-  }
+  if (installer_) installer_->dispose();  // which cancels a download first
 }
 
 void UpdateCard::rebuild() {
@@ -202,6 +199,11 @@ void UpdateCard::buildBrowserLink(const ReleaseInfo& release) {
   appImageHint_.set_visible(appImagePath_.has_value());
 }
 
+void UpdateCard::showProgress() {
+  progressBar_.set_fraction(std::clamp(progress_.value_or(0.0), 0.0, 1.0));
+  percentage_.set_text(percentageLabel(progress_));
+}
+
 void UpdateCard::buildInstaller(const ReleaseInfo& release) {
   const bool offersIgnore =
       !release.critical && (phase_ == UpdatePhase::ready || phase_ == UpdatePhase::permission ||
@@ -220,8 +222,7 @@ void UpdateCard::buildInstaller(const ReleaseInfo& release) {
       releasePage_.show();
       break;
     case UpdatePhase::downloading:
-      progressBar_.set_fraction(std::clamp(progress_.value_or(0.0), 0.0, 1.0));
-      percentage_.set_text(percentageLabel(progress_));
+      showProgress();
       progressBar_.show();
       progressRow_.show();
       break;
@@ -308,7 +309,7 @@ Task<void> UpdateCard::_download() {
   UpdateInstaller::Progress onProgress = [this, alive](double fraction) {
     if (!alive) return;
     progress_ = fraction;
-    rebuild();
+    showProgress();  // only the bar and the percentage change while downloading
   };
   Task<DownloadedApk> downloading = installer.download(release, std::move(onProgress));
   Attempt<DownloadedApk> downloaded = co_await attempt(std::move(downloading));

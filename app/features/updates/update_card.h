@@ -56,6 +56,8 @@ class UpdateCard : public Gtk::Box {
  private:
   void rebuild();
   void buildBrowserLink(const ReleaseInfo& release);
+  // The download's bar and percentage, from progress_.
+  void showProgress();
   void buildInstaller(const ReleaseInfo& release);
   void setPhase(UpdatePhase phase);
   void openReleasePage();

@@ -31,7 +31,7 @@ void UpdateCardSlot::onUpdateChanged() {
     if (card_) return;
     card_ = std::make_unique<UpdateCard>(services_, manager_);
     pack_start(*card_, Gtk::PACK_SHRINK);
-  } else if (!offered && card_ && !dropping_.connected()) {
+  } else if (card_ && !dropping_.connected()) {
     // The card's own "Ignora" may be what is running now.
     dropping_ = Glib::signal_idle().connect([this] {
       remove(*card_);
