@@ -19,9 +19,8 @@ BriefingTodayController::BriefingTodayController(BriefingRepository& repository)
 
 Task<void> BriefingTodayController::refresh() {
   publish(AsyncValue<BriefingToday>::loading());
-  LoadTicket ticket = beginLoad();
-  BriefingToday today = co_await _fetch(repository_);
-  if (ticket) publish(AsyncValue<BriefingToday>::data(std::move(today)));
+  // _fetch never fails: the outcome is always data.
+  co_await reload(_fetch(repository_));
 }
 
 Task<BriefingToday> BriefingTodayController::_fetch(BriefingRepository& repository) {

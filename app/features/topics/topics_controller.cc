@@ -1,21 +1,15 @@
 #include "features/topics/topics_controller.h"
 
-#include <glib.h>
-
 #include <algorithm>
 #include <utility>
 
+#include "core/models/source_text.h"
 #include "core/service_container.h"
 #include "features/feed/feed_repository.h"
 
 namespace orvane {
 
 namespace {
-
-std::string lowerCase(const std::string& text) {
-  g_autofree gchar* lowered = g_utf8_strdown(text.c_str(), static_cast<gssize>(text.size()));
-  return lowered;
-}
 
 std::vector<TopicCount> withoutSlug(const std::vector<TopicCount>& topics,
                                     const std::string& slug) {
@@ -32,7 +26,7 @@ std::vector<TopicCount> withTopicByLabel(std::vector<TopicCount> topics, TopicCo
   topics.push_back(std::move(topic));
   // UTF-8 texts compare byte by byte in the order of their code points.
   std::stable_sort(topics.begin(), topics.end(), [](const TopicCount& a, const TopicCount& b) {
-    return lowerCase(a.displayLabel()) < lowerCase(b.displayLabel());
+    return lowerCaseForm(a.displayLabel()) < lowerCaseForm(b.displayLabel());
   });
   return topics;
 }
@@ -57,17 +51,8 @@ const TopicsOverview* TopicsController::_overviewToChange() {
 }
 
 Task<void> TopicsController::refresh() {
-  LoadTicket ticket = beginLoad();
   publish(AsyncValue<TopicsOverview>::loading());
-  std::optional<AsyncValue<TopicsOverview>> outcome;
-  try {
-    TopicsOverview overview = co_await _fetch();
-    outcome.emplace(AsyncValue<TopicsOverview>::data(std::move(overview)));
-  } catch (...) {
-    outcome.emplace(
-        AsyncValue<TopicsOverview>::error(std::current_exception(), currentStackTrace()));
-  }
-  if (ticket) publish(std::move(*outcome));
+  return reload(_fetch());
 }
 
 Task<void> TopicsController::follow(std::string slug) {
