@@ -162,7 +162,7 @@ bool SourceEditScreen::urlChanged() const {
 
 bool SourceEditScreen::canSave() const {
   if (!source_ || saving_) return false;
-  return customName() != source_->customTitle || !sameTags(tags_, source_->tags) || urlChanged();
+  return customName() != source_->customTitle || tags_ != source_->tags || urlChanged();
 }
 
 void SourceEditScreen::update() {

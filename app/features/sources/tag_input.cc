@@ -37,10 +37,6 @@ void addToGroup(Gtk::FlowBox& group, Gtk::Widget& chip) {
 
 }  // namespace
 
-bool sameTags(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  return a == b;
-}
-
 TagInput::TagInput(const std::string& fieldKey, const Glib::ustring& label,
                    OnTagsChanged onTagsChanged)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8),
@@ -89,7 +85,7 @@ TagInput::TagInput(const std::string& fieldKey, const Glib::ustring& label,
 }
 
 void TagInput::setTags(std::vector<std::string> tags) {
-  if (sameTags(tags, tags_)) return;
+  if (tags == tags_) return;
   tags_ = std::move(tags);
   rebuildChips();
   rebuildSuggestions();
@@ -163,7 +159,7 @@ void TagInput::addAll(const std::vector<std::string>& items) {
   }
   std::vector<std::string> normalised = normalizeTags(working);
   setError(message);
-  if (!sameTags(normalised, tags_) && onTagsChanged_) onTagsChanged_(std::move(normalised));
+  if (normalised != tags_ && onTagsChanged_) onTagsChanged_(std::move(normalised));
 }
 
 void TagInput::remove(const std::string& tag) {

@@ -21,9 +21,6 @@
 
 namespace orvane {
 
-// Same length and equal texts at every position (case and order matter).
-bool sameTags(const std::vector<std::string>& a, const std::vector<std::string>& b);
-
 class TagInput : public Gtk::Box {
  public:
   using OnTagsChanged = std::function<void(std::vector<std::string>)>;
