@@ -199,11 +199,11 @@ Response remove(SourceServices& services, const Request& request) {
 // What the service holds of an address it does not read: its kind and normalised form
 // and, for a source of the demo data set, the name, site, icon and newest titles.
 nlohmann::json storedPreview(SourceServices& services, const SourceAddress& address,
-                             const std::string& origin) {
+                             const std::optional<KnownSource>& known, const std::string& origin) {
   nlohmann::json answer = {{"type", address.type}, {"url", address.url},
                            {"title", ""},          {"site_url", nullptr},
                            {"icon_url", nullptr},  {"sample", nlohmann::json::array()}};
-  if (auto known = services.sources.known(address.url)) {
+  if (known) {
     answer["type"] = known->type;
     answer["title"] = known->title.value_or("");
     answer["site_url"] = optionalJson(known->siteUrl);
@@ -245,8 +245,9 @@ void preview(SourceServices& services, const Request& request, Finish finish) {
   errors.raiseIfAny();
   auto known = services.sources.known(address->url);
   if (!address->feedUrl || (known && known->seeded)) {
-    return finish(
-        [&]() { return Response::json(200, storedPreview(services, *address, request.origin)); });
+    return finish([&]() {
+      return Response::json(200, storedPreview(services, *address, known, request.origin));
+    });
   }
   readFeed(services.fetcher, *address->feedUrl,
            [typed = *address, finish](const FeedReading& reading) {
