@@ -23,8 +23,7 @@ struct HttpServer::Pending {
   Request request;
   bool paused;
   bool answered = false;
-  bool held = false;  // a reference to the message is taken
-  gulong disconnectHandler = 0;
+  gulong disconnectHandler = 0;  // set once a reference to the message is taken
   bool gone = false;
 };
 
@@ -148,15 +147,15 @@ void HttpServer::handle(SoupServerMessage* message, const char* path, GHashTable
   auto* delayed = new Delayed{this, message, std::move(request), std::move(plan)};
   g_object_ref(message);
   delayed->disconnectHandler =
-      g_signal_connect(message, "disconnected", G_CALLBACK(&HttpServer::onDisconnected), delayed);
+      g_signal_connect(message, "disconnected", G_CALLBACK(&HttpServer::onGone), &delayed->gone);
   soup_server_message_pause(message);
   delayed->timer = g_timeout_add(static_cast<guint>(delayed->plan.delayMs),
                                  &HttpServer::onDelayElapsed, delayed);
   delayed_.insert(delayed);
 }
 
-void HttpServer::onDisconnected(SoupServerMessage*, gpointer delayed) {
-  static_cast<Delayed*>(delayed)->gone = true;
+void HttpServer::onGone(SoupServerMessage*, gpointer gone) {
+  *static_cast<bool*>(gone) = true;
 }
 
 gboolean HttpServer::onDelayElapsed(gpointer data) {
@@ -192,16 +191,11 @@ void HttpServer::answer(SoupServerMessage* message, Request& request, bool pause
                        [pending](const Response& response) { finishPending(pending, response); });
   if (pending->answered) return;
   g_object_ref(message);
-  pending->held = true;
-  pending->disconnectHandler = g_signal_connect(
-      message, "disconnected", G_CALLBACK(&HttpServer::onPendingDisconnected), pending.get());
+  pending->disconnectHandler =
+      g_signal_connect(message, "disconnected", G_CALLBACK(&HttpServer::onGone), &pending->gone);
   if (!paused) soup_server_message_pause(message);
   pending->paused = true;
   pending_.insert(pending);
-}
-
-void HttpServer::onPendingDisconnected(SoupServerMessage*, gpointer pending) {
-  static_cast<Pending*>(pending)->gone = true;
 }
 
 void HttpServer::finishPending(const std::shared_ptr<Pending>& pending, const Response& response) {
@@ -212,7 +206,7 @@ void HttpServer::finishPending(const std::shared_ptr<Pending>& pending, const Re
     server->send(pending->message, pending->request, response);
     if (pending->paused) soup_server_message_unpause(pending->message);
   }
-  if (!pending->held) return;
+  if (pending->disconnectHandler == 0) return;
   g_signal_handler_disconnect(pending->message, pending->disconnectHandler);
   g_object_unref(pending->message);
   server->pending_.erase(pending);

@@ -42,8 +42,8 @@ class HttpServer {
   static void onRequest(SoupServer* server, SoupServerMessage* message, const char* path,
                         GHashTable* query, gpointer self);
   static gboolean onDelayElapsed(gpointer delayed);
-  static void onDisconnected(SoupServerMessage* message, gpointer delayed);
-  static void onPendingDisconnected(SoupServerMessage* message, gpointer pending);
+  // "disconnected": the client went away; sets the bool that `gone` points at.
+  static void onGone(SoupServerMessage* message, gpointer gone);
   static void finishPending(const std::shared_ptr<Pending>& pending, const Response& response);
 
   void handle(SoupServerMessage* message, const char* path, GHashTable* query);
