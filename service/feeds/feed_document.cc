@@ -222,7 +222,8 @@ class DocumentReader {
     if (item.title.empty() && item.excerpt) {
       item.title = firstCharacters(*item.excerpt, kUntitledCharacters).first;
     }
-    if (!item.imageUrl && item.content) {
+    // Without a description the content was summarised above already.
+    if (!item.imageUrl && item.content && draft_->description) {
       if (auto image = summarizeHtml(*item.content).firstImage) {
         item.imageUrl = resolved(url_, *image);
       }
