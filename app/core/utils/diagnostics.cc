@@ -136,4 +136,14 @@ void flushDebugPrint() {
   printer().flush();
 }
 
+std::string failureText(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (...) {
+  }
+  return "errore sconosciuto";
+}
+
 }  // namespace orvane

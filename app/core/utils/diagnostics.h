@@ -3,6 +3,7 @@
 // stall the main loop; lines are never lost, only delayed. Never pass a secret here.
 #pragma once
 
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -39,5 +40,9 @@ std::string currentStackTrace();
 
 // Writes every queued line now (used before the process exits and by tests).
 void flushDebugPrint();
+
+// A caught failure's text for a diagnostic line: its what(), or "errore sconosciuto" for
+// something that is not a std::exception.
+std::string failureText(const std::exception_ptr& failure);
 
 }  // namespace orvane

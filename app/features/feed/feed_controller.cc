@@ -14,18 +14,8 @@ namespace {
 
 using Kind = FeedChange::Kind;
 
-std::string describe(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& error) {
-    return error.what();
-  } catch (...) {
-  }
-  return "errore sconosciuto";
-}
-
 void reportFailure(std::string_view step, const std::exception_ptr& failure) {
-  debugPrint(component::kFeed, std::string(step) + " non riuscito: " + describe(failure));
+  debugPrint(component::kFeed, std::string(step) + " non riuscito: " + failureText(failure));
 }
 
 }  // namespace

@@ -19,7 +19,8 @@
 namespace orvane {
 namespace {
 
-std::string failureText(const std::exception_ptr& error) {
+// The message shown for a failed search: the service's own for an ApiException.
+std::string messageOf(const std::exception_ptr& error) {
   try {
     if (error) std::rethrow_exception(error);
   } catch (const ApiException& failure) {
@@ -140,7 +141,7 @@ void SearchScreen::onStateChanged() {
     return;
   }
   if (!value.hasData()) {
-    failure_.set_text("Errore di ricerca: " + failureText(value.error()));
+    failure_.set_text("Errore di ricerca: " + messageOf(value.error()));
     showView(failure_);
     return;
   }

@@ -54,16 +54,6 @@ void setupText(Gtk::Label& label, const std::string& text = "") {
   label.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
 }
 
-std::string failureText(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& caught) {
-    return caught.what();
-  } catch (...) {
-    return "errore sconosciuto";
-  }
-}
-
 // What the card shows after a failed download or hand-over; none when the user cancelled.
 // Failures other than the installer's own end as a diagnostic line too.
 std::optional<std::string> failureMessage(const std::exception_ptr& failure,
