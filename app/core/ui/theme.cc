@@ -16,10 +16,11 @@ std::string cssColor(std::uint32_t rgb) {
 
 namespace {
 
-// core.css, then each feature's own sheet, read once from the resource.
+// core.css, the shared article content's sheet, then each feature's own, read once from
+// the resource.
 const std::string& stylesheets() {
   static const std::string sheets = [] {
-    std::string text = appResourceText("core/ui/core.css");
+    std::string text = appResourceText("core/ui/core.css") + appResourceText("content/content.css");
     for (const std::string& folder : appResourceChildren("features")) {
       std::string name = folder.substr(0, folder.size() - 1);  // without the "/"
       text += appResourceText("features/" + name + "/" + name + ".css");

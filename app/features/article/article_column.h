@@ -19,7 +19,7 @@
 #include "features/article/article_body.h"
 #include "features/article/reader_cards.h"
 #include "features/article/reader_panel.h"
-#include "features/feed/article_parts.h"
+#include "content/article_parts.h"
 
 namespace orvane {
 

@@ -9,7 +9,7 @@
 #include "core/utils/time_texts_it.h"
 #include "features/briefing/briefing_routes.h"
 #include "features/briefing/briefing_text.h"
-#include "features/feed/article_parts.h"
+#include "content/article_parts.h"
 
 namespace orvane {
 

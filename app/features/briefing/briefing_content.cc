@@ -6,7 +6,7 @@
 #include "core/utils/time_texts_it.h"
 #include "features/briefing/briefing_text.h"
 #include "core/ui/wrap_row.h"
-#include "features/feed/article_parts.h"
+#include "content/article_parts.h"
 
 namespace orvane {
 namespace {

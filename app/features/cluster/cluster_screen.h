@@ -14,7 +14,7 @@
 #include "core/ui/screen_top_bar.h"
 #include "core/ui/status_views.h"
 #include "core/ui/width_clamp.h"
-#include "features/cluster/article_rows.h"
+#include "content/article_rows.h"
 #include "features/cluster/cluster_pages.h"
 
 namespace orvane {

@@ -16,7 +16,7 @@
 #include "core/models/article.h"
 #include "core/state/async_value.h"
 #include "core/ui/progress_ring.h"
-#include "features/cluster/article_rows.h"
+#include "content/article_rows.h"
 #include "features/cluster/cluster_pages.h"
 
 namespace orvane {

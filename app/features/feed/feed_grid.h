@@ -21,7 +21,7 @@
 #include <optional>
 #include <vector>
 
-#include "features/feed/article_cards.h"
+#include "content/article_cards.h"
 
 namespace orvane {
 

@@ -24,7 +24,7 @@
 #include "core/ui/banners.h"
 #include "core/ui/progress_ring.h"
 #include "core/ui/refreshable_list.h"
-#include "features/feed/article_cards.h"
+#include "content/article_cards.h"
 #include "features/feed/category_bar.h"
 #include "features/feed/feed_grid.h"
 #include "features/feed/feed_status_views.h"

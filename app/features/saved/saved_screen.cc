@@ -15,7 +15,7 @@
 #include "core/ui/image_loader.h"
 #include "core/ui/scroll_end.h"
 #include "core/ui/transient_messages.h"
-#include "features/feed/article_parts.h"
+#include "content/article_parts.h"
 #include "features/saved/saved_controller.h"
 
 namespace orvane {

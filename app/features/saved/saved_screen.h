@@ -20,7 +20,7 @@
 #include "core/ui/progress_ring.h"
 #include "core/ui/refreshable_list.h"
 #include "core/ui/status_views.h"
-#include "features/feed/article_cards.h"
+#include "content/article_cards.h"
 
 namespace orvane {
 

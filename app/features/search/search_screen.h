@@ -22,7 +22,7 @@
 #include "core/ui/page_footer.h"
 #include "core/ui/progress_ring.h"
 #include "core/ui/screen_top_bar.h"
-#include "features/feed/article_cards.h"
+#include "content/article_cards.h"
 #include "features/search/search_hint.h"
 
 namespace orvane {

@@ -14,7 +14,7 @@
 #include "core/ui/image_loader.h"
 #include "core/ui/scroll_end.h"
 #include "core/ui/transient_messages.h"
-#include "features/feed/article_parts.h"
+#include "content/article_parts.h"
 #include "features/topics/topic_feed_controller.h"
 #include "features/topics/topics_controller.h"
 

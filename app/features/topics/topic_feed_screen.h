@@ -23,7 +23,7 @@
 #include "core/ui/screen_top_bar.h"
 #include "core/ui/status_views.h"
 #include "core/ui/width_clamp.h"
-#include "features/feed/article_cards.h"
+#include "content/article_cards.h"
 
 namespace orvane {
 

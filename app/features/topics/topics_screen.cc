@@ -10,7 +10,7 @@
 #include "core/service_container.h"
 #include "core/ui/icons.h"
 #include "core/ui/transient_messages.h"
-#include "features/feed/article_parts.h"
+#include "content/article_parts.h"
 #include "features/topics/topics_controller.h"
 
 namespace orvane {

@@ -1,4 +1,4 @@
-#include "features/feed/article_cards.h"
+#include "content/article_cards.h"
 
 #include <atk/atk.h>
 

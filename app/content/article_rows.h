@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "features/feed/article_cards.h"
+#include "content/article_cards.h"
 
 namespace orvane {
 

@@ -1,4 +1,4 @@
-#include "features/cluster/article_rows.h"
+#include "content/article_rows.h"
 
 #include <utility>
 

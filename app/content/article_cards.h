@@ -11,9 +11,9 @@
 #include <functional>
 #include <memory>
 
+#include "content/article_parts.h"
 #include "core/models/article.h"
 #include "core/ui/article_image.h"
-#include "features/feed/article_parts.h"
 
 namespace orvane {
 

@@ -1,4 +1,4 @@
-#include "features/feed/article_parts.h"
+#include "content/article_parts.h"
 
 #include <atk/atk.h>
 
