@@ -20,7 +20,6 @@ class ScreenTopBar : public Gtk::Box {
 
  private:
   Gtk::Button back_;
-  Gtk::Image backIcon_;
   Gtk::Label title_;
 };
 

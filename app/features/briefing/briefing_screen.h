@@ -80,7 +80,6 @@ class BriefingScreen : public Gtk::Box {
 
   ScreenTopBar topBar_;
   Gtk::Button archive_;
-  Gtk::Image archiveIcon_;
   ProgressRing loading_;
   BriefingContent content_;
   ErrorStateView errorView_;

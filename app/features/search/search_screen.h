@@ -19,10 +19,10 @@
 #include <optional>
 #include <vector>
 
+#include "content/article_cards.h"
 #include "core/ui/page_footer.h"
 #include "core/ui/progress_ring.h"
 #include "core/ui/screen_top_bar.h"
-#include "content/article_cards.h"
 #include "features/search/search_hint.h"
 
 namespace orvane {
@@ -67,7 +67,6 @@ class SearchScreen : public Gtk::Box {
   ScreenTopBar topBar_;
   Gtk::Entry field_;
   Gtk::Button submit_;
-  Gtk::Image submitIcon_;
 
   ProgressRing loadingRing_;
   Gtk::Label failure_;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/ui/accessible.h"
+
 namespace orvane {
 
 namespace {
@@ -29,7 +31,7 @@ void setUpField(Gtk::SpinButton& field, const char* key, const char* label, int 
         return true;
       },
       false);
-  if (auto accessible = field.get_accessible()) accessible->set_name(label);
+  setAccessibleName(field, label);
 }
 
 }  // namespace

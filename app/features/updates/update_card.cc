@@ -7,6 +7,7 @@
 
 #include "core/async/attempt.h"
 #include "core/async/spawn.h"
+#include "core/ui/accessible.h"
 #include "core/ui/icons.h"
 #include "core/updates/release_info.h"
 #include "core/updates/update_installer.h"

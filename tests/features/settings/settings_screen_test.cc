@@ -24,6 +24,7 @@
 #include "features/settings/briefing_settings_controller.h"
 #include "features/settings/briefing_time_dialog.h"
 #include "features/settings/settings_row.h"
+#include "support/accessible_tree.h"
 #include "support/app_window_test.h"
 #include "support/recording_launcher.h"
 #include "support/test_loop.h"
@@ -158,8 +159,27 @@ TEST_F(SettingsScreenTest, TheRowsComeInOrderWithTheUsersSettingsAndTheirLinks) 
   };
   EXPECT_EQ(order, expected);
   EXPECT_FALSE(briefingSwitch().get_active());
-  EXPECT_EQ(briefingSwitch().get_accessible()->get_name(), "Briefing del mattino");
-  EXPECT_EQ(shown("settings_privacy")->get_accessible()->get_name(), "Informativa sulla privacy");
+  // A screen reader hears each row's title and, after it, its subtitle or value.
+  const auto tree = testing::accessibleTree(*window);
+  const struct {
+    AtkRole role;
+    const char* name;
+    const char* description;
+  } read[] = {
+      {ATK_ROLE_LABEL, "Orvane 1.0.0", ""},
+      {ATK_ROLE_LABEL, "Versione installata", ""},
+      {ATK_ROLE_HEADING, "Briefing del mattino", ""},
+      {ATK_ROLE_TOGGLE_BUTTON, "Briefing del mattino", "Un riepilogo delle notizie ogni mattina"},
+      {ATK_ROLE_PUSH_BUTTON, "Orario", "06:45"},
+      {ATK_ROLE_PUSH_BUTTON, "Apri il briefing", "Leggi il briefing di oggi"},
+      {ATK_ROLE_PUSH_BUTTON, "Informativa sulla privacy", ""},
+  };
+  for (const auto& each : read) {
+    const auto* node = testing::findAccessible(tree, each.role, each.name);
+    ASSERT_NE(node, nullptr) << each.name << "\n" << testing::dump(tree);
+    EXPECT_EQ(node->description, each.description) << each.name;
+  }
+  EXPECT_EQ(testing::unreadable(tree), std::vector<std::string>{}) << testing::dump(tree);
 
   click(*shown("settings_privacy"));
   click(*shown("settings_site"));

@@ -23,6 +23,7 @@
 #include "features/sources/add_source_sheet.h"
 #include "features/sources/sources_controller.h"
 #include "features/sources/sources_screen.h"
+#include "support/accessible_tree.h"
 #include "support/app_window_test.h"
 #include "support/test_loop.h"
 #include "support/widget_driver.h"
@@ -159,6 +160,22 @@ TEST_F(SourcesScreensTest, TheListShowsTheTagsAndTheFilterFallsBackWhenItsTagIsG
   EXPECT_EQ(chipLabel("tag_filter_ai"), "ai (1)");
   EXPECT_EQ(chipLabel("tag_filter_untagged"), "Senza tag (1)");
   EXPECT_TRUE(chosen("tag_filter_all"));
+  // A screen reader hears each source with its type and tags, and its menu button says
+  // which source it acts on.
+  const auto tree = testing::accessibleTree(*window);
+  int menus = 0;
+  for (const auto& node : tree) {
+    if (node.role != ATK_ROLE_PUSH_BUTTON && node.role != ATK_ROLE_TOGGLE_BUTTON) continue;
+    if (!node.name.starts_with("Azioni per ")) continue;
+    ++menus;
+    const std::string source = node.name.substr(std::string("Azioni per ").size());
+    const auto* row = testing::findAccessible(tree, ATK_ROLE_LIST_ITEM, source);
+    ASSERT_NE(row, nullptr) << source << "\n" << testing::dump(tree);
+    EXPECT_TRUE(testing::isInside(tree, node, *row));
+  }
+  EXPECT_EQ(menus, 3) << testing::dump(tree);
+  EXPECT_TRUE(testing::reads(tree, "AI, tech"));
+  EXPECT_EQ(testing::unreadable(tree), std::vector<std::string>{}) << testing::dump(tree);
 
   click(*shown("tag_filter_ai"));
   EXPECT_TRUE(chosen("tag_filter_ai"));

@@ -1,0 +1,98 @@
+#include "support/accessible_tree.h"
+
+#include <algorithm>
+#include <array>
+
+namespace orvane::testing {
+namespace {
+
+bool shown(AtkObject* object) {
+  AtkStateSet* states = atk_object_ref_state_set(object);
+  const bool visible = states != nullptr && atk_state_set_contains_state(states, ATK_STATE_VISIBLE);
+  if (states != nullptr) g_object_unref(states);
+  return visible;
+}
+
+std::string text(const gchar* value) {
+  return value != nullptr ? value : "";
+}
+
+void collect(AtkObject* object, int parent, std::vector<AccessibleNode>& tree) {
+  if (!shown(object)) return;
+  const int index = static_cast<int>(tree.size());
+  tree.push_back({atk_object_get_role(object), text(atk_object_get_name(object)),
+                  text(atk_object_get_description(object)), parent});
+  for (int i = 0, count = atk_object_get_n_accessible_children(object); i < count; ++i) {
+    AtkObject* child = atk_object_ref_accessible_child(object, i);
+    if (child == nullptr) continue;
+    collect(child, index, tree);
+    g_object_unref(child);
+  }
+}
+
+int depthOf(const std::vector<AccessibleNode>& tree, const AccessibleNode& node) {
+  int depth = 0;
+  for (int at = node.parent; at >= 0; at = tree[static_cast<std::size_t>(at)].parent) ++depth;
+  return depth;
+}
+
+constexpr std::array kControls = {
+    ATK_ROLE_PUSH_BUTTON,   ATK_ROLE_TOGGLE_BUTTON, ATK_ROLE_ENTRY,
+    ATK_ROLE_PASSWORD_TEXT, ATK_ROLE_CHECK_BOX,     ATK_ROLE_RADIO_BUTTON,
+    ATK_ROLE_SPIN_BUTTON,   ATK_ROLE_COMBO_BOX,     ATK_ROLE_LINK};
+
+}  // namespace
+
+std::vector<AccessibleNode> accessibleTree(Gtk::Widget& root) {
+  std::vector<AccessibleNode> tree;
+  if (AtkObject* accessible = gtk_widget_get_accessible(root.gobj())) collect(accessible, -1, tree);
+  return tree;
+}
+
+const AccessibleNode* findAccessible(const std::vector<AccessibleNode>& tree, AtkRole role,
+                                     const std::string& name) {
+  auto found = std::find_if(tree.begin(), tree.end(), [&](const AccessibleNode& node) {
+    return node.role == role && node.name == name;
+  });
+  return found != tree.end() ? &*found : nullptr;
+}
+
+bool isInside(const std::vector<AccessibleNode>& tree, const AccessibleNode& node,
+              const AccessibleNode& ancestor) {
+  for (int at = node.parent; at >= 0; at = tree[static_cast<std::size_t>(at)].parent)
+    if (&tree[static_cast<std::size_t>(at)] == &ancestor) return true;
+  return false;
+}
+
+bool reads(const std::vector<AccessibleNode>& tree, const std::string& text) {
+  return std::any_of(tree.begin(), tree.end(), [&](const AccessibleNode& node) {
+    return node.name.find(text) != std::string::npos ||
+           node.description.find(text) != std::string::npos;
+  });
+}
+
+std::vector<std::string> unreadable(const std::vector<AccessibleNode>& tree) {
+  std::vector<std::string> found;
+  for (const AccessibleNode& node : tree) {
+    const bool iconName =
+        node.name.find("-symbolic") != std::string::npos || node.name.starts_with("orvane-");
+    const bool control =
+        std::find(kControls.begin(), kControls.end(), node.role) != kControls.end();
+    if (iconName || (control && node.name.empty()))
+      found.push_back(std::string(atk_role_get_name(node.role)) + " \"" + node.name + "\"");
+  }
+  return found;
+}
+
+std::string dump(const std::vector<AccessibleNode>& tree) {
+  std::string lines;
+  for (const AccessibleNode& node : tree) {
+    lines += std::string(2 * static_cast<std::size_t>(depthOf(tree, node)), ' ');
+    lines += std::string(atk_role_get_name(node.role)) + " \"" + node.name + "\"";
+    if (!node.description.empty()) lines += " (" + node.description + ")";
+    lines += "\n";
+  }
+  return lines;
+}
+
+}  // namespace orvane::testing

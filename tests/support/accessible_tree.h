@@ -1,0 +1,38 @@
+// Reading widgets as a screen reader does: the ATK objects GTK gives them, which the
+// accessibility bridge would hand to AT-SPI. The walk works in process, without a bus.
+#pragma once
+
+#include <atk/atk.h>
+#include <gtkmm.h>
+
+#include <string>
+#include <vector>
+
+namespace orvane::testing {
+
+struct AccessibleNode {
+  AtkRole role;
+  std::string name;
+  std::string description;
+  int parent;  // index in the list; -1 for the root
+};
+
+// Every accessible object shown under `root` (itself first), depth first; hidden
+// widgets and what is inside them are left out.
+std::vector<AccessibleNode> accessibleTree(Gtk::Widget& root);
+
+// The first node with `role` whose name is `name`; null when there is none.
+const AccessibleNode* findAccessible(const std::vector<AccessibleNode>& tree, AtkRole role,
+                                     const std::string& name);
+// Whether `node` lies under `ancestor` (both from `tree`).
+bool isInside(const std::vector<AccessibleNode>& tree, const AccessibleNode& node,
+              const AccessibleNode& ancestor);
+// Whether a node's name or description holds `text`.
+bool reads(const std::vector<AccessibleNode>& tree, const std::string& text);
+// The names that give an icon's internal name away, and the controls (buttons, toggles,
+// fields, menus) without a name: what a screen reader could not tell the user.
+std::vector<std::string> unreadable(const std::vector<AccessibleNode>& tree);
+// One line per node, indented by depth: for the message of a failed check.
+std::string dump(const std::vector<AccessibleNode>& tree);
+
+}  // namespace orvane::testing
