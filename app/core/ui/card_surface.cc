@@ -2,6 +2,8 @@
 
 #include <gtk/gtk-a11y.h>
 
+#include <algorithm>
+
 namespace orvane {
 namespace {
 
@@ -182,44 +184,40 @@ void CardSurface::on_size_allocate(Gtk::Allocation& allocation) {
   set_clip(clip);
 }
 
-void CardSurface::get_preferred_width_vfunc(int& minimum, int& natural) const {
-  minimum = natural = 0;
-  if (const Gtk::Widget* child = get_child(); child != nullptr && child->get_visible())
-    child->get_preferred_width(minimum, natural);
+void CardSurface::measure(Gtk::Orientation orientation, int forSize, int& minimum,
+                          int& natural) const {
   const Gtk::Border inset = insets();
-  minimum += inset.get_left() + inset.get_right();
-  natural += inset.get_left() + inset.get_right();
+  const int horizontal = inset.get_left() + inset.get_right();
+  const int vertical = inset.get_top() + inset.get_bottom();
+  const bool widths = orientation == Gtk::ORIENTATION_HORIZONTAL;
+  minimum = natural = 0;
+  if (const Gtk::Widget* child = get_child(); child != nullptr && child->get_visible()) {
+    const int across = std::max(0, forSize - (widths ? vertical : horizontal));
+    if (widths && forSize < 0) child->get_preferred_width(minimum, natural);
+    if (widths && forSize >= 0) child->get_preferred_width_for_height(across, minimum, natural);
+    if (!widths && forSize < 0) child->get_preferred_height(minimum, natural);
+    if (!widths && forSize >= 0) child->get_preferred_height_for_width(across, minimum, natural);
+  }
+  minimum += widths ? horizontal : vertical;
+  natural += widths ? horizontal : vertical;
+}
+
+void CardSurface::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  measure(Gtk::ORIENTATION_HORIZONTAL, -1, minimum, natural);
 }
 
 void CardSurface::get_preferred_height_vfunc(int& minimum, int& natural) const {
-  minimum = natural = 0;
-  if (const Gtk::Widget* child = get_child(); child != nullptr && child->get_visible())
-    child->get_preferred_height(minimum, natural);
-  const Gtk::Border inset = insets();
-  minimum += inset.get_top() + inset.get_bottom();
-  natural += inset.get_top() + inset.get_bottom();
+  measure(Gtk::ORIENTATION_VERTICAL, -1, minimum, natural);
 }
 
 void CardSurface::get_preferred_height_for_width_vfunc(int width, int& minimum,
                                                        int& natural) const {
-  const Gtk::Border inset = insets();
-  minimum = natural = 0;
-  if (const Gtk::Widget* child = get_child(); child != nullptr && child->get_visible())
-    child->get_preferred_height_for_width(std::max(0, width - inset.get_left() - inset.get_right()),
-                                          minimum, natural);
-  minimum += inset.get_top() + inset.get_bottom();
-  natural += inset.get_top() + inset.get_bottom();
+  measure(Gtk::ORIENTATION_VERTICAL, width, minimum, natural);
 }
 
 void CardSurface::get_preferred_width_for_height_vfunc(int height, int& minimum,
                                                        int& natural) const {
-  const Gtk::Border inset = insets();
-  minimum = natural = 0;
-  if (const Gtk::Widget* child = get_child(); child != nullptr && child->get_visible())
-    child->get_preferred_width_for_height(
-        std::max(0, height - inset.get_top() - inset.get_bottom()), minimum, natural);
-  minimum += inset.get_left() + inset.get_right();
-  natural += inset.get_left() + inset.get_right();
+  measure(Gtk::ORIENTATION_HORIZONTAL, height, minimum, natural);
 }
 
 }  // namespace orvane

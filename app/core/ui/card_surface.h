@@ -43,6 +43,9 @@ class CardSurface : public Glib::ExtraClassInit, public Gtk::EventBox {
  private:
   // The CSS border and padding around the content.
   Gtk::Border insets() const;
+  // The content's size along `orientation` (for `forSize` across it, when not negative)
+  // with the insets.
+  void measure(Gtk::Orientation orientation, int forSize, int& minimum, int& natural) const;
 
   sigc::signal<void()> activated_;
   Gtk::Widget* innerAction_ = nullptr;
