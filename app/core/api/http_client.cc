@@ -305,22 +305,14 @@ HttpFailure failureFromError(const GError* error, const PhaseWatch& watch) {
   return HttpFailure(HttpFailureKind::other, text);
 }
 
-HttpFailure tooLargeFailure() {
-  return HttpFailure(HttpFailureKind::other, "Risposta del server troppo grande.");
-}
-
-HttpFailure truncatedFailure() {
-  return HttpFailure(HttpFailureKind::connection,
-                     "La risposta del server si è interrotta prima della fine.");
-}
-
 // A failure of the download's own, in the client's words.
 HttpFailure clientFailure(const DownloadFailure& failure, const PhaseWatch& watch) {
   switch (failure.kind()) {
     case DownloadFailure::Kind::tooLarge:
-      return tooLargeFailure();
+      return HttpFailure(HttpFailureKind::other, "Risposta del server troppo grande.");
     case DownloadFailure::Kind::truncated:
-      return truncatedFailure();
+      return HttpFailure(HttpFailureKind::connection,
+                         "La risposta del server si è interrotta prima della fine.");
     case DownloadFailure::Kind::network:
       break;
   }

@@ -36,7 +36,8 @@ const char* kindText(DownloadFailure::Kind kind) {
   return "rete";
 }
 
-// A read failure: libsoup ends a body short of its declared length so.
+// A failed read. libsoup fails the read that meets the end of a body short of its
+// declared length with "partial input".
 DownloadFailure readFailure(GError* error) {
   if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_PARTIAL_INPUT)) {
     g_error_free(error);
@@ -45,7 +46,8 @@ DownloadFailure readFailure(GError* error) {
   return DownloadFailure(error);
 }
 
-// The body as it travels is the body received, unless libsoup has decoded it.
+// Whether the bytes received are the bytes that travelled, which Content-Length counts:
+// libsoup decodes a compressed body.
 bool isIdentityCoded(SoupMessageHeaders* headers) {
   const char* coding = soup_message_headers_get_one(headers, "Content-Encoding");
   return coding == nullptr || g_ascii_strcasecmp(coding, "identity") == 0;
@@ -110,7 +112,8 @@ Task<void> HttpDownload::readBody(std::size_t maxBytes, const ChunkStep& onChunk
     co_await onChunk(std::string_view(bytes, size));
   }
   // libsoup takes a connection closed where the next chunk's size is due for the end of
-  // a chunked body: so it ends when cut off, unless the server said it would close.
+  // a chunked body (peer_close_watch.h). A declared length is checked here as well, not
+  // left to the transport alone.
   bool cutShort = encoding == SOUP_ENCODING_CHUNKED
                       ? closeWatchOf(session_).closedByPeer(message_) &&
                             !soup_message_headers_header_contains(headers, "Connection", "close")
