@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/models/source.h"
-#include "core/models/source_text.h"
 #include "core/ui/icons.h"
+#include "text/unicode_text.h"
 
 namespace orvane {
 
