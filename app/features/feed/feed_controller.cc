@@ -6,6 +6,7 @@
 #include "core/db/app_database.h"
 #include "core/service_container.h"
 #include "core/utils/diagnostics.h"
+#include "features/article/article_repository.h"
 
 namespace orvane {
 
@@ -20,10 +21,12 @@ void reportFailure(std::string_view step, const std::exception_ptr& failure) {
 }  // namespace
 
 FeedController::FeedController(ServiceContainer& services)
-    : FeedController(services.get<FeedRepository>(), services.get<AppDatabase>()) {}
+    : FeedController(services.get<FeedRepository>(), services.get<ArticleRepository>(),
+                     services.get<AppDatabase>()) {}
 
-FeedController::FeedController(FeedRepository& repository, AppDatabase& database)
-    : repository_(repository), database_(database) {
+FeedController::FeedController(FeedRepository& repository, ArticleRepository& articles,
+                               AppDatabase& database)
+    : repository_(repository), articles_(articles), database_(database) {
   spawn(_build());
 }
 
@@ -124,7 +127,7 @@ Task<void> FeedController::markRead(std::int64_t id) {
   if (!alive) co_return;
   std::exception_ptr failure;
   try {
-    co_await repository_.markRead(id);
+    co_await articles_.markRead(id);
   } catch (const ApiException&) {
     // The local flag stays; the service learns it the next time the article is opened.
   } catch (...) {

@@ -8,7 +8,7 @@
 #include "core/service_container.h"
 #include "core/utils/diagnostics.h"
 #include "features/feed/feed_controller.h"
-#include "features/feed/feed_repository.h"
+#include "features/saved/saved_repository.h"
 
 namespace orvane {
 
@@ -41,12 +41,12 @@ std::vector<Article> without(const std::vector<Article>& articles, std::int64_t 
 }  // namespace
 
 SavedController::SavedController(ServiceContainer& services)
-    : SavedController(services.get<FeedRepository>(), services.get<AppDatabase>(),
+    : SavedController(services.get<SavedRepository>(), services.get<AppDatabase>(),
                       [&services](std::int64_t id, bool isSaved) {
                         services.get<FeedController>().applyFlags(id, isSaved);
                       }) {}
 
-SavedController::SavedController(FeedRepository& repository, AppDatabase& database,
+SavedController::SavedController(SavedRepository& repository, AppDatabase& database,
                                  ApplyFlags applyFlags)
     : repository_(repository), database_(database), applyFlags_(std::move(applyFlags)) {
   spawn(_build());

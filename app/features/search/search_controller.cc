@@ -6,7 +6,7 @@
 #include "core/api/api_exception.h"
 #include "core/models/source_text.h"
 #include "core/service_container.h"
-#include "features/feed/feed_repository.h"
+#include "features/search/search_repository.h"
 
 namespace orvane {
 
@@ -22,9 +22,9 @@ SearchState searched(std::string query) {
 }  // namespace
 
 SearchController::SearchController(ServiceContainer& services)
-    : SearchController(services.get<FeedRepository>()) {}
+    : SearchController(services.get<SearchRepository>()) {}
 
-SearchController::SearchController(FeedRepository& repository)
+SearchController::SearchController(SearchRepository& repository)
     : StateHolder(AsyncValue<SearchState>::data(SearchState{})), repository_(repository) {}
 
 Task<void> SearchController::search(std::string text) {

@@ -17,6 +17,7 @@
 #include "core/api/token_storage.h"
 #include "core/db/app_database.h"
 #include "core/models/json_read.h"
+#include "features/article/article_repository.h"
 #include "support/local_service.h"
 #include "support/temp_dir.h"
 #include "support/test_loop.h"
@@ -80,7 +81,7 @@ class FeedControllerTest : public ::testing::Test {
   static testing::LocalService& service() { return *service_; }
 
   std::unique_ptr<FeedController> startFeed() {
-    auto feed = std::make_unique<FeedController>(repository, database);
+    auto feed = std::make_unique<FeedController>(repository, articles, database);
     awaitFirstLoad(*feed);
     return feed;
   }
@@ -103,6 +104,7 @@ class FeedControllerTest : public ::testing::Test {
   TokenStorage tokens{std::shared_ptr<engine::SecureStorage>()};
   ApiClient api{ApiClient::serviceConfig(service().baseUrl()), tokens};
   FeedRepository repository{api};
+  ArticleRepository articles{api};
   std::string accessToken;
 
  private:
