@@ -1,5 +1,6 @@
 #include "features/saved/saved_controller.h"
 
+#include <cstddef>
 #include <unordered_set>
 #include <utility>
 
