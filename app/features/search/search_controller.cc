@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "core/api/api_exception.h"
-#include "core/models/source_text.h"
 #include "core/service_container.h"
 #include "features/search/search_repository.h"
+#include "text/unicode_text.h"
 
 namespace orvane {
 
