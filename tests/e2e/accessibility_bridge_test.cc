@@ -132,8 +132,25 @@ TEST(AccessibilityBridgeTest, AReaderFindsTheControlsByNameAndNothingIsCritical)
   for (const auto& visit : visits) {
     orvane.key(visit.keys);
     EXPECT_TRUE(iterateUntil([&] { return orvane.shows(visit.shown); }, 20s)) << visit.shown;
-    reader.names();  // the reader walks each screen as it shows
+    // No icon is read by its internal name.
+    for (const std::string& name : reader.names())
+      EXPECT_TRUE(name.find("-symbolic") == std::string::npos && !name.starts_with("orvane-"))
+          << visit.shown << ": " << name;
   }
+  // And the reader, its text view with the pictures anchored in it.
+  orvane.key("Escape");
+  orvane.key("ctrl+1");
+  ASSERT_TRUE(iterateUntil([&] { return orvane.shows("featured_article"); }, 20s));
+  for (int presses = 0; presses < 40 && !orvane.focused().starts_with("article_") &&
+                        orvane.focused() != "featured_article";
+       ++presses) {
+    const std::string before = orvane.focused();
+    orvane.key("Tab");
+    iterateUntil([&] { return orvane.focused() != before; }, 2s);
+  }
+  orvane.key("Return");
+  EXPECT_TRUE(iterateUntil([&] { return orvane.shows("article_body"); }, 20s)) << orvane.focused();
+  reader.names();
   EXPECT_FALSE(hasCritical(orvane.process().standardError())) << orvane.process().standardError();
 }
 
