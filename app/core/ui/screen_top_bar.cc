@@ -18,10 +18,15 @@ ScreenTopBar::ScreenTopBar(const std::string& title, std::function<void()> back)
   title_.get_style_context()->add_class("top-bar-title");
   title_.set_halign(Gtk::ALIGN_START);
   title_.set_ellipsize(Pango::ELLIPSIZE_END);
-  markHeading(title_);
+  setTitle(title);
   pack_start(back_, Gtk::PACK_SHRINK);
   pack_start(title_, Gtk::PACK_EXPAND_WIDGET);
   title_.show();
+}
+
+void ScreenTopBar::setTitle(const std::string& title) {
+  title_.set_text(title);
+  setAccessibleRole(title_, title.empty() ? ATK_ROLE_LABEL : ATK_ROLE_HEADING);
 }
 
 void ScreenTopBar::setTitleWidget(Gtk::Widget& widget) {

@@ -95,6 +95,7 @@ UpdateCard::UpdateCard(ServiceContainer& services, UpdateManager& manager,
   setupIcon(headingIcon_, icons::kUpdate, 20);
   setupText(title_);
   title_.get_style_context()->add_class("update-card-title");
+  markHeading(title_);
   heading_.pack_start(headingIcon_, Gtk::PACK_SHRINK);
   heading_.pack_start(title_, Gtk::PACK_EXPAND_WIDGET);
   setupText(note_);
