@@ -13,7 +13,15 @@ constexpr int kShadowReach = 4;
 gboolean runCardAction(AtkAction* action, gint index) {
   GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(action));
   if (index != 0 || widget == nullptr || !gtk_widget_is_sensitive(widget)) return FALSE;
-  gtk_widget_activate(widget);
+  // Once the assistive technology's call has returned, as GTK's buttons do: the click may
+  // replace the screen the call came through.
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE,
+      [](gpointer card) -> gboolean {
+        gtk_widget_activate(GTK_WIDGET(card));
+        return G_SOURCE_REMOVE;
+      },
+      g_object_ref(widget), g_object_unref);
   return TRUE;
 }
 

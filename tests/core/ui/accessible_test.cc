@@ -91,7 +91,7 @@ TEST_F(CardSurfaceTest, ReadsAsAButtonWhoseTextsAndInnerButtonStayInReach) {
   ASSERT_EQ(atk_action_get_n_actions(action), 1);
   EXPECT_STREQ(atk_action_get_name(action, 0), "click");
   EXPECT_TRUE(atk_action_do_action(action, 0));
-  EXPECT_EQ(ui.activations, 1);
+  EXPECT_TRUE(testing::iterateUntil([&] { return ui.activations == 1; }));
 }
 
 TEST_F(CardSurfaceTest, KeysTabAndTheMouseReachTheCardAndItsInnerButtonApart) {
