@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -264,6 +265,14 @@ TEST_F(SourcesScreensTest, TheSheetChecksTheAddressPreviewsItAndAddsWhatThePrevi
   ASSERT_TRUE(url != nullptr && sheet.get_focus() == url);
   auto* submit = findByKey(sheet, "add_source_submit");
   EXPECT_FALSE(submit->get_sensitive());
+  // A screen reader hears the field by its label and the sheet's title as a heading.
+  const auto tree = testing::accessibleTree(sheet);
+  EXPECT_NE(testing::findAccessible(tree, ATK_ROLE_TEXT, "URL o indirizzo"), nullptr)
+      << testing::dump(tree);
+  EXPECT_TRUE(std::any_of(tree.begin(), tree.end(), [](const auto& node) {
+    return node.role == ATK_ROLE_HEADING;
+  })) << testing::dump(tree);
+  EXPECT_EQ(testing::unreadable(tree), std::vector<std::string>{}) << testing::dump(tree);
 
   // Refused addresses never reach the service.
   pressKey(sheet, GDK_KEY_Return);
@@ -300,6 +309,14 @@ TEST_F(SourcesScreensTest, TheSheetChecksTheAddressPreviewsItAndAddsWhatThePrevi
   auto* tags = dynamic_cast<Gtk::Entry*>(findByKey(sheet, "add_source_tags"));
   tags->set_text("Économie, tech ,ÉCONOMIE,");
   EXPECT_NE(findByKey(sheet, "tag_chip_tech"), nullptr);
+  // The fields the preview brought, by their labels; each tag chip by its tag.
+  const auto previewed = testing::accessibleTree(sheet);
+  for (const char* label : {"Nome (opzionale)", "Tag (opzionali)"})
+    EXPECT_NE(testing::findAccessible(previewed, ATK_ROLE_TEXT, label), nullptr)
+        << label << "\n"
+        << testing::dump(previewed);
+  EXPECT_NE(testing::findAccessible(previewed, ATK_ROLE_PUSH_BUTTON, "tech"), nullptr);
+  EXPECT_EQ(testing::unreadable(previewed), std::vector<std::string>{}) << testing::dump(previewed);
   name->grab_focus();
   pressKey(sheet, GDK_KEY_Return);
   ASSERT_TRUE(iterateUntil([&] { return screen()->openDialog() == nullptr; }));
