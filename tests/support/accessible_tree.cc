@@ -71,17 +71,18 @@ bool reads(const std::vector<AccessibleNode>& tree, const std::string& text) {
   });
 }
 
-std::vector<std::string> unreadable(const std::vector<AccessibleNode>& tree) {
-  std::vector<std::string> found;
+::testing::AssertionResult allReadable(const std::vector<AccessibleNode>& tree) {
+  std::string found;
   for (const AccessibleNode& node : tree) {
     const bool iconName =
         node.name.find("-symbolic") != std::string::npos || node.name.starts_with("orvane-");
     const bool control =
         std::find(kControls.begin(), kControls.end(), node.role) != kControls.end();
     if (iconName || (control && node.name.empty()))
-      found.push_back(std::string(atk_role_get_name(node.role)) + " \"" + node.name + "\"");
+      found += std::string(atk_role_get_name(node.role)) + " \"" + node.name + "\"\n";
   }
-  return found;
+  if (found.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "unreadable:\n" << found << "in:\n" << dump(tree);
 }
 
 std::string dump(const std::vector<AccessibleNode>& tree) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atk/atk.h>
+#include <gtest/gtest.h>
 #include <gtkmm.h>
 
 #include <string>
@@ -29,9 +30,10 @@ bool isInside(const std::vector<AccessibleNode>& tree, const AccessibleNode& nod
               const AccessibleNode& ancestor);
 // Whether a node's name or description holds `text`.
 bool reads(const std::vector<AccessibleNode>& tree, const std::string& text);
-// The names that give an icon's internal name away, and the controls (buttons, toggles,
-// fields, menus) without a name: what a screen reader could not tell the user.
-std::vector<std::string> unreadable(const std::vector<AccessibleNode>& tree);
+// Success unless a name gives an icon's internal name away or a control (button, toggle,
+// field, menu) has no name: what a screen reader could not tell the user, listed with the
+// whole tree.
+::testing::AssertionResult allReadable(const std::vector<AccessibleNode>& tree);
 // One line per node, indented by depth: for the message of a failed check.
 std::string dump(const std::vector<AccessibleNode>& tree);
 

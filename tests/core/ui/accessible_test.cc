@@ -160,7 +160,13 @@ TEST(AccessibleTest, FieldsHeadingsIconButtonsAndIconsReadAsTheySay) {
   for (const auto& each : expected)
     EXPECT_NE(findAccessible(tree, each.role, each.name), nullptr) << each.name << "\n"
                                                                    << dump(tree);
-  EXPECT_TRUE(testing::unreadable(tree).empty()) << dump(tree);
+  EXPECT_TRUE(testing::allReadable(tree));
+  // What the check catches: an icon button left to GTK's own naming.
+  Gtk::Button bare;
+  bare.set_image_from_icon_name(icons::kBack, Gtk::ICON_SIZE_BUTTON);
+  column.pack_start(bare, Gtk::PACK_SHRINK);
+  bare.show();
+  EXPECT_FALSE(testing::allReadable(accessibleTree(window)));
 }
 
 }  // namespace

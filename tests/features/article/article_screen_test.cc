@@ -235,7 +235,7 @@ TEST_F(ArticleScreenTest, AScreenReaderHearsTheTitleAsAHeadingAndThePicturesByTh
   })) << testing::dump(tree);
   EXPECT_NE(testing::findAccessible(tree, ATK_ROLE_HEADING, article["title"]), nullptr)
       << testing::dump(tree);
-  EXPECT_EQ(testing::unreadable(tree), std::vector<std::string>{}) << testing::dump(tree);
+  EXPECT_TRUE(testing::allReadable(tree));
   // The picture without one is left out.
   EXPECT_EQ(std::count_if(tree.begin(), tree.end(),
                           [](const auto& node) { return node.role == ATK_ROLE_IMAGE; }),

@@ -481,7 +481,7 @@ TEST_F(AuthScreensTest, FieldsCarryTheirLabelsAndIcons) {
     const auto tree = testing::accessibleTree(app.window);
     EXPECT_NE(testing::findAccessible(tree, ATK_ROLE_HEADING, heading), nullptr)
         << testing::dump(tree);
-    EXPECT_EQ(testing::unreadable(tree), std::vector<std::string>{}) << testing::dump(tree);
+    EXPECT_TRUE(testing::allReadable(tree));
   }
 }
 

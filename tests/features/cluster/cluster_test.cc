@@ -151,7 +151,7 @@ TEST_F(ClusterTest, TheScreenLoadsThenShowsTheTitleTheCountLineAndEveryArticle) 
   for (const json& article : cluster["items"])
     EXPECT_NE(testing::findAccessible(tree, ATK_ROLE_PUSH_BUTTON, article["title"]), nullptr)
         << testing::dump(tree);
-  EXPECT_EQ(testing::unreadable(tree), std::vector<std::string>{}) << testing::dump(tree);
+  EXPECT_TRUE(testing::allReadable(tree));
   std::vector<Gtk::Widget*> rows;
   for (const json& article : cluster["items"]) rows.push_back(shown(rowKey(article)));
   ASSERT_EQ(rows.size(), 3u);

@@ -208,7 +208,7 @@ TEST_F(FeedScreenTest, AScreenReaderHearsEveryCardAndTheMouseReachesItsBadge) {
   const auto* badge = testing::findAccessible(tree, ATK_ROLE_PUSH_BUTTON, "+2 fonti");
   ASSERT_NE(badge, nullptr) << testing::dump(tree);
   EXPECT_TRUE(testing::isInside(tree, *badge, *featured));
-  EXPECT_EQ(testing::unreadable(tree), std::vector<std::string>{}) << testing::dump(tree);
+  EXPECT_TRUE(testing::allReadable(tree));
 
   // The mouse: the badge opens the cluster, the rest of the card the article.
   ASSERT_TRUE(testing::mouseClick(*shown("cluster_badge_51")));

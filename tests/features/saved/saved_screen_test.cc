@@ -135,7 +135,7 @@ TEST_F(SavedScreenTest, OfflineTheLocalCopyShowsUnderTheBannerAndTheRowsAnswerTh
     EXPECT_TRUE(testing::isInside(tree, *button, *tile));
   }
   EXPECT_NE(testing::findAccessible(tree, ATK_ROLE_INFO_BAR, OfflineBanner::kText), nullptr);
-  EXPECT_EQ(testing::unreadable(tree), std::vector<std::string>{}) << testing::dump(tree);
+  EXPECT_TRUE(testing::allReadable(tree));
 
   // Local order within one second is any: the rows follow the state.
   const std::vector<Article>& items = saved().value().value().items;

@@ -122,7 +122,7 @@ TEST_F(SearchScreenTest, HintsUntilResultsWhichTheKeyboardReachesAndOpens) {
   const auto tree = testing::accessibleTree(*window);
   for (const char* name : {"Cerca nelle tue fonti…", "Cerca", "Indietro"})
     EXPECT_TRUE(testing::reads(tree, name)) << name << "\n" << testing::dump(tree);
-  EXPECT_EQ(testing::unreadable(tree), std::vector<std::string>{}) << testing::dump(tree);
+  EXPECT_TRUE(testing::allReadable(tree));
   EXPECT_EQ(hintIcon(), icons::kSearch);
   EXPECT_EQ(hintText(), "Cerca un argomento o una parola chiave (almeno 2 caratteri).");
 

@@ -179,7 +179,7 @@ TEST_F(SettingsScreenTest, TheRowsComeInOrderWithTheUsersSettingsAndTheirLinks) 
     ASSERT_NE(node, nullptr) << each.name << "\n" << testing::dump(tree);
     EXPECT_EQ(node->description, each.description) << each.name;
   }
-  EXPECT_EQ(testing::unreadable(tree), std::vector<std::string>{}) << testing::dump(tree);
+  EXPECT_TRUE(testing::allReadable(tree));
 
   click(*shown("settings_privacy"));
   click(*shown("settings_site"));

@@ -176,7 +176,7 @@ TEST_F(SourcesScreensTest, TheListShowsTheTagsAndTheFilterFallsBackWhenItsTagIsG
   }
   EXPECT_EQ(menus, 3) << testing::dump(tree);
   EXPECT_TRUE(testing::reads(tree, "AI, tech"));
-  EXPECT_EQ(testing::unreadable(tree), std::vector<std::string>{}) << testing::dump(tree);
+  EXPECT_TRUE(testing::allReadable(tree));
 
   click(*shown("tag_filter_ai"));
   EXPECT_TRUE(chosen("tag_filter_ai"));
@@ -272,7 +272,7 @@ TEST_F(SourcesScreensTest, TheSheetChecksTheAddressPreviewsItAndAddsWhatThePrevi
   EXPECT_TRUE(std::any_of(tree.begin(), tree.end(), [](const auto& node) {
     return node.role == ATK_ROLE_HEADING;
   })) << testing::dump(tree);
-  EXPECT_EQ(testing::unreadable(tree), std::vector<std::string>{}) << testing::dump(tree);
+  EXPECT_TRUE(testing::allReadable(tree));
 
   // Refused addresses never reach the service.
   pressKey(sheet, GDK_KEY_Return);
@@ -316,7 +316,7 @@ TEST_F(SourcesScreensTest, TheSheetChecksTheAddressPreviewsItAndAddsWhatThePrevi
         << label << "\n"
         << testing::dump(previewed);
   EXPECT_NE(testing::findAccessible(previewed, ATK_ROLE_PUSH_BUTTON, "tech"), nullptr);
-  EXPECT_EQ(testing::unreadable(previewed), std::vector<std::string>{}) << testing::dump(previewed);
+  EXPECT_TRUE(testing::allReadable(previewed));
   name->grab_focus();
   pressKey(sheet, GDK_KEY_Return);
   ASSERT_TRUE(iterateUntil([&] { return screen()->openDialog() == nullptr; }));

@@ -159,7 +159,7 @@ TEST_F(TopicsScreenTest, ChipsAndTilesFollowAndUnfollowByPointerAndKeyboard) {
             "Smettere di seguire Calcio");
   const auto tree = testing::accessibleTree(*window);
   EXPECT_NE(testing::findAccessible(tree, ATK_ROLE_HEADING, "Di tendenza"), nullptr);
-  EXPECT_EQ(testing::unreadable(tree), std::vector<std::string>{}) << testing::dump(tree);
+  EXPECT_TRUE(testing::allReadable(tree));
   for (const json& topic : start["trending"]) {
     const std::string slug = topic["slug"];
     SCOPED_TRACE(slug);
