@@ -1,7 +1,6 @@
 #include "content/article_cards.h"
 
 #include "core/ui/accessible.h"
-
 #include "core/ui/wrapped_text.h"
 
 namespace orvane {
