@@ -105,7 +105,7 @@ TopicFeedScreen::~TopicFeedScreen() {
 }
 
 void TopicFeedScreen::followFeed() {
-  feed_ = &feeds_.feed(slug_);
+  feed_ = &feeds_.get(slug_);
   autoPagingPaused_ = false;
   feedChanged_ = feed_->signalChanged().connect([this] { onFeedChanged(); });
   onFeedChanged();

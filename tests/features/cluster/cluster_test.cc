@@ -121,7 +121,7 @@ class ClusterTest : public testing::AppWindowTest {
     }
     return "<none>";
   }
-  ClusterPageState& page(std::int64_t id) { return services->get<ClusterPages>().page(id); }
+  ClusterPageState& page(std::int64_t id) { return services->get<ClusterPages>().get(id); }
   bool loaded(std::int64_t id) { return !page(id).value().isLoading(); }
   Router& router() { return services->get<Router>(); }
 
