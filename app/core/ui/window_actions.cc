@@ -63,6 +63,35 @@ gboolean onUnhandledKey(GtkWidget*, GdkEventKey* event, gpointer group) {
   return TRUE;
 }
 
+bool hasAccelerators(GtkApplication* application, const Shortcut& shortcut) {
+  g_auto(GStrv) current =
+      gtk_application_get_accels_for_action(application, shortcut.detailedAction);
+  guint count = 0;
+  while (shortcut.accels[count] != nullptr) ++count;
+  if (g_strv_length(current) != count) return false;
+  for (guint i = 0; i < count; ++i) {
+    if (g_strcmp0(current[i], shortcut.accels[i]) != 0) return false;
+  }
+  return true;
+}
+
+// Sets the application's accelerators once. A window learns of new accelerators only in an
+// idle callback, which a busy main loop can hold back for a long time and which would drop the
+// first shortcut typed meanwhile: every window is told at once instead.
+void setAccelerators(GtkApplication* application) {
+  bool changed = false;
+  for (const Shortcut& shortcut : kShortcuts) {
+    if (hasAccelerators(application, shortcut)) continue;
+    gtk_application_set_accels_for_action(application, shortcut.detailedAction, shortcut.accels);
+    changed = true;
+  }
+  if (!changed) return;
+  for (GList* window = gtk_application_get_windows(application); window != nullptr;
+       window = window->next) {
+    g_signal_emit_by_name(window->data, "keys-changed");
+  }
+}
+
 GActionMap* installActions(GtkWindow* window) {
   GActionMap* map = nullptr;
   if (GTK_IS_APPLICATION_WINDOW(window)) {
@@ -82,9 +111,7 @@ GActionMap* installActions(GtkWindow* window) {
   g_signal_connect_object(window, "key-press-event", G_CALLBACK(onUnhandledKey), map,
                           G_CONNECT_AFTER);
   if (GtkApplication* application = gtk_window_get_application(window)) {
-    for (const Shortcut& shortcut : kShortcuts) {
-      gtk_application_set_accels_for_action(application, shortcut.detailedAction, shortcut.accels);
-    }
+    setAccelerators(application);
   }
   return map;
 }

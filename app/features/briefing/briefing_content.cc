@@ -1,19 +1,20 @@
 #include "features/briefing/briefing_content.h"
 
+#include "content/article_parts.h"
 #include "core/router/router.h"
 #include "core/router/routes.h"
 #include "core/ui/icons.h"
+#include "core/ui/wrap_row.h"
 #include "core/utils/time_texts_it.h"
 #include "features/briefing/briefing_text.h"
-#include "core/ui/wrap_row.h"
-#include "content/article_parts.h"
 
 namespace orvane {
 namespace {
 
-Gtk::Label& text(const std::string& content, const char* styleClass, double lineHeight = 1.0) {
+// `lineHeight` 0 leaves the font's own.
+Gtk::Label& text(const std::string& content, const char* styleClass, double lineHeight = 0) {
   auto* label = Gtk::manage(new Gtk::Label());
-  setupBriefingText(*label, content, styleClass, lineHeight);
+  setupBriefingText(*label, content, styleClass, {.lineHeight = lineHeight});
   return *label;
 }
 

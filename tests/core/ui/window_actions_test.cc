@@ -10,6 +10,7 @@
 
 #include "support/private_display.h"
 #include "support/test_application.h"
+#include "support/test_session.h"
 #include "support/widget_driver.h"
 
 namespace orvane {
@@ -18,7 +19,7 @@ namespace {
 using testing::pressKey;
 
 TEST(WindowActions, AcceleratorsRunTheBoundHandlerOnlyWhileItIsEnabled) {
-  if (!testing::haveDisplay()) GTEST_SKIP() << "needs a display";
+  ORVANE_REQUIRE(testing::haveDisplay(), "a display");
   Gtk::Window window;
   testing::joinTestApplication(window);
   Gtk::Entry entry;
@@ -48,7 +49,7 @@ TEST(WindowActions, AcceleratorsRunTheBoundHandlerOnlyWhileItIsEnabled) {
 }
 
 TEST(WindowActions, TheLaterBindingDecidesWhenAnEarlierOneOutlivesIt) {
-  if (!testing::haveDisplay()) GTEST_SKIP() << "needs a display";
+  ORVANE_REQUIRE(testing::haveDisplay(), "a display");
   Gtk::Window window;
   testing::joinTestApplication(window);
   window.show();
