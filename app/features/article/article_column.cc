@@ -5,7 +5,6 @@
 
 #include "core/async/spawn.h"
 #include "core/router/router.h"
-#include "core/router/routes.h"
 #include "core/service_container.h"
 #include "core/ui/icons.h"
 #include "core/ui/image_loader.h"
@@ -15,6 +14,7 @@
 #include "features/article/reader_links.h"
 #include "features/article/reader_widgets.h"
 #include "features/cluster/cluster_section.h"
+#include "features/topics/topics_routes.h"
 
 namespace orvane {
 namespace {
@@ -156,7 +156,7 @@ void ArticleColumn::showTopics(const std::vector<Topic>& topics) {
     auto chip = std::make_unique<Gtk::Button>();
     buildIconButton(*chip, "article_topic_" + topic.slug, icons::kTag, text, "chip");
     chip->signal_clicked().connect([this, slug = topic.slug, text] {
-      services_.get<Router>().push(Routes::topicFeed(slug, text));
+      services_.get<Router>().push(routes::topicFeed(slug, text));
     });
     appendToRow(topics_, *chip);
     chips_.push_back(std::move(chip));

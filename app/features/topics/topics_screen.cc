@@ -3,15 +3,15 @@
 #include <initializer_list>
 #include <utility>
 
+#include "content/article_parts.h"
 #include "core/api/api_exception.h"
 #include "core/async/spawn.h"
 #include "core/router/router.h"
-#include "core/router/routes.h"
 #include "core/service_container.h"
 #include "core/ui/icons.h"
 #include "core/ui/transient_messages.h"
-#include "content/article_parts.h"
 #include "features/topics/topics_controller.h"
+#include "features/topics/topics_routes.h"
 
 namespace orvane {
 
@@ -173,7 +173,7 @@ void TopicsScreen::restoreFocus(const std::string& key) {
 }
 
 void TopicsScreen::openTopic(const TopicCount& topic) {
-  router_.push(Routes::topicFeed(topic.slug, topic.displayLabel()));
+  router_.push(routes::topicFeed(topic.slug, topic.displayLabel()));
 }
 
 void TopicsScreen::follow(const TopicCount& topic) {
