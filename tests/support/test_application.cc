@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "app_actions.h"
+#include "core/ui/window_actions.h"
 #include "core/utils/glib_text.h"
 
 namespace orvane::testing {
@@ -26,6 +28,7 @@ GtkApplication* testApplication() {
 
 void joinTestApplication(Gtk::Window& window) {
   gtk_window_set_application(window.gobj(), testApplication());
+  windowActions::install(window, appActions());
 }
 
 }  // namespace orvane::testing

@@ -7,7 +7,8 @@
 namespace orvane::testing {
 
 // Adds `window` to the test process's application (registered on first use, without a
-// name of its own, so it claims nothing on the session bus).
+// name of its own, so it claims nothing on the session bus) and installs the
+// application's window actions on it, as the program does on its window.
 void joinTestApplication(Gtk::Window& window);
 
 }  // namespace orvane::testing
