@@ -4,7 +4,6 @@
 
 #include <stdexcept>
 
-#include "app_actions.h"
 #include "core/ui/window_actions.h"
 #include "core/utils/glib_text.h"
 
@@ -26,9 +25,9 @@ GtkApplication* testApplication() {
 
 }  // namespace
 
-void joinTestApplication(Gtk::Window& window) {
+void joinTestApplication(Gtk::Window& window, const ActionTable& actions) {
   gtk_window_set_application(window.gobj(), testApplication());
-  windowActions::install(window, appActions());
+  windowActions::install(window, actions);
 }
 
 }  // namespace orvane::testing
