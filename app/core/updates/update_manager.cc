@@ -14,13 +14,17 @@
 
 namespace orvane {
 
+// The names that begin this component's diagnostic lines.
+constexpr std::string_view kUpdateManagerComponent = "UpdateManager";
+constexpr std::string_view kUpdateClientComponent = "UpdateClient";
+
 namespace {
 
 Task<void> storeLastCheck(PreferencesStore* preferences, std::int64_t time) {
   try {
     co_await preferences->setInt(kLastCheckKey, time);
   } catch (const std::exception& failure) {
-    debugPrint(component::kUpdateManager,
+    debugPrint(kUpdateManagerComponent,
                std::string("impossibile salvare il controllo: ") + failure.what());
   }
 }
@@ -77,7 +81,7 @@ Task<bool> UpdateManager::_lookUp(std::optional<ReleaseInfo>& release) {
     release = co_await api_.fetchLatestRelease();
     co_return true;
   } catch (const std::exception& failure) {
-    debugPrint(component::kUpdateClient,
+    debugPrint(kUpdateClientComponent,
                std::string("controllo aggiornamenti fallito: ") + failure.what(),
                currentStackTrace());
   }

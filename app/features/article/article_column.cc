@@ -78,7 +78,7 @@ ArticleColumn::ArticleColumn(ServiceContainer& services, ReaderController& reade
   body_.onLinkOpened([this](const std::string& address) { links_.openLink(address); });
   body_.onLinkRefused([](const std::string& address) {
     // Only the scheme: the rest of a refused address is nobody's business.
-    debugPrint(component::kReader,
+    debugPrint(kReaderComponent,
                "collegamento non aperto (schema " + address.substr(0, address.find(':')) + ")");
   });
   withoutText_.set_margin_top(20);

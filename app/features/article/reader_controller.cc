@@ -29,7 +29,7 @@ Task<std::optional<Article>> storedArticle(AppDatabase& database, std::int64_t i
   try {
     co_return co_await database.articleById(id);
   } catch (const std::exception& error) {
-    debugPrint(component::kReader, std::string("lettura locale fallita: ") + error.what());
+    debugPrint(kReaderComponent, std::string("lettura locale fallita: ") + error.what());
   }
   co_return std::nullopt;
 }
@@ -38,7 +38,7 @@ Task<void> storeTextScale(ServiceContainer& services, double scale) {
   try {
     co_await services.preferences().setDouble(kTextScaleKey, scale);
   } catch (const std::exception& error) {
-    debugPrint(component::kReader, std::string("scala del testo non salvata: ") + error.what());
+    debugPrint(kReaderComponent, std::string("scala del testo non salvata: ") + error.what());
   }
 }
 
@@ -122,7 +122,7 @@ Task<void> ReaderController::restoreTextScale() {
   try {
     stored = services_.preferences().getDouble(kTextScaleKey);
   } catch (const std::exception& error) {
-    debugPrint(component::kReader, std::string("scala del testo illeggibile: ") + error.what());
+    debugPrint(kReaderComponent, std::string("scala del testo illeggibile: ") + error.what());
   }
   if (stored && std::isfinite(*stored)) {
     update([&](ReaderState& state) { state.textScale = clampTextScale(*stored); });

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/async/lifetime.h"
 #include "core/async/task.h"
@@ -22,6 +23,9 @@
 #include "features/article/reader_state.h"
 
 namespace orvane {
+
+// The name that begins the diagnostic lines of the article reader.
+inline constexpr std::string_view kReaderComponent = "Reader";
 
 class ServiceContainer;
 

@@ -35,7 +35,7 @@ Task<void> awaitLogged(Task<void> work, const char* what) {
   } catch (...) {
     failure = "unknown failure";
   }
-  if (!failure.empty()) debugPrint(component::kFeed, std::string(what) + " failed: " + failure);
+  if (!failure.empty()) debugPrint(kFeedComponent, std::string(what) + " failed: " + failure);
 }
 
 // Runs both refreshes at the same time and completes when both have.
