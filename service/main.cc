@@ -8,6 +8,7 @@
 #include "cli/seed_command.h"
 #include "cli/serve_command.h"
 #include "cli/sign_command.h"
+#include "log/print_line.h"
 #include "security/secrets.h"
 
 int main(int argc, char** argv) {
@@ -24,10 +25,11 @@ int main(int argc, char** argv) {
     if (line.command == "sign") return runSign(line);
     return runInvite(line);
   } catch (const UsageError& error) {
-    std::fprintf(stderr, "orvane-service: %s\n%s", error.what(), usageText());
+    logLine(component::kService, error.what());
+    std::fputs(usageText(), stderr);
     return 2;
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "orvane-service: %s\n", error.what());
+    logLine(component::kService, error.what());
     return 1;
   }
 }

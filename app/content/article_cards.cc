@@ -2,18 +2,14 @@
 
 #include <atk/atk.h>
 
+#include "core/ui/wrapped_text.h"
+
 namespace orvane {
 namespace {
 
 void setupText(Gtk::Label& label, const char* styleClass, int lines) {
-  label.get_style_context()->add_class(styleClass);
-  label.set_xalign(0);
+  wrapText(label, styleClass, {.lines = lines, .widthFromParent = true});
   label.set_yalign(0);
-  label.set_line_wrap(true);
-  label.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  label.set_lines(lines);
-  label.set_ellipsize(Pango::ELLIPSIZE_END);
-  label.set_max_width_chars(1);  // the width comes from the card, not from the text
 }
 
 std::function<void()> bound(const ArticleAction& action, const Article& article) {

@@ -2,14 +2,14 @@
 
 #include <glib.h>
 
-#include "text/text_rules.h"
+#include "text/ascii_case.h"
+#include "text/field_limits.h"
+#include "text/unicode_text.h"
 
 namespace orvane::service {
 
 namespace {
 
-constexpr std::size_t kMinPasswordLength = 10;
-constexpr std::size_t kMaxDisplayNameLength = 60;
 constexpr std::size_t kMaxEmailLength = 254;
 
 bool hasSpace(std::string_view text) {
@@ -38,7 +38,7 @@ std::optional<std::string> emailProblem(std::string_view email) {
 std::optional<std::string> newPasswordProblem(std::string_view password) {
   if (password.empty()) return "Scegli una password";
   if (!isValidUtf8(password)) return "La password contiene caratteri non validi";
-  if (utf16Length(password) < kMinPasswordLength) {
+  if (utf16Length(password) < kMinNewPasswordLength) {
     return "La password deve avere almeno 10 caratteri";
   }
   return std::nullopt;
@@ -84,7 +84,7 @@ bool isKnownTimeZone(std::string_view name) {
 }
 
 std::string canonicalEmail(std::string_view email) {
-  return asciiLower(trimmed(email));
+  return asciiLower(trimWhiteSpace(email));
 }
 
 }  // namespace orvane::service

@@ -8,7 +8,7 @@
 #include "security/password_hasher.h"
 #include "security/secrets.h"
 #include "store/clock.h"
-#include "text/text_rules.h"
+#include "text/unicode_text.h"
 
 namespace orvane::service {
 
@@ -45,7 +45,7 @@ Response registerAccount(AccountServices& accounts, const Request& request) {
   nlohmann::json body = request.jsonObject();
   FieldErrors errors;
   std::string invite = normalisedInviteCode(stringMember(body, "invite_code", errors));
-  std::string displayName = trimmed(stringMember(body, "display_name", errors));
+  std::string displayName = trimWhiteSpace(stringMember(body, "display_name", errors));
   std::string email = canonicalEmail(stringMember(body, "email", errors));
   std::string password = stringMember(body, "password", errors);
   check(errors, "invite_code", inviteCodeProblem(invite));

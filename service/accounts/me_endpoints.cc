@@ -4,6 +4,7 @@
 #include "accounts/account_rules.h"
 #include "http/api_error.h"
 #include "http/field_errors.h"
+#include "http/json_fields.h"
 
 namespace orvane::service {
 
@@ -15,12 +16,6 @@ UserRecord caller(AccountServices& accounts, const Request& request) {
   return *user;
 }
 
-// The member when present and not null.
-const nlohmann::json* member(const nlohmann::json& body, const char* key) {
-  auto found = body.find(key);
-  return found == body.end() || found->is_null() ? nullptr : &*found;
-}
-
 Response me(AccountServices& accounts, const Request& request) {
   return Response::json(200, {{"user", userJson(caller(accounts, request))}});
 }
@@ -30,26 +25,16 @@ Response updateSettings(AccountServices& accounts, const Request& request) {
   UserRecord user = caller(accounts, request);
   UserSettings& settings = user.settings;
   FieldErrors errors;
-  if (const auto* enabled = member(body, "briefing_enabled")) {
-    if (enabled->is_boolean()) {
-      settings.briefingEnabled = enabled->get<bool>();
-    } else {
-      errors.add("briefing_enabled", "Indica vero o falso");
-    }
+  if (auto enabled = flagMember(body, "briefing_enabled", errors, "Indica vero o falso")) {
+    settings.briefingEnabled = *enabled;
   }
-  if (const auto* time = member(body, "briefing_time")) {
-    if (time->is_string() && isValidTimeOfDay(time->get<std::string>())) {
-      settings.briefingTime = time->get<std::string>();
-    } else {
-      errors.add("briefing_time", "Inserisci un orario nel formato HH:MM");
-    }
+  if (auto time = acceptedTextMember(body, "briefing_time", errors,
+                                     "Inserisci un orario nel formato HH:MM", isValidTimeOfDay)) {
+    settings.briefingTime = *time;
   }
-  if (const auto* zone = member(body, "timezone")) {
-    if (zone->is_string() && isKnownTimeZone(zone->get<std::string>())) {
-      settings.timezone = zone->get<std::string>();
-    } else {
-      errors.add("timezone", "Fuso orario non valido");
-    }
+  if (auto zone =
+          acceptedTextMember(body, "timezone", errors, "Fuso orario non valido", isKnownTimeZone)) {
+    settings.timezone = *zone;
   }
   errors.raiseIfAny();
   accounts.users.updateSettings(user.id, settings);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "http/api_error.h"
+#include "http/json_fields.h"
 #include "store/clock.h"
 
 namespace orvane::service {
@@ -12,10 +13,10 @@ namespace orvane::service {
 namespace {
 
 std::int64_t instantOf(const nlohmann::json& body) {
-  auto found = body.find("now");
-  if (found != body.end() && found->is_string()) {
-    g_autoptr(GDateTime) time =
-        g_date_time_new_from_iso8601(found->get<std::string>().c_str(), nullptr);
+  // The refusal is this endpoint's own, whatever is wrong with the member.
+  FieldErrors errors;
+  if (auto text = textMember(body, "now", errors)) {
+    g_autoptr(GDateTime) time = g_date_time_new_from_iso8601(text->c_str(), nullptr);
     if (time != nullptr) {
       return g_date_time_to_unix(time) * 1000 + g_date_time_get_microsecond(time) / 1000;
     }

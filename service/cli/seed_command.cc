@@ -1,11 +1,11 @@
 #include "cli/seed_command.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "briefing/demo_briefings.h"
 #include "demo/demo_seeder.h"
+#include "log/print_line.h"
 #include "security/password_hasher.h"
 #include "security/secrets.h"
 #include "store/clock.h"
@@ -40,18 +40,23 @@ int runSeed(const CommandLine& line) {
     }
     transaction.commit();
   }
-  std::printf("orvane-service: %s\n", created ? "demo account created"
-                                              : "demo account already present (use invite for "
-                                                "new invitation codes)");
+  printResult(component::kService,
+              created ? "demo account created"
+                      : "demo account already present (use invite for new invitation codes)");
   const std::int64_t demoUserId = users.findByEmail(kDemoEmail).value().id;
   const std::int64_t now = nowMilliseconds();
   DemoSeedReport content = seedDemoContent(db, demoUserId, now, line.articleCount);
-  std::printf("orvane-service: demo content %s: %zu articles from %zu sources\n",
-              content.created ? "created" : "present, dates brought forward", content.articles,
-              content.sources);
-  std::printf("orvane-service: %d past briefings\n", seedDemoBriefings(db, demoUserId, now));
-  std::printf("demo email: %s\ndemo password: %s\n", kDemoEmail, line.demoPassword.c_str());
-  for (const auto& code : codes) std::printf("invitation code: %s\n", code.c_str());
+  printResult(component::kService,
+              std::string("demo content ") +
+                  (content.created ? "created" : "present, dates brought forward") + ": " +
+                  std::to_string(content.articles) + " articles from " +
+                  std::to_string(content.sources) + " sources");
+  printResult(component::kService,
+              std::to_string(seedDemoBriefings(db, demoUserId, now)) + " past briefings");
+  // For the developer: the demo account and the new codes are this command's result.
+  printResult("demo email", kDemoEmail);
+  printResult("demo password", line.demoPassword);
+  for (const auto& code : codes) printResult("invitation code", code);
   return 0;
 }
 
@@ -59,7 +64,7 @@ int runInvite(const CommandLine& line) {
   Database db(line.database);
   std::string code = newInviteCode();
   InvitationStore(db).add(code);
-  std::printf("%s\n", code.c_str());
+  printResult("", code);
   return 0;
 }
 

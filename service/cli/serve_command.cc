@@ -3,7 +3,6 @@
 #include <glib-unix.h>
 
 #include <csignal>
-#include <cstdio>
 
 #include "accounts/account_services.h"
 #include "accounts/auth_endpoints.h"
@@ -18,6 +17,7 @@
 #include "feeds/feed_fetcher.h"
 #include "feeds/feed_refresher.h"
 #include "http/http_server.h"
+#include "log/print_line.h"
 #include "media/media_library.h"
 #include "releases/release_files.h"
 #include "sources/source_endpoints.h"
@@ -72,10 +72,9 @@ int runServe(const CommandLine& line) {
                     });
   std::string baseUrl = server.listen(line.host, line.port);
   if (line.testFaults) {
-    std::fprintf(stderr, "orvane-service: test fault switch on (/__test/); for tests only\n");
+    logLine(component::kService, "test fault switch on (/__test/); for tests only");
   }
-  std::printf("orvane-service: listening on %s\n", baseUrl.c_str());
-  std::fflush(stdout);
+  printResult(component::kService, "listening on " + baseUrl);
 
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   guint onTerm = g_unix_signal_add(SIGTERM, quit, loop);

@@ -1,10 +1,10 @@
 #include "cli/sign_command.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
+#include "log/print_line.h"
 #include "releases/release_signing.h"
 
 namespace orvane::service {
@@ -22,8 +22,8 @@ int runSign(const CommandLine& line) {
   out << key.sign(manifest);
   out.close();
   if (!out) throw std::runtime_error("impossibile scrivere la firma " + output.string());
-  std::printf("orvane-service: firma scritta in %s\n", output.c_str());
-  std::printf("orvane-service: chiave pubblica %s\n", key.publicKeyText().c_str());
+  printResult(component::kService, "firma scritta in " + output.string());
+  printResult(component::kService, "chiave pubblica " + key.publicKeyText());
   return 0;
 }
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "text/text_rules.h"
+#include "text/unicode_text.h"
 
 namespace orvane::service {
 

@@ -1,10 +1,9 @@
 #include "content/topic_store.h"
 
-#include <glib.h>
-
 #include <algorithm>
 
 #include "store/database.h"
+#include "text/unicode_text.h"
 
 namespace orvane::service {
 
@@ -15,13 +14,6 @@ constexpr const char* kRecentCount =
     "(SELECT COUNT(*) FROM article_topics at JOIN articles a ON a.id = at.article_id "
     " JOIN subscriptions s ON s.source_id = a.source_id AND s.user_id = ?1 "
     " WHERE at.slug = t.slug AND a.published_at >= ?2)";
-
-std::string lowerCase(const std::string& text) {
-  gchar* lowered = g_utf8_strdown(text.c_str(), static_cast<gssize>(text.size()));
-  std::string result(lowered);
-  g_free(lowered);
-  return result;
-}
 
 std::vector<TopicCount> readCounts(Statement& statement) {
   std::vector<TopicCount> topics;
@@ -46,7 +38,7 @@ std::vector<TopicCount> TopicStore::followed(std::int64_t userId, std::int64_t s
   query->bind(1, userId).bind(2, since);
   std::vector<TopicCount> topics = readCounts(*query);
   std::stable_sort(topics.begin(), topics.end(), [](const TopicCount& a, const TopicCount& b) {
-    return lowerCase(a.label) < lowerCase(b.label);
+    return lowerCaseForm(a.label) < lowerCaseForm(b.label);
   });
   return topics;
 }

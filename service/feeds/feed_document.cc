@@ -8,7 +8,7 @@
 
 #include "feeds/feed_dates.h"
 #include "feeds/html_summary.h"
-#include "text/text_rules.h"
+#include "text/unicode_text.h"
 
 namespace orvane::service {
 
@@ -42,7 +42,7 @@ std::optional<std::string> attribute(xmlTextReader* reader, const char* name) {
 }
 
 std::optional<std::string> nonEmpty(std::string text) {
-  text = trimmed(text);
+  text = trimWhiteSpace(text);
   if (text.empty()) return std::nullopt;
   return text;
 }
@@ -132,7 +132,7 @@ class DocumentReader {
     std::string up = parent();
     bool top = up == "channel" || up == "feed";
     if (top && name == "title") {
-      document_.title = trimmed(text());
+      document_.title = trimWhiteSpace(text());
     } else if (top && name == "link") {
       if (auto href = attribute(reader_, "href")) {
         auto rel = attribute(reader_, "rel");
@@ -154,7 +154,7 @@ class DocumentReader {
     FeedItem& item = draft_->item;
     std::string up = parent();
     if (name == "title" && (up == "item" || up == "entry")) {
-      item.title = trimmed(summarizeHtml(text()).text);
+      item.title = trimWhiteSpace(summarizeHtml(text()).text);
     } else if (name == "link" && (up == "item" || up == "entry")) {
       if (auto href = attribute(reader_, "href")) {
         auto rel = attribute(reader_, "rel");
@@ -168,7 +168,7 @@ class DocumentReader {
     } else if (name == "guid" || name == "id") {
       draft_->guid = nonEmpty(text());
     } else if (name == "pubDate" || name == "published" || name == "date" || name == "issued") {
-      if (auto time = readFeedDate(trimmed(text())); time && !item.publishedAt) {
+      if (auto time = readFeedDate(trimWhiteSpace(text())); time && !item.publishedAt) {
         item.publishedAt = time;
       }
     } else if (name == "updated" || name == "modified") {

@@ -1,8 +1,7 @@
 #include "feeds/feed_fetcher.h"
 
-#include <cstdio>
-
-#include "text/text_rules.h"
+#include "log/print_line.h"
+#include "text/ascii_case.h"
 
 namespace orvane::service {
 
@@ -160,8 +159,8 @@ void FeedFetcher::finish(Download* download, std::optional<std::string> failure)
       result.contentType = type ? type : "";
     } else {
       // The host only: a feed's path or query may hold a private token.
-      std::fprintf(stderr, "orvane-service: feed from %s not read: %s\n", g_uri_get_host(uri),
-                   result.failure->c_str());
+      logLine(component::kFeedFetcher,
+              std::string("feed from ") + g_uri_get_host(uri) + " not read: " + *result.failure);
     }
     auto done = std::move(download->done);
     delete download;

@@ -1,8 +1,7 @@
 #include "feeds/feed_refresher.h"
 
-#include <cstdio>
-
 #include "feeds/feed_reader.h"
+#include "log/print_line.h"
 #include "sources/source_address.h"
 #include "store/clock.h"
 #include "store/database.h"
@@ -26,8 +25,8 @@ void FeedRefresher::refreshFor(std::int64_t userId) {
         }
         transaction.commit();
       } catch (const std::exception& error) {
-        std::fprintf(stderr, "orvane-service: source %lld not stored: %s\n",
-                     static_cast<long long>(id), error.what());
+        logLine(component::kFeedRefresher,
+                "source " + std::to_string(id) + " not stored: " + error.what());
       }
     });
   }

@@ -3,35 +3,84 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 
 namespace orvane::service {
 
 namespace {
 
-bool isPublicIpv4(const std::uint8_t* b) {
-  if (b[0] == 0 || b[0] == 10 || b[0] == 127 || b[0] >= 224) return false;  // incl. broadcast
-  if (b[0] == 169 && b[1] == 254) return false;
-  if (b[0] == 172 && (b[1] & 0xF0) == 16) return false;
-  if (b[0] == 192 && b[1] == 168) return false;
-  if (b[0] == 100 && (b[1] & 0xC0) == 64) return false;  // shared address space
-  return true;
+// The first `bits` bits of an address.
+template <std::size_t N>
+struct Block {
+  std::array<std::uint8_t, N> prefix;
+  int bits;
+
+  bool holds(const std::uint8_t* address) const {
+    int whole = bits / 8;
+    if (!std::equal(prefix.begin(), prefix.begin() + whole, address)) return false;
+    int rest = bits % 8;
+    if (rest == 0) return true;
+    auto mask = static_cast<std::uint8_t>(0xFF << (8 - rest));
+    return (address[whole] & mask) == (prefix[whole] & mask);
+  }
+};
+
+constexpr Block<4> kNonPublicIpv4[] = {
+    {{0, 0, 0, 0}, 8},        // "this network", 0.0.0.0 included
+    {{10, 0, 0, 0}, 8},       // private
+    {{100, 64, 0, 0}, 10},    // shared address space (carrier-grade NAT)
+    {{127, 0, 0, 0}, 8},      // loopback
+    {{169, 254, 0, 0}, 16},   // link-local
+    {{172, 16, 0, 0}, 12},    // private
+    {{192, 0, 0, 0}, 24},     // protocol assignments
+    {{192, 0, 2, 0}, 24},     // documentation
+    {{192, 168, 0, 0}, 16},   // private
+    {{198, 18, 0, 0}, 15},    // benchmarking
+    {{198, 51, 100, 0}, 24},  // documentation
+    {{203, 0, 113, 0}, 24},   // documentation
+    {{224, 0, 0, 0}, 4},      // multicast
+    {{240, 0, 0, 0}, 4},      // reserved, 255.255.255.255 included
+};
+
+constexpr Block<16> kNonPublicIpv6[] = {
+    {{}, 96},                              // unspecified, loopback, IPv4-compatible
+    {{0, 0x64, 0xFF, 0x9B, 0, 1}, 48},     // local-use NAT64
+    {{0x01, 0x00}, 64},                    // discard-only
+    {{0x20, 0x01, 0x00, 0x02, 0, 0}, 48},  // benchmarking
+    {{0x20, 0x01, 0x0D, 0xB8}, 32},        // documentation
+    {{0x3F, 0xFF}, 20},                    // documentation
+    {{0xFC}, 7},                           // unique-local
+    {{0xFE, 0x80}, 10},                    // link-local
+    {{0xFE, 0xC0}, 10},                    // site-local (deprecated)
+    {{0xFF}, 8},                           // multicast
+};
+
+// Where an IPv6 address carries an IPv4 address, the offset of its four bytes.
+struct Carrier {
+  Block<16> block;
+  std::size_t offset;
+};
+
+constexpr Carrier kIpv4Carriers[] = {
+    {{{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF}, 96}, 12},  // IPv4-mapped
+    {{{0, 0x64, 0xFF, 0x9B}, 96}, 12},                       // NAT64 well-known prefix
+    {{{0x20, 0x02}, 16}, 2},                                 // 6to4
+};
+
+template <std::size_t N, std::size_t M>
+bool inAny(const Block<N> (&blocks)[M], const std::uint8_t* address) {
+  return std::any_of(std::begin(blocks), std::end(blocks),
+                     [address](const Block<N>& block) { return block.holds(address); });
 }
 
-bool isPublicIpv6(const std::uint8_t* b) {
-  static constexpr std::array<std::uint8_t, 12> kMappedPrefix = {0, 0, 0, 0, 0,    0,
-                                                                 0, 0, 0, 0, 0xFF, 0xFF};
-  if (std::memcmp(b, kMappedPrefix.data(), kMappedPrefix.size()) == 0) {
-    return isPublicIpv4(b + kMappedPrefix.size());
+bool isPublicIpv4(const std::uint8_t* bytes) {
+  return !inAny(kNonPublicIpv4, bytes);
+}
+
+bool isPublicIpv6(const std::uint8_t* bytes) {
+  for (const Carrier& carrier : kIpv4Carriers) {
+    if (carrier.block.holds(bytes)) return isPublicIpv4(bytes + carrier.offset);
   }
-  if (std::all_of(b, b + 15, [](std::uint8_t byte) { return byte == 0; })) {
-    return false;  // :: and ::1
-  }
-  if ((b[0] & 0xFE) == 0xFC) return false;                  // fc00::/7
-  if (b[0] == 0xFE && (b[1] & 0xC0) == 0x80) return false;  // fe80::/10
-  if (b[0] == 0xFE && (b[1] & 0xC0) == 0xC0) return false;  // fec0::/10
-  if (b[0] == 0xFF) return false;                           // multicast
-  return true;
+  return !inAny(kNonPublicIpv6, bytes);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Which hosts the service may fetch feeds from. Feeds come from the public internet:
-// loopback, link-local, private, unique-local, multicast and unspecified addresses are
-// refused unless the service runs with the option that allows them, or the address is
-// one the operator named.
+// addresses of this network or this machine (unspecified, loopback, link-local,
+// private, shared, unique-local and site-local), multicast and broadcast, and the ranges
+// reserved for documentation, benchmarking and protocol use are refused unless the
+// service runs with the option that allows them, or the address is one the operator
+// named.
 #pragma once
 
 #include <gio/gio.h>
@@ -11,8 +13,8 @@
 
 namespace orvane::service {
 
-// Whether the address lies on the public internet (IPv4-mapped IPv6 addresses are
-// judged by their IPv4 address).
+// Whether the address lies on the public internet. An IPv6 address that carries an IPv4
+// address (IPv4-mapped, NAT64 well-known prefix, 6to4) is judged by that IPv4 address.
 bool isPublicAddress(GInetAddress* address);
 
 struct FeedNetworkRules {

@@ -1,8 +1,7 @@
 #include "http/dispatcher.h"
 
-#include <cstdio>
-
 #include "http/api_error.h"
+#include "log/print_line.h"
 
 namespace orvane::service {
 
@@ -27,8 +26,8 @@ Response guarded(const Request& request, const std::function<Response()>& build)
   } catch (const ApiError& error) {
     return errorResponse(error);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "orvane-service: %s %s failed: %s\n", request.method.c_str(),
-                 request.path.c_str(), error.what());
+    logLine(component::kDispatcher,
+            request.method + " " + request.path + " failed: " + error.what());
     return errorResponse(ApiError(500, "internal_error", "Errore interno del server."));
   }
 }

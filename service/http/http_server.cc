@@ -1,7 +1,8 @@
 #include "http/http_server.h"
 
-#include <cstdio>
 #include <stdexcept>
+
+#include "log/print_line.h"
 
 namespace orvane::service {
 
@@ -224,8 +225,8 @@ void HttpServer::send(SoupServerMessage* message, const Request& request,
         message, response.contentType.empty() ? nullptr : response.contentType.c_str(),
         SOUP_MEMORY_COPY, response.body.data(), response.body.size());
   }
-  std::fprintf(stderr, "orvane-service: %s %s %d\n", request.method.c_str(), request.path.c_str(),
-               response.status);
+  logLine(component::kHttpServer,
+          request.method + " " + request.path + " " + std::to_string(response.status));
 }
 
 void HttpServer::drop(SoupServerMessage* message, const Request& request) {
@@ -236,8 +237,7 @@ void HttpServer::drop(SoupServerMessage* message, const Request& request) {
     g_io_stream_close(stream, nullptr, nullptr);
     g_object_unref(stream);
   }
-  std::fprintf(stderr, "orvane-service: %s %s dropped\n", request.method.c_str(),
-               request.path.c_str());
+  logLine(component::kHttpServer, request.method + " " + request.path + " dropped");
 }
 
 }  // namespace orvane::service

@@ -5,7 +5,8 @@
 #include <array>
 #include <stdexcept>
 
-#include "text/text_rules.h"
+#include "text/ascii_case.h"
+#include "text/unicode_text.h"
 
 namespace orvane::service {
 
@@ -38,7 +39,7 @@ std::string newInviteCode() {
 }
 
 std::string normalisedInviteCode(std::string_view code) {
-  return asciiUpper(trimmed(code));
+  return asciiUpper(trimWhiteSpace(code));
 }
 
 std::string secretDigest(std::string_view secret) {

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "text/text_rules.h"
+#include "text/ascii_case.h"
+#include "text/unicode_text.h"
 
 namespace orvane::service {
 
@@ -90,7 +91,7 @@ std::optional<std::string> feedUrlFor(const std::string& type, const std::string
 }  // namespace
 
 std::optional<SourceAddress> readSourceAddress(std::string_view input) {
-  std::string text = trimmed(input);
+  std::string text = trimWhiteSpace(input);
   if (text.empty() || !isValidUtf8(text) || containsWhiteSpace(text)) return std::nullopt;
   bool bare = false;
   if (auto profile = handleProfile(text)) {

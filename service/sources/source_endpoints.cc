@@ -10,15 +10,13 @@
 #include "http/json_fields.h"
 #include "sources/source_address.h"
 #include "store/clock.h"
-#include "text/text_rules.h"
+#include "text/field_limits.h"
+#include "text/unicode_text.h"
 
 namespace orvane::service {
 
 namespace {
 
-constexpr std::size_t kMaxCustomTitle = 255;
-constexpr std::size_t kMaxTagLength = 40;
-constexpr std::size_t kMaxTags = 20;
 constexpr std::size_t kPreviewSamples = 5;
 
 nlohmann::json optionalJson(const std::optional<std::string>& text) {
@@ -47,17 +45,17 @@ std::optional<SourceAddress> addressMember(const nlohmann::json& body, FieldErro
   if (!errors.empty()) return std::nullopt;
   auto address = readSourceAddress(text);
   if (!address) {
-    errors.add("url", trimmed(text).empty() ? "Inserisci l'URL della fonte"
-                                            : "Inserisci un URL o un indirizzo valido");
+    errors.add("url", trimWhiteSpace(text).empty() ? "Inserisci l'URL della fonte"
+                                                   : "Inserisci un URL o un indirizzo valido");
   }
   return address;
 }
 
-// "custom_title": trimmed, none when empty or null, at most kMaxCustomTitle characters.
+// "custom_title": trimmed, none when empty or null, at most kMaxSourceTitleLength characters.
 std::optional<std::string> customTitleMember(const nlohmann::json& body, FieldErrors& errors) {
-  std::string name = trimmed(stringMember(body, "custom_title", errors));
+  std::string name = trimWhiteSpace(stringMember(body, "custom_title", errors));
   if (name.empty()) return std::nullopt;
-  if (!isValidUtf8(name) || utf16Length(name) > kMaxCustomTitle) {
+  if (!isValidUtf8(name) || utf16Length(name) > kMaxSourceTitleLength) {
     errors.add("custom_title", "Il nome può contenere al massimo 255 caratteri");
   }
   return name;
@@ -67,25 +65,16 @@ std::optional<std::string> customTitleMember(const nlohmann::json& body, FieldEr
 // the order given; each of at most kMaxTagLength characters, at most kMaxTags of them.
 std::vector<std::string> tagsMember(const nlohmann::json& body, FieldErrors& errors) {
   std::vector<std::string> tags;
-  auto member = body.find("tags");
-  if (member == body.end() || member->is_null()) return tags;
-  if (!member->is_array()) {
-    errors.add("tags", "Valore non valido");
-    return tags;
-  }
   std::set<std::string> seen;
-  for (const auto& element : *member) {
-    if (!element.is_string() || !isValidUtf8(element.get<std::string>())) {
-      errors.add("tags", "Valore non valido");
-      return tags;
-    }
-    std::string tag = trimmed(element.get<std::string>());
+  for (const std::string& text :
+       textListMember(body, "tags", errors).value_or(std::vector<std::string>())) {
+    std::string tag = trimWhiteSpace(text);
     if (tag.empty()) continue;
     if (utf16Length(tag) > kMaxTagLength) {
       errors.add("tags", "Ogni tag può contenere al massimo 40 caratteri");
       return tags;
     }
-    if (seen.insert(lowerCase(tag)).second) tags.push_back(std::move(tag));
+    if (seen.insert(lowerCaseForm(tag)).second) tags.push_back(std::move(tag));
   }
   if (tags.size() > kMaxTags) errors.add("tags", "Puoi usare al massimo 20 tag per fonte");
   return tags;
@@ -172,14 +161,14 @@ Response update(SourceServices& services, const Request& request) {
   nlohmann::json body = request.jsonObject();
   FieldErrors errors;
   std::optional<SourceAddress> address;
-  if (body.contains("url")) address = addressMember(body, errors);
+  if (hasMember(body, "url")) address = addressMember(body, errors);
   auto customTitle = customTitleMember(body, errors);
   auto tags = tagsMember(body, errors);
   errors.raiseIfAny();
   std::int64_t user = request.session().userId;
   Transaction transaction(services.db);
-  if (body.contains("custom_title")) services.sources.rename(user, id, customTitle);
-  if (body.contains("tags")) services.sources.retag(user, id, tags);
+  if (hasMember(body, "custom_title")) services.sources.rename(user, id, customTitle);
+  if (hasMember(body, "tags")) services.sources.retag(user, id, tags);
   if (address && address->url != services.sources.followedOne(user, id)->url) {
     std::int64_t target =
         services.sources.sourceFor(address->type, address->url, nowMilliseconds());

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "store/database.h"
-#include "text/text_rules.h"
+#include "text/unicode_text.h"
 
 namespace orvane::service {
 
@@ -150,8 +150,8 @@ std::vector<TagUse> SourceStore::tagUses(std::int64_t userId) {
   std::vector<TagUse> uses;
   while (rows.step()) uses.push_back({rows.text(0), rows.integer(1)});
   std::sort(uses.begin(), uses.end(), [](const TagUse& a, const TagUse& b) {
-    std::string left = lowerCase(a.tag);
-    std::string right = lowerCase(b.tag);
+    std::string left = lowerCaseForm(a.tag);
+    std::string right = lowerCaseForm(b.tag);
     return left != right ? left < right : a.tag < b.tag;
   });
   return uses;

@@ -34,8 +34,9 @@ class AuthTest : public ::testing::Test {
 TEST_F(AuthTest, RegisteringWithAnInvitationGivesTokensAndTheUser) {
   // 58 letters and one character outside the basic plane make the 60 allowed units.
   std::string longestName = std::string(58, 'a') + "\U0001F600";
-  json body = registration("  " + service.newInviteCode() + " ", "  Giulia@Example.IT ");
-  body["display_name"] = " " + longestName + " ";
+  // Trimmed of the same white space as the program's forms trim, beyond ASCII too.
+  json body = registration("\u3000 " + service.newInviteCode() + "\v", "\uFEFF Giulia@Example.IT ");
+  body["display_name"] = "\u0085" + longestName + "\u00A0";
 
   HttpReply reply = service.call("POST", "/auth/register", body);
 

@@ -111,28 +111,32 @@ TEST_F(MeTest, SettingsChangeOnlyWhatIsSent) {
 
 TEST_F(MeTest, InvalidSettingsAreRefusedPerField) {
   std::string token = signIn();
+  const char* const badTime = "Inserisci un orario nel formato HH:MM";
+  const char* const badZone = "Fuso orario non valido";
   struct Case {
     const char* key;
     json value;
+    const char* message;
   };
   const Case cases[] = {
-      {"briefing_time", "7:00"},
-      {"briefing_time", "24:00"},
-      {"briefing_time", "12:60"},
-      {"briefing_time", "12:00 "},
-      {"briefing_time", 700},
-      {"briefing_enabled", "true"},
-      {"timezone", "Mars/Olympus_Mons"},
-      {"timezone", "+01:00"},
-      {"timezone", "../../../etc/passwd"},
-      {"timezone", ""},
+      {"briefing_time", "7:00", badTime},
+      {"briefing_time", "24:00", badTime},
+      {"briefing_time", "12:60", badTime},
+      {"briefing_time", "12:00 ", badTime},
+      {"briefing_time", 700, badTime},
+      {"briefing_enabled", "true", "Indica vero o falso"},
+      {"timezone", "Mars/Olympus_Mons", badZone},
+      {"timezone", "+01:00", badZone},
+      {"timezone", "../../../etc/passwd", badZone},
+      {"timezone", "", badZone},
+      {"timezone", json::array({"Europe/Rome"}), badZone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key + std::string(" = ") + c.value.dump());
     HttpReply reply = service.call("PATCH", "/me/settings", {{c.key, c.value}}, token);
     EXPECT_EQ(reply.status, 422);
     EXPECT_EQ(errorCode(reply), "validation_error");
-    EXPECT_TRUE(reply.json()["error"]["fields"][c.key].is_string()) << reply.printable();
+    EXPECT_EQ(reply.json()["error"]["fields"], json({{c.key, c.message}})) << reply.printable();
   }
   EXPECT_EQ(service.call("GET", "/me", nullptr, token).json()["user"]["settings"]["briefing_time"],
             "07:00");

@@ -124,19 +124,46 @@ TEST_F(TestSwitchTest, ADelayedAnswerDoesNotHoldBackOthers) {
 }
 
 TEST_F(TestSwitchTest, InvalidFaultDescriptionsAreRefused) {
-  const json descriptions[] = {
-      json::object(),
-      {{"path", "me"}},
-      {{"path", "/me"}, {"status", 42}},
-      {{"path", "/me"}, {"delay_ms", -1}},
-      {{"path", "/me"}, {"drop", "yes"}},
+  struct Case {
+    json description;
+    const char* field;
+    const char* message;
   };
-  for (const json& description : descriptions) {
-    SCOPED_TRACE(description.dump());
-    HttpReply reply = service.call("POST", "/__test/faults", description);
+  const Case cases[] = {
+      {json::object(), "path", "Percorso che inizia con /"},
+      {{{"path", "me"}}, "path", "Percorso che inizia con /"},
+      {{{"path", 3}}, "path", "Deve essere un testo"},
+      {{{"path", "/me"}, {"status", 42}}, "status", "Numero intero tra 100 e 599"},
+      {{{"path", "/me"}, {"status", 600}}, "status", "Numero intero tra 100 e 599"},
+      {{{"path", "/me"}, {"status", "503"}}, "status", "Numero intero tra 100 e 599"},
+      {{{"path", "/me"}, {"status", 18446744073709551615u}},
+       "status",
+       "Numero intero tra 100 e 599"},
+      {{{"path", "/me"}, {"delay_ms", -1}}, "delay_ms", "Numero intero tra 0 e 120000"},
+      {{{"path", "/me"}, {"times", 1.5}}, "times", "Numero intero tra 0 e 1000000"},
+      {{{"path", "/me"}, {"drop", "yes"}}, "drop", "Deve essere vero o falso"},
+      {{{"path", "/me"}, {"fields", json::array()}}, "fields", "Deve essere un oggetto"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.description.dump());
+    HttpReply reply = service.call("POST", "/__test/faults", c.description);
     EXPECT_EQ(reply.status, 422);
-    EXPECT_TRUE(reply.json()["error"]["fields"].is_object());
+    EXPECT_EQ(reply.json()["error"]["fields"], json({{c.field, c.message}}));
   }
+}
+
+TEST_F(TestSwitchTest, TheClockTakesOnlyAnInstantWithItsZone) {
+  for (const json& body : {json::object(), json{{"now", nullptr}}, json{{"now", 1767250800}},
+                           json{{"now", "2026-01-01T07:00:00"}}, json{{"now", "domani"}}}) {
+    SCOPED_TRACE(body.dump());
+    HttpReply reply = service.call("PUT", "/__test/clock", body);
+    EXPECT_EQ(reply.status, 422);
+    EXPECT_EQ(reply.json()["error"]["message"], "Indica l'istante con il fuso orario.");
+    EXPECT_EQ(reply.json()["error"]["fields"], json({{"now", "Istante ISO 8601 con fuso orario"}}));
+  }
+  EXPECT_EQ(service.call("PUT", "/__test/clock", {{"now", "2026-01-01T07:00:00+01:00"}}).status,
+            204);
+  EXPECT_EQ(service.call("DELETE", "/__test/clock").status, 204);
 }
 
 TEST_F(TestSwitchTest, RequestsAreCountedByMethodAndPath) {

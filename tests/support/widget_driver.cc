@@ -8,9 +8,14 @@ namespace orvane::testing {
 
 namespace {
 
+// A stack keeps its pages other than the one it shows visible, but not child-visible.
+bool offStackPage(Gtk::Widget& widget) {
+  return dynamic_cast<Gtk::Stack*>(widget.get_parent()) != nullptr && !widget.get_child_visible();
+}
+
 void collect(Gtk::Widget& widget, const std::string& key, bool visibleOnly, bool firstOnly,
              std::vector<Gtk::Widget*>& found) {
-  if (visibleOnly && !widget.get_visible()) return;
+  if (visibleOnly && (!widget.get_visible() || offStackPage(widget))) return;
   if (firstOnly && !found.empty()) return;
   if (widget.get_name() == key) found.push_back(&widget);
   if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {

@@ -15,7 +15,7 @@ namespace orvane::testing {
 
 // The first widget named `key` below `root` (itself included), internal children too;
 // null when there is none. With `visibleOnly`, hidden widgets and their children are
-// skipped.
+// skipped, and so are those their container keeps off screen (a stack's other pages).
 Gtk::Widget* findByKey(Gtk::Widget& root, const std::string& key, bool visibleOnly = true);
 
 // Every widget below `root` whose name is `key`.

@@ -7,7 +7,7 @@
 
 #include "core/models/json_read.h"
 #include "core/models/json_write.h"
-#include "core/models/source_text.h"
+#include "text/unicode_text.h"
 
 namespace orvane {
 
@@ -33,14 +33,6 @@ std::optional<std::string> presentText(const nlohmann::json& json, const char* k
   return readString(json, key);
 }
 
-bool hasWhiteSpace(std::string_view text) {
-  const char* end = text.data() + text.size();
-  for (const char* at = text.data(); at < end; at = g_utf8_next_char(at)) {
-    if (g_unichar_isspace(g_utf8_get_char(at))) return true;
-  }
-  return false;
-}
-
 bool isLabelCharacter(char c) {
   return g_ascii_isalnum(c) || c == '-';
 }
@@ -51,7 +43,7 @@ bool isLetter(char c) {
 
 // "@user@instance": no white space anywhere, no further at sign, no slash in the instance.
 bool isMastodonHandle(std::string_view text) {
-  if (text.size() < 4 || text.front() != '@' || hasWhiteSpace(text)) return false;
+  if (text.size() < 4 || text.front() != '@' || containsWhiteSpace(text)) return false;
   std::string_view rest = text.substr(1);
   std::size_t at = rest.find('@');
   if (at == 0 || at == std::string_view::npos || at + 1 == rest.size()) return false;
@@ -65,7 +57,7 @@ bool isMastodonHandle(std::string_view text) {
 bool isBareDomain(std::string_view text) {
   std::size_t slash = text.find('/');
   std::string_view host = text.substr(0, slash);
-  if (slash != std::string_view::npos && hasWhiteSpace(text.substr(slash))) return false;
+  if (slash != std::string_view::npos && containsWhiteSpace(text.substr(slash))) return false;
   std::size_t lastDot = host.rfind('.');
   if (lastDot == std::string_view::npos) return false;
   std::string_view last = host.substr(lastDot + 1);

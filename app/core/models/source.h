@@ -17,11 +17,9 @@
 #include <vector>
 
 #include "core/models/iso_time.h"
+#include "text/field_limits.h"  // kMaxTagLength, kMaxTags
 
 namespace orvane {
-
-inline constexpr std::size_t kMaxTagLength = 40;
-inline constexpr std::size_t kMaxTags = 20;
 
 struct Source {
   std::int64_t id = 0;

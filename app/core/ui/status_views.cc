@@ -65,8 +65,4 @@ EmptyStateView::EmptyStateView(const std::string& key, const char* iconName, int
   show_all_children();
 }
 
-void showOnly(const Gtk::Widget& shown, std::initializer_list<Gtk::Widget*> views) {
-  for (Gtk::Widget* each : views) each->set_visible(each == &shown);
-}
-
 }  // namespace orvane

@@ -6,7 +6,6 @@
 #include <gtkmm.h>
 
 #include <functional>
-#include <initializer_list>
 #include <string>
 
 #include "core/ui/icons.h"
@@ -45,9 +44,5 @@ class EmptyStateView : public Gtk::Box {
   Gtk::Label title_;
   Gtk::Label message_;
 };
-
-// Shows `shown` and hides the other `views`: the one of a screen's loading, error, empty and
-// content views that its state calls for.
-void showOnly(const Gtk::Widget& shown, std::initializer_list<Gtk::Widget*> views);
 
 }  // namespace orvane

@@ -95,6 +95,37 @@ void addAction(GActionMap* map, const WindowShortcut& shortcut) {
   g_action_map_add_action(map, G_ACTION(action));
 }
 
+bool hasAccelerators(GtkApplication* application, const std::string& detailed,
+                     const std::vector<std::string>& accelerators) {
+  g_auto(GStrv) current = gtk_application_get_accels_for_action(application, detailed.c_str());
+  if (g_strv_length(current) != accelerators.size()) return false;
+  for (guint i = 0; i < accelerators.size(); ++i) {
+    if (accelerators[i] != current[i]) return false;
+  }
+  return true;
+}
+
+// Sets the application's accelerators once. A window learns of new accelerators only in an
+// idle callback, which a busy main loop can hold back for a long time and which would drop the
+// first shortcut typed meanwhile: every window is told at once instead.
+void setAccelerators(GtkApplication* application, const ActionTable& table) {
+  bool changed = false;
+  for (const WindowShortcut& shortcut : table.shortcuts()) {
+    const std::string detailed = "win." + shortcut.action;
+    if (hasAccelerators(application, detailed, shortcut.accelerators)) continue;
+    std::vector<const char*> accels;
+    for (const std::string& accel : shortcut.accelerators) accels.push_back(accel.c_str());
+    accels.push_back(nullptr);
+    gtk_application_set_accels_for_action(application, detailed.c_str(), accels.data());
+    changed = true;
+  }
+  if (!changed) return;
+  for (GList* window = gtk_application_get_windows(application); window != nullptr;
+       window = window->next) {
+    g_signal_emit_by_name(window->data, "keys-changed");
+  }
+}
+
 }  // namespace
 
 void windowActions::addAppWideActions(ActionTable& table) {
@@ -134,14 +165,8 @@ void windowActions::install(Gtk::Window& window, const ActionTable& table) {
                             GConnectFlags(0));
   }
   g_signal_connect_after(gtkWindow, "key-press-event", G_CALLBACK(onUnhandledKey), nullptr);
-  GtkApplication* application = gtk_window_get_application(gtkWindow);
-  if (application == nullptr) return;
-  for (const WindowShortcut& shortcut : table.shortcuts()) {
-    std::vector<const char*> accels;
-    for (const std::string& accel : shortcut.accelerators) accels.push_back(accel.c_str());
-    accels.push_back(nullptr);
-    const std::string detailed = "win." + shortcut.action;
-    gtk_application_set_accels_for_action(application, detailed.c_str(), accels.data());
+  if (GtkApplication* application = gtk_window_get_application(gtkWindow)) {
+    setAccelerators(application, table);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "core/service_container.h"
 #include "core/ui/icons.h"
 #include "core/ui/image_loader.h"
+#include "core/ui/wrapped_text.h"
 #include "core/utils/diagnostics.h"
 #include "core/utils/time_texts_it.h"
 #include "features/article/reader_controller.h"
@@ -114,10 +115,6 @@ ArticleColumn::ArticleColumn(ServiceContainer& services, ReaderController& reade
                                            &body_, &withoutText_, &buttons_})
     pack_start(*part, Gtk::PACK_SHRINK);
   show_all_children();
-  // Their visibility follows the article and the state, whatever show_all() says.
-  for (Gtk::Widget* managed : std::initializer_list<Gtk::Widget*>{
-           &aiBox_, &summary_, &topics_, &panel_, &image_, &body_, &withoutText_, &excerpt_})
-    managed->set_no_show_all(true);
   setArticle(article);
 }
 

@@ -1,7 +1,6 @@
 #include "features/article/article_screen.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 #include "core/async/spawn.h"
 #include "core/router/router.h"
@@ -37,9 +36,6 @@ ArticleScreen::ArticleScreen(ServiceContainer& services, std::int64_t id)
   topBar_.pack_end(share_, Gtk::PACK_SHRINK);
   topBar_.pack_end(save_, Gtk::PACK_SHRINK);
 
-  loading_.set_name("article_loading");
-  loading_.set_halign(Gtk::ALIGN_CENTER);
-  loading_.set_valign(Gtk::ALIGN_CENTER);
   scroller_.set_name("article_scroll");
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller_.set_hexpand(true);
@@ -47,13 +43,10 @@ ArticleScreen::ArticleScreen(ServiceContainer& services, std::int64_t id)
   scroller_.add(clamp_);
 
   pack_start(topBar_, Gtk::PACK_SHRINK);
-  pack_start(loading_, Gtk::PACK_EXPAND_WIDGET);
-  pack_start(error_, Gtk::PACK_EXPAND_WIDGET);
-  pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
+  status_.setError(error_);
+  status_.setContent(scroller_);
+  pack_start(status_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
-  // Their visibility follows the state, whatever show_all() says.
-  for (Gtk::Widget* managed : std::initializer_list<Gtk::Widget*>{&loading_, &error_, &scroller_})
-    managed->set_no_show_all(true);
 
   stateChanged_ = reader_.signalChanged().connect([this] { onStateChanged(); });
   onStateChanged();
@@ -72,12 +65,12 @@ void ArticleScreen::onStateChanged() {
   shortcuts_.setArticleShown(hasArticle && !state.loading && !state.error);
   if (state.loading) {
     awaitingArticle_ = true;
-    showView(loading_);
+    status_.showLoading();
     return;
   }
   if (state.error) {
     error_.setMessage(*state.error);
-    showView(error_);
+    status_.showError();
     return;
   }
   if (!hasArticle) return;
@@ -91,11 +84,7 @@ void ArticleScreen::onStateChanged() {
   }
   awaitingArticle_ = false;
   column_->update(state);
-  showView(scroller_);
-}
-
-void ArticleScreen::showView(Gtk::Widget& view) {
-  showOnly(view, {&loading_, &error_, &scroller_});
+  status_.showContent();
 }
 
 void ArticleScreen::showSaved(bool saved) {

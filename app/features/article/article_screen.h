@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/ui/progress_ring.h"
 #include "core/ui/screen_top_bar.h"
+#include "core/ui/status_stack.h"
 #include "core/ui/status_views.h"
 #include "core/ui/width_clamp.h"
 #include "features/article/reader_controller.h"
@@ -43,7 +43,6 @@ class ArticleScreen : public Gtk::Box {
 
  private:
   void onStateChanged();
-  void showView(Gtk::Widget& view);
   void showSaved(bool saved);
   void scrollPages(int pages);
 
@@ -56,7 +55,7 @@ class ArticleScreen : public Gtk::Box {
   ScreenTopBar topBar_;
   Gtk::Button save_;
   Gtk::Button share_;
-  ProgressRing loading_;
+  StatusStack status_{"article"};
   ErrorStateView error_;
   Gtk::ScrolledWindow scroller_;
   WidthClamp clamp_{kMaxColumnWidth};

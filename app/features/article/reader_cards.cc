@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/ui/icons.h"
+#include "core/ui/wrapped_text.h"
 #include "features/article/reader_widgets.h"
 
 namespace orvane {
@@ -14,13 +15,8 @@ constexpr double kCardLineHeight = 1.4;
 
 // A wrapping text of the cards, aligned to the start, with the cards' line height.
 void setupText(Gtk::Label& label, const char* styleClass) {
-  label.get_style_context()->add_class(styleClass);
-  label.set_xalign(0);
-  label.set_line_wrap(true);
-  label.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  label.set_max_width_chars(1);  // the width comes from the column, not from the text
+  wrapText(label, styleClass, {.lineHeight = kCardLineHeight, .widthFromParent = true});
   label.set_hexpand(true);
-  setLabelMetrics(label, kCardLineHeight);
 }
 
 void setupHeading(Gtk::Box& heading, Gtk::Image& icon, const char* iconName, int iconSize,

@@ -1,7 +1,6 @@
 #include "features/article/reader_widgets.h"
 
 #include <atk/atk.h>
-#include <pango/pango.h>
 
 namespace orvane {
 
@@ -35,16 +34,6 @@ void appendToRow(WrapRow& row, Gtk::Widget& widget) {
   row.add(widget);
   widget.show_all();
   widget.set_no_show_all(true);
-}
-
-void setLabelMetrics(Gtk::Label& label, double lineHeight, double pixels) {
-  g_autoptr(PangoAttrList) attributes = pango_attr_list_new();
-  pango_attr_list_insert(attributes, pango_attr_line_height_new(lineHeight));
-  if (pixels > 0) {
-    pango_attr_list_insert(attributes,
-                           pango_attr_size_new_absolute(static_cast<int>(pixels * PANGO_SCALE)));
-  }
-  gtk_label_set_attributes(label.gobj(), attributes);
 }
 
 }  // namespace orvane

@@ -21,8 +21,4 @@ void buildToolButton(Gtk::Button& button, const std::string& key, const char* ic
 // its own to decide, whatever show_all() of the parents says.
 void appendToRow(WrapRow& row, Gtk::Widget& widget);
 
-// The label's line height (a multiple of its font size) and, when `pixels` is above 0,
-// its font size in logical pixels; the rest of its style comes from the theme.
-void setLabelMetrics(Gtk::Label& label, double lineHeight, double pixels = 0);
-
 }  // namespace orvane

@@ -1,35 +1,11 @@
 #include "features/auth/auth_validation.h"
 
-#include <glib.h>
+#include "text/unicode_text.h"
 
 namespace orvane {
 
-namespace {
-
-bool isWhiteSpace(gunichar c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000 || c == 0xFEFF;
-}
-
-}  // namespace
-
-std::string trimmed(std::string_view text) {
-  std::string copy(text);
-  if (!g_utf8_validate(copy.data(), static_cast<gssize>(copy.size()), nullptr)) return copy;
-  const char* begin = copy.data();
-  const char* end = begin + copy.size();
-  while (begin < end && isWhiteSpace(g_utf8_get_char(begin))) begin = g_utf8_next_char(begin);
-  while (end > begin) {
-    const char* last = g_utf8_prev_char(end);
-    if (!isWhiteSpace(g_utf8_get_char(last))) break;
-    end = last;
-  }
-  return std::string(begin, end);
-}
-
 std::optional<std::string> emailError(std::string_view text) {
-  std::string email = trimmed(text);
+  std::string email = trimWhiteSpace(text);
   if (email.empty()) return "Inserisci la tua email";
   if (email.find('@') == std::string::npos || email.find('.') == std::string::npos) {
     return "Inserisci un indirizzo email valido";
@@ -43,12 +19,12 @@ std::optional<std::string> passwordError(std::string_view text) {
 }
 
 std::optional<std::string> inviteCodeError(std::string_view text) {
-  if (trimmed(text).empty()) return "Inserisci il codice invito";
+  if (trimWhiteSpace(text).empty()) return "Inserisci il codice invito";
   return std::nullopt;
 }
 
 std::optional<std::string> displayNameError(std::string_view text) {
-  std::string name = trimmed(text);
+  std::string name = trimWhiteSpace(text);
   if (name.empty()) return "Inserisci il tuo nome";
   if (utf16Length(name) > kMaxDisplayNameLength) return "Il nome non può superare 60 caratteri";
   return std::nullopt;

@@ -8,15 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/models/source_text.h"  // utf16Length
+#include "text/field_limits.h"
 
 namespace orvane {
-
-// `text` without leading and trailing white space (Unicode White_Space and U+FEFF).
-std::string trimmed(std::string_view text);
-
-inline constexpr std::size_t kMaxDisplayNameLength = 60;
-inline constexpr std::size_t kMinNewPasswordLength = 10;
 
 // On the trimmed text: empty, or without both "@" and ".".
 std::optional<std::string> emailError(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include "core/auth/auth_controller.h"
 #include "features/auth/auth_validation.h"
+#include "text/unicode_text.h"
 
 namespace orvane {
 
@@ -41,7 +42,7 @@ bool LoginScreen::validate() {
 }
 
 Task<void> LoginScreen::send() {
-  return auth().login(trimmed(email_.text()), password_.text());
+  return auth().login(trimWhiteSpace(email_.text()), password_.text());
 }
 
 }  // namespace orvane

@@ -3,6 +3,7 @@
 #include "core/auth/auth_controller.h"
 #include "core/ui/icons.h"
 #include "features/auth/auth_validation.h"
+#include "text/unicode_text.h"
 
 namespace orvane {
 
@@ -55,8 +56,8 @@ bool RegisterScreen::validate() {
 }
 
 Task<void> RegisterScreen::send() {
-  return auth().registerAccount(trimmed(displayName_.text()), trimmed(email_.text()),
-                                trimmed(invite_.text()), password_.text());
+  return auth().registerAccount(trimWhiteSpace(displayName_.text()), trimWhiteSpace(email_.text()),
+                                trimWhiteSpace(invite_.text()), password_.text());
 }
 
 }  // namespace orvane

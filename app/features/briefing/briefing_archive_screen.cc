@@ -1,6 +1,5 @@
 #include "features/briefing/briefing_archive_screen.h"
 
-#include <initializer_list>
 #include <string>
 
 #include "core/api/api_exception.h"
@@ -41,8 +40,7 @@ std::unique_ptr<Gtk::Button> makeTile(const BriefingSummary& summary) {
   auto* lines = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0));
   lines->set_valign(Gtk::ALIGN_CENTER);
   auto* title = Gtk::manage(new Gtk::Label());
-  setupBriefingText(*title, summary.title, "briefing-tile-title");
-  limitLines(*title, 2);
+  setupBriefingText(*title, summary.title, "briefing-tile-title", {.lines = 2});
   lines->pack_start(*title, Gtk::PACK_SHRINK);
   if (summary.date) {
     auto* date = Gtk::manage(new Gtk::Label());
@@ -52,8 +50,7 @@ std::unique_ptr<Gtk::Button> makeTile(const BriefingSummary& summary) {
   }
   if (!summary.intro.empty()) {
     auto* intro = Gtk::manage(new Gtk::Label());
-    setupBriefingText(*intro, summary.intro, "briefing-tile-intro");
-    limitLines(*intro, 2);
+    setupBriefingText(*intro, summary.intro, "briefing-tile-intro", {.lines = 2});
     intro->set_margin_top(4);
     lines->pack_start(*intro, Gtk::PACK_SHRINK);
   }
@@ -74,9 +71,6 @@ BriefingArchiveScreen::BriefingArchiveScreen(ServiceContainer& services)
                  "I briefing degli ultimi giorni compariranno qui."),
       errorView_("briefing_archive", "Impossibile caricare l'archivio", [this] { retry(); }) {
   set_name("briefing_archive_screen");
-  loading_.set_name("briefing_archive_loading");
-  loading_.set_halign(Gtk::ALIGN_CENTER);
-  loading_.set_valign(Gtk::ALIGN_CENTER);
   list_.set_name("briefing_archive_list");
   list_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   list_.set_hexpand(true);
@@ -87,13 +81,11 @@ BriefingArchiveScreen::BriefingArchiveScreen(ServiceContainer& services)
   list_.add(clamp_);
 
   pack_start(topBar_, Gtk::PACK_SHRINK);
-  for (Gtk::Widget* view :
-       std::initializer_list<Gtk::Widget*>{&loading_, &emptyView_, &errorView_, &list_})
-    pack_start(*view, Gtk::PACK_EXPAND_WIDGET);
+  status_.setEmpty(emptyView_);
+  status_.setError(errorView_);
+  status_.setContent(list_);
+  pack_start(status_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
-  for (Gtk::Widget* view :
-       std::initializer_list<Gtk::Widget*>{&loading_, &emptyView_, &errorView_, &list_})
-    view->set_no_show_all(true);
   follow();
 }
 
@@ -116,20 +108,16 @@ void BriefingArchiveScreen::retry() {
 void BriefingArchiveScreen::onArchiveChanged() {
   const AsyncValue<std::vector<BriefingSummary>>& value = archive_->value();
   if (value.isLoading()) {
-    showView(loading_);
+    status_.showLoading();
   } else if (!value.hasData()) {
     errorView_.setMessage(apiMessageOr(value.error(), kGenericError));
-    showView(errorView_);
+    status_.showError();
   } else if (value.value().empty()) {
-    showView(emptyView_);
+    status_.showEmpty();
   } else {
     showTiles(value.value());
-    showView(list_);
+    status_.showContent();
   }
-}
-
-void BriefingArchiveScreen::showView(Gtk::Widget& view) {
-  showOnly(view, {&loading_, &emptyView_, &errorView_, &list_});
 }
 
 void BriefingArchiveScreen::showTiles(const std::vector<BriefingSummary>& summaries) {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/models/briefing.h"
-#include "core/ui/progress_ring.h"
 #include "core/ui/screen_top_bar.h"
+#include "core/ui/status_stack.h"
 #include "core/ui/status_views.h"
 #include "core/ui/width_clamp.h"
 
@@ -33,7 +33,6 @@ class BriefingArchiveScreen : public Gtk::Box {
   void follow();
   void retry();
   void onArchiveChanged();
-  void showView(Gtk::Widget& view);
   void showTiles(const std::vector<BriefingSummary>& summaries);
 
   ServiceContainer& services_;
@@ -42,7 +41,7 @@ class BriefingArchiveScreen : public Gtk::Box {
   sigc::connection changed_;
 
   ScreenTopBar topBar_;
-  ProgressRing loading_;
+  StatusStack status_{"briefing_archive"};
   EmptyStateView emptyView_;
   ErrorStateView errorView_;
   Gtk::ScrolledWindow list_;

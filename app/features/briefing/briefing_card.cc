@@ -3,13 +3,13 @@
 #include <initializer_list>
 #include <utility>
 
+#include "content/article_parts.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
 #include "core/ui/icons.h"
 #include "core/utils/time_texts_it.h"
 #include "features/briefing/briefing_routes.h"
 #include "features/briefing/briefing_text.h"
-#include "content/article_parts.h"
 
 namespace orvane {
 
@@ -31,11 +31,9 @@ BriefingCard::BriefingCard(ServiceContainer& services, BriefingClock clock)
   readyLabel_.get_style_context()->add_class("briefing-card-heading");
   readyHeading_.pack_start(readyIcon_, Gtk::PACK_SHRINK);
   readyHeading_.pack_start(readyLabel_, Gtk::PACK_SHRINK);
-  setupBriefingText(readyTitle_, "", "briefing-card-title");
-  limitLines(readyTitle_, 2);
+  setupBriefingText(readyTitle_, "", "briefing-card-title", {.lines = 2});
   readyTitle_.set_margin_top(8);
-  setupBriefingText(readyIntro_, "", "briefing-card-intro", 1.35);
-  limitLines(readyIntro_, 2);
+  setupBriefingText(readyIntro_, "", "briefing-card-intro", {.lines = 2, .lineHeight = 1.35});
   readyIntro_.set_margin_top(4);
   readButton_.set_name("briefing_today_read_button");
   readButton_.get_style_context()->add_class("flat");

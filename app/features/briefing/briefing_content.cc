@@ -13,9 +13,10 @@
 namespace orvane {
 namespace {
 
-Gtk::Label& text(const std::string& content, const char* styleClass, double lineHeight = 1.0) {
+// `lineHeight` 0 leaves the font's own.
+Gtk::Label& text(const std::string& content, const char* styleClass, double lineHeight = 0) {
   auto* label = Gtk::manage(new Gtk::Label());
-  setupBriefingText(*label, content, styleClass, lineHeight);
+  setupBriefingText(*label, content, styleClass, {.lineHeight = lineHeight});
   return *label;
 }
 

@@ -1,7 +1,6 @@
 #include "features/briefing/briefing_screen.h"
 
 #include <exception>
-#include <initializer_list>
 #include <utility>
 
 #include "core/async/spawn.h"
@@ -61,18 +60,12 @@ BriefingScreen::BriefingScreen(ServiceContainer& services, std::optional<std::in
   archive_.signal_clicked().connect([this] { router_.push(kBriefingArchivePath); });
   topBar_.pack_end(archive_, Gtk::PACK_SHRINK);
 
-  loading_.set_name("briefing_loading");
-  loading_.set_halign(Gtk::ALIGN_CENTER);
-  loading_.set_valign(Gtk::ALIGN_CENTER);
-
   pack_start(topBar_, Gtk::PACK_SHRINK);
-  for (Gtk::Widget* view :
-       std::initializer_list<Gtk::Widget*>{&loading_, &content_, &errorView_, &notReady_})
-    pack_start(*view, Gtk::PACK_EXPAND_WIDGET);
+  status_.setContent(content_);
+  status_.setError(errorView_);
+  status_.setEmpty(notReady_);
+  pack_start(status_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
-  for (Gtk::Widget* view :
-       std::initializer_list<Gtk::Widget*>{&loading_, &content_, &errorView_, &notReady_})
-    view->set_no_show_all(true);
   render();
   spawn(load());
 }
@@ -180,25 +173,21 @@ std::optional<Briefing> BriefingScreen::_matchingCopy() const {
 
 void BriefingScreen::render() {
   if (state_.loading) {
-    showView(loading_);
+    status_.showLoading();
   } else if (state_.briefing) {
     if (contentStale_) content_.show(*state_.briefing, state_.offline);
     contentStale_ = false;
-    showView(content_);
+    status_.showContent();
   } else if (state_.error || !state_.notReady) {
     errorView_.setMessage(state_.error.value_or(kNotAvailable));
-    showView(errorView_);
+    status_.showError();
   } else {
     notReady_.show({.expectedAt = state_.expectedAt,
                     .scheduledInFuture = scheduledInFuture(state_.expectedAt, clock_()),
                     .generating = state_.generating,
                     .generateError = state_.generateError});
-    showView(notReady_);
+    status_.showEmpty();
   }
-}
-
-void BriefingScreen::showView(Gtk::Widget& view) {
-  showOnly(view, {&loading_, &content_, &errorView_, &notReady_});
 }
 
 }  // namespace orvane

@@ -18,8 +18,8 @@
 #include "core/async/lifetime.h"
 #include "core/async/task.h"
 #include "core/models/briefing.h"
-#include "core/ui/progress_ring.h"
 #include "core/ui/screen_top_bar.h"
+#include "core/ui/status_stack.h"
 #include "core/ui/status_views.h"
 #include "features/briefing/briefing_content.h"
 #include "features/briefing/briefing_day.h"
@@ -67,7 +67,6 @@ class BriefingScreen : public Gtk::Box {
   // The local copy, if it is the briefing this screen asks for.
   std::optional<Briefing> _matchingCopy() const;
   void render();
-  void showView(Gtk::Widget& view);
 
   BriefingRepository& repository_;
   BriefingCache& cache_;
@@ -81,7 +80,7 @@ class BriefingScreen : public Gtk::Box {
   ScreenTopBar topBar_;
   Gtk::Button archive_;
   Gtk::Image archiveIcon_;
-  ProgressRing loading_;
+  StatusStack status_{"briefing"};
   BriefingContent content_;
   ErrorStateView errorView_;
   NotReadyContent notReady_;

@@ -1,29 +1,14 @@
 #include "features/briefing/briefing_text.h"
 
 #include <atk/atk.h>
-#include <pango/pango.h>
 
 namespace orvane {
 
 void setupBriefingText(Gtk::Label& label, const std::string& text, const char* styleClass,
-                       double lineHeight) {
+                       const TextLayout& layout) {
   label.set_text(text);
-  label.get_style_context()->add_class(styleClass);
-  label.set_line_wrap(true);
-  label.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  label.set_xalign(0);
   label.set_halign(Gtk::ALIGN_FILL);
-  if (lineHeight != 1.0) {
-    Pango::AttrList attributes;
-    Pango::Attribute height(pango_attr_line_height_new(lineHeight), false);
-    attributes.insert(height);
-    label.set_attributes(attributes);
-  }
-}
-
-void limitLines(Gtk::Label& label, int lines) {
-  label.set_lines(lines);
-  label.set_ellipsize(Pango::ELLIPSIZE_END);
+  wrapText(label, styleClass, layout);
 }
 
 void setupIcon(Gtk::Image& image, const char* iconName, int size, const char* styleClass) {

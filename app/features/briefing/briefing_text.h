@@ -1,19 +1,18 @@
-// The text pieces of the briefing's screens: wrapped labels in a style class, with the
-// line height the reading layout asks for, and small icons in a style class.
+// The text pieces of the briefing's screens: wrapped labels in a style class, laid out as
+// the reading layout asks, and small icons in a style class.
 #pragma once
 
 #include <gtkmm.h>
 
 #include <string>
 
+#include "core/ui/wrapped_text.h"
+
 namespace orvane {
 
-// A left-aligned, wrapping label in `styleClass`; `lineHeight` is a factor of the font's
-// height (1 leaves it as the font has it).
+// `text` as a wrapping label in `styleClass` that fills its width, laid out as `layout` says.
 void setupBriefingText(Gtk::Label& label, const std::string& text, const char* styleClass,
-                       double lineHeight = 1.0);
-// At most `lines` lines, the last one cut with an ellipsis.
-void limitLines(Gtk::Label& label, int lines);
+                       const TextLayout& layout = {});
 // `iconName` at `size` pixels, in `styleClass` when one is given.
 void setupIcon(Gtk::Image& image, const char* iconName, int size, const char* styleClass = nullptr);
 // The name assistive technologies read for a control whose text sits deeper inside it.

@@ -1,6 +1,5 @@
 #include "features/cluster/cluster_screen.h"
 
-#include <initializer_list>
 #include <string>
 
 #include "core/router/router.h"
@@ -28,7 +27,6 @@ ClusterScreen::ClusterScreen(ServiceContainer& services, std::int64_t id)
       rows_(services.get<ImageLoader>(), "cluster_article_",
             [this](const Article& article) { router_.push(routes::article(article.id)); }) {
   set_name("cluster_screen");
-  loading_.set_name("cluster_loading");
   list_.set_name("cluster_list");
   list_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   list_.set_hexpand(true);
@@ -45,15 +43,11 @@ ClusterScreen::ClusterScreen(ServiceContainer& services, std::int64_t id)
   list_.add(clamp_);
 
   pack_start(topBar_, Gtk::PACK_SHRINK);
-  pack_start(loading_, Gtk::PACK_EXPAND_WIDGET);
-  pack_start(errorView_, Gtk::PACK_EXPAND_WIDGET);
-  pack_start(emptyView_, Gtk::PACK_EXPAND_WIDGET);
-  pack_start(list_, Gtk::PACK_EXPAND_WIDGET);
+  status_.setError(errorView_);
+  status_.setEmpty(emptyView_);
+  status_.setContent(list_);
+  pack_start(status_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
-  // Their visibility follows the page, whatever show_all() says.
-  for (Gtk::Widget* managed :
-       std::initializer_list<Gtk::Widget*>{&loading_, &errorView_, &emptyView_, &list_, &count_})
-    managed->set_no_show_all(true);
   onPageChanged();
 }
 
@@ -62,21 +56,17 @@ void ClusterScreen::onPageChanged() {
   const ClusterPage* page = value.valueOrNull();
   topBar_.setTitle(page != nullptr && !page->title.empty() ? page->title : kDefaultTitle);
   if (value.isLoading()) {
-    showView(loading_);
+    status_.showLoading();
   } else if (page == nullptr) {
     auto failure = apiFailure(value.error());
     errorView_.setMessage(failure ? failure->message() : kGenericError);
-    showView(errorView_);
+    status_.showError();
   } else if (page->items.empty()) {
-    showView(emptyView_);
+    status_.showEmpty();
   } else {
     showList(*page);
-    showView(list_);
+    status_.showContent();
   }
-}
-
-void ClusterScreen::showView(Gtk::Widget& view) {
-  showOnly(view, {&loading_, &errorView_, &emptyView_, &list_});
 }
 
 void ClusterScreen::showList(const ClusterPage& page) {

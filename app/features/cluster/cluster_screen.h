@@ -10,11 +10,11 @@
 
 #include <cstdint>
 
-#include "core/ui/progress_ring.h"
+#include "content/article_rows.h"
 #include "core/ui/screen_top_bar.h"
+#include "core/ui/status_stack.h"
 #include "core/ui/status_views.h"
 #include "core/ui/width_clamp.h"
-#include "content/article_rows.h"
 #include "features/cluster/cluster_pages.h"
 
 namespace orvane {
@@ -30,14 +30,13 @@ class ClusterScreen : public Gtk::Box {
 
  private:
   void onPageChanged();
-  void showView(Gtk::Widget& view);
   void showList(const ClusterPage& page);
 
   Router& router_;
   ClusterPageWatch page_;
 
   ScreenTopBar topBar_;
-  ProgressRing loading_;
+  StatusStack status_{"cluster"};
   ErrorStateView errorView_;
   EmptyStateView emptyView_;
   Gtk::ScrolledWindow list_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <initializer_list>
 
 #include "core/api/api_exception.h"
 #include "core/async/shared_task.h"
@@ -10,6 +9,7 @@
 #include "core/models/source.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
+#include "core/ui/arrow_keys.h"
 #include "core/ui/image_loader.h"
 #include "core/ui/scroll_end.h"
 #include "core/utils/diagnostics.h"
@@ -75,10 +75,6 @@ FeedScreen::FeedScreen(ServiceContainer& services)
   set_hexpand(true);
   set_vexpand(true);
 
-  loadingRing_.set_name("feed_loading");
-  loadingRing_.set_halign(Gtk::ALIGN_CENTER);
-  loadingRing_.set_valign(Gtk::ALIGN_CENTER);
-
   list_.scrollPosition()->signal_value_changed().connect([this] { _onScroll(); });
 
   updateSlot_.set_name("feed_update_slot");
@@ -100,15 +96,9 @@ FeedScreen::FeedScreen(ServiceContainer& services)
   content_.pack_start(footer_, Gtk::PACK_SHRINK);
   list_.setContent(content_);
 
-  pack_start(loadingRing_, Gtk::PACK_EXPAND_WIDGET);
-  pack_start(errorView_, Gtk::PACK_EXPAND_WIDGET);
-  pack_start(list_, Gtk::PACK_EXPAND_WIDGET);
-  show_all_children();
-  // Their visibility follows the feed state, whatever show_all() says.
-  for (Gtk::Widget* managed : std::initializer_list<Gtk::Widget*>{
-           &loadingRing_, &errorView_, &list_, &offlineBanner_, &briefingSlot_, &categoryBar_,
-           &emptyView_, &featuredSlot_, &grid_, &footer_})
-    managed->set_no_show_all(true);
+  status_.setError(errorView_);
+  status_.setContent(list_);
+  pack_start(status_, Gtk::PACK_EXPAND_WIDGET);
 
   feedChanged_ = feed_.signalChanged().connect([this] { onFeedChanged(); });
   sourcesChanged_ = sources_.signalChanged().connect([this] { showCategories(); });
@@ -143,20 +133,16 @@ void FeedScreen::onFeedChanged() {
     grid_.setCount(0, 0);
   }
   if (value.isLoading()) {
-    showView(loadingRing_);
+    status_.showLoading();
     return;
   }
   if (!value.hasData()) {
     errorView_.setMessage(apiMessageOr(value.error(), kGenericError));
-    showView(errorView_);
+    status_.showError();
     return;
   }
   showList(value.value());
-  showView(list_);
-}
-
-void FeedScreen::showView(Gtk::Widget& view) {
-  showOnly(view, {&loadingRing_, &errorView_, &list_});
+  status_.showContent();
 }
 
 void FeedScreen::showList(const FeedState& state) {
@@ -262,29 +248,13 @@ void FeedScreen::updateCardFlags(const FeedState& state, std::int64_t articleId)
 }
 
 bool FeedScreen::onCardKey(GdkEventKey* event, std::size_t index) {
-  if ((event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SHIFT_MASK)) != 0) return false;
+  const std::optional<long> step = gridArrowStep(event, grid_.columns());
+  if (!step) return false;
   const long current = static_cast<long>(index);
-  const long columns = grid_.columns();
-  long target = -1;
-  switch (event->keyval) {
-    case GDK_KEY_Left:
-      target = current - 1;
-      break;
-    case GDK_KEY_Right:
-      target = current + 1;
-      break;
-    case GDK_KEY_Down:
-      target = current == 0 ? 1 : current + columns;
-      break;
-    case GDK_KEY_Up:
-      // From the grid's first row, up reaches the featured card.
-      target = current == 0 ? -1 : std::max(0L, current - columns);
-      break;
-    default:
-      return false;
-  }
-  const long cards = featured_ ? static_cast<long>(grid_.count()) + 1 : 0;
-  if (target >= 0 && target < cards) focusCard(static_cast<std::size_t>(target));
+  // The featured card is a row of its own: any step forward from it reaches the grid's
+  // first card, and from the grid's first row up reaches it.
+  const long target = current == 0 ? (*step > 0 ? 1 : -1) : std::max(0L, current + *step);
+  focusWithin(target, featured_ ? grid_.count() + 1 : 0, [this](std::size_t i) { focusCard(i); });
   return true;
 }
 

@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "content/article_cards.h"
 #include "core/async/task.h"
 #include "core/ui/banners.h"
-#include "core/ui/progress_ring.h"
 #include "core/ui/refreshable_list.h"
-#include "content/article_cards.h"
+#include "core/ui/status_stack.h"
 #include "features/feed/category_bar.h"
 #include "features/feed/feed_grid.h"
 #include "features/feed/feed_status_views.h"
@@ -67,8 +67,6 @@ class FeedScreen : public Gtk::Box {
   void onFeedChanged();
   // The categories of the user's sources; none while they load or when loading failed.
   std::vector<std::string> _categories() const;
-  // Shows one of the loading ring, the error view and the list.
-  void showView(Gtk::Widget& view);
   // Applies the feed's last change to the cards, then shows the parts around them.
   void showList(const FeedState& state);
   // The chips, when the list is shown; the sources change apart from the feed.
@@ -99,7 +97,7 @@ class FeedScreen : public Gtk::Box {
   sigc::connection sourcesChanged_;
   sigc::connection preparing_;
 
-  ProgressRing loadingRing_;
+  StatusStack status_{"feed"};
   FeedErrorState errorView_;
   RefreshableList list_{*this, "feed_list", "feed_refreshing", [this] { return _refresh(); }};
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "core/async/spawn.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
+#include "core/ui/arrow_keys.h"
 #include "core/ui/icons.h"
 #include "core/ui/image_loader.h"
 #include "core/ui/scroll_end.h"
@@ -62,10 +62,6 @@ SavedScreen::SavedScreen(ServiceContainer& services)
   set_hexpand(true);
   set_vexpand(true);
 
-  loadingRing_.set_name("saved_loading");
-  loadingRing_.set_halign(Gtk::ALIGN_CENTER);
-  loadingRing_.set_valign(Gtk::ALIGN_CENTER);
-
   rows_.set_name("saved_rows");
   rows_.property_margin() = 16;
   loadingMore_.set_name("saved_loading_more");
@@ -80,14 +76,9 @@ SavedScreen::SavedScreen(ServiceContainer& services)
   position->signal_value_changed().connect([this] { onScroll(); });
   position->signal_changed().connect([this] { onScroll(); });
 
-  pack_start(loadingRing_, Gtk::PACK_EXPAND_WIDGET);
-  pack_start(errorView_, Gtk::PACK_EXPAND_WIDGET);
-  pack_start(list_, Gtk::PACK_EXPAND_WIDGET);
-  show_all_children();
-  // Their visibility follows the saved state, whatever show_all() says.
-  for (Gtk::Widget* managed : std::initializer_list<Gtk::Widget*>{
-           &loadingRing_, &errorView_, &list_, &offlineBanner_, &emptyView_, &loadingMore_})
-    managed->set_no_show_all(true);
+  status_.setError(errorView_);
+  status_.setContent(list_);
+  pack_start(status_, Gtk::PACK_EXPAND_WIDGET);
 
   savedChanged_ = saved_.signalChanged().connect([this] { onSavedChanged(); });
   onSavedChanged();
@@ -101,12 +92,12 @@ SavedScreen::~SavedScreen() {
 void SavedScreen::onSavedChanged() {
   const AsyncValue<SavedState>& value = saved_.value();
   if (value.isLoading()) {
-    showView(loadingRing_);
+    status_.showLoading();
     return;
   }
   if (!value.hasData()) {
     errorView_.setMessage(apiMessageOr(value.error(), kGenericError));
-    showView(errorView_);
+    status_.showError();
     return;
   }
   const SavedState& state = value.value();
@@ -115,11 +106,7 @@ void SavedScreen::onSavedChanged() {
   emptyView_.set_visible(state.items.empty());
   rows_.set_visible(!state.items.empty());
   loadingMore_.set_visible(state.isLoadingMore);
-  showView(list_);
-}
-
-void SavedScreen::showView(Gtk::Widget& view) {
-  showOnly(view, {&loadingRing_, &errorView_, &list_});
+  status_.showContent();
 }
 
 void SavedScreen::showRows(const SavedState& state) {
@@ -164,27 +151,17 @@ void SavedScreen::addRow(const Article& article) {
 }
 
 bool SavedScreen::onRowKey(GdkEventKey* event, const ArticleListTile* row) {
-  if ((event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SHIFT_MASK)) != 0) return false;
   auto found = std::find_if(tiles_.begin(), tiles_.end(),
                             [row](const auto& tile) { return tile.get() == row; });
   if (found == tiles_.end()) return false;
-  const long index = found - tiles_.begin();
-  long target = -1;
-  switch (event->keyval) {
-    case GDK_KEY_Down:
-      target = index + 1;
-      break;
-    case GDK_KEY_Up:
-      target = index - 1;
-      break;
-    case GDK_KEY_Delete:
-      remove(row->article().id);
-      return true;
-    default:
-      return false;
+  if (event->keyval == GDK_KEY_Delete && plainKey(event)) {
+    remove(row->article().id);
+    return true;
   }
-  if (target >= 0 && target < static_cast<long>(tiles_.size()))
-    tiles_[static_cast<std::size_t>(target)]->grab_focus();
+  const std::optional<long> step = listArrowStep(event);
+  if (!step) return false;
+  focusWithin((found - tiles_.begin()) + *step, tiles_.size(),
+              [this](std::size_t i) { tiles_[i]->grab_focus(); });
   return true;
 }
 

@@ -14,13 +14,14 @@
 #include <memory>
 #include <vector>
 
+#include "content/article_cards.h"
 #include "core/async/lifetime.h"
 #include "core/async/task.h"
 #include "core/ui/banners.h"
 #include "core/ui/progress_ring.h"
 #include "core/ui/refreshable_list.h"
+#include "core/ui/status_stack.h"
 #include "core/ui/status_views.h"
-#include "content/article_cards.h"
 
 namespace orvane {
 
@@ -42,8 +43,6 @@ class SavedScreen : public Gtk::Box {
 
  private:
   void onSavedChanged();
-  // Shows one of the loading ring, the error view and the list.
-  void showView(Gtk::Widget& view);
   // Keeps the rows of the articles still listed in order; appends or rebuilds the rest.
   void showRows(const SavedState& state);
   void addRow(const Article& article);
@@ -58,7 +57,7 @@ class SavedScreen : public Gtk::Box {
   Lifetime lifetime_;
   sigc::connection savedChanged_;
 
-  ProgressRing loadingRing_;
+  StatusStack status_{"saved"};
   ErrorStateView errorView_;
   RefreshableList list_;
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};

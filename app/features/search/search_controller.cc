@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/api/api_exception.h"
-#include "core/models/source_text.h"
 #include "core/service_container.h"
 #include "features/feed/feed_repository.h"
+#include "text/unicode_text.h"
 
 namespace orvane {
 

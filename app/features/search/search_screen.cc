@@ -3,13 +3,13 @@
 #include <atk/atk.h>
 
 #include <algorithm>
-#include <array>
 #include <exception>
 
 #include "core/api/api_exception.h"
 #include "core/async/spawn.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
+#include "core/ui/arrow_keys.h"
 #include "core/ui/icons.h"
 #include "core/ui/image_loader.h"
 #include "core/ui/scroll_end.h"
@@ -73,9 +73,6 @@ SearchScreen::SearchScreen(ServiceContainer& services)
   topBar_.pack_start(submit_, Gtk::PACK_SHRINK);
   pack_start(topBar_, Gtk::PACK_SHRINK);
 
-  loadingRing_.set_name("search_loading");
-  loadingRing_.set_halign(Gtk::ALIGN_CENTER);
-  loadingRing_.set_valign(Gtk::ALIGN_CENTER);
   failure_.set_name("search_failure");
   failure_.set_halign(Gtk::ALIGN_CENTER);
   failure_.set_valign(Gtk::ALIGN_CENTER);
@@ -84,6 +81,8 @@ SearchScreen::SearchScreen(ServiceContainer& services)
   failure_.property_margin() = 32;
 
   list_.set_name("search_list");
+  list_.set_hexpand(true);
+  list_.set_vexpand(true);
   list_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   list_.get_vadjustment()->signal_value_changed().connect([this] { _onScroll(); });
   rowsBox_.property_margin() = 16;
@@ -93,13 +92,11 @@ SearchScreen::SearchScreen(ServiceContainer& services)
   content_.set_focus_vadjustment(list_.get_vadjustment());
   list_.add(content_);
 
-  for (Gtk::Widget* view : views()) {
-    view->set_hexpand(true);
-    view->set_vexpand(true);
-    pack_start(*view, Gtk::PACK_EXPAND_WIDGET);
-  }
+  status_.setError(failure_);
+  status_.setEmpty(hint_);
+  status_.setContent(list_);
+  pack_start(status_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
-  for (Gtk::Widget* view : views()) view->set_no_show_all(true);
 
   stateChanged_ = search_.signalChanged().connect([this] { onStateChanged(); });
   onStateChanged();
@@ -123,7 +120,7 @@ void SearchScreen::on_map() {
 
 void SearchScreen::restoreFocus() {
   // Back from an article, the focus returns to the result it was opened from.
-  if (openedRow_ && *openedRow_ < rows_.size() && list_.get_visible()) {
+  if (openedRow_ && *openedRow_ < rows_.size() && status_.showsContent()) {
     rows_[*openedRow_]->grab_focus();
   } else {
     field_.grab_focus();
@@ -137,38 +134,30 @@ void SearchScreen::submit() {
 void SearchScreen::onStateChanged() {
   const AsyncValue<SearchState>& value = search_.value();
   if (value.isLoading()) {
-    showView(loadingRing_);
+    status_.showLoading();
     return;
   }
   if (!value.hasData()) {
     failure_.set_text("Errore di ricerca: " + messageOf(value.error()));
-    showView(failure_);
+    status_.showError();
     return;
   }
   const SearchState& state = value.value();
   if (state.isLoading) {
-    showView(loadingRing_);
+    status_.showLoading();
   } else if (state.error) {
     hint_.setHint(icons::kInfo, *state.error);
-    showView(hint_);
+    status_.showEmpty();
   } else if (!state.hasSearched) {
     hint_.setHint(icons::kSearch, "Cerca un argomento o una parola chiave (almeno 2 caratteri).");
-    showView(hint_);
+    status_.showEmpty();
   } else if (state.items.empty()) {
     hint_.setHint(icons::kSearchOff, "Nessun risultato per questa ricerca.");
-    showView(hint_);
+    status_.showEmpty();
   } else {
     showResults(state);
-    showView(list_);
+    status_.showContent();
   }
-}
-
-std::array<Gtk::Widget*, 4> SearchScreen::views() {
-  return {&loadingRing_, &failure_, &hint_, &list_};
-}
-
-void SearchScreen::showView(Gtk::Widget& view) {
-  for (Gtk::Widget* each : views()) each->set_visible(each == &view);
 }
 
 void SearchScreen::showResults(const SearchState& state) {
@@ -192,26 +181,21 @@ void SearchScreen::showResults(const SearchState& state) {
 }
 
 bool SearchScreen::onFieldKey(GdkEventKey* event) {
-  if (event->keyval != GDK_KEY_Down || rows_.empty() || !list_.get_visible()) return false;
+  if (event->keyval != GDK_KEY_Down || rows_.empty() || !status_.showsContent()) return false;
   rows_.front()->grab_focus();
   return true;
 }
 
 bool SearchScreen::onRowKey(GdkEventKey* event, std::size_t index) {
-  if ((event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SHIFT_MASK)) != 0) return false;
-  if (event->keyval == GDK_KEY_Down) {
-    if (index + 1 < rows_.size()) rows_[index + 1]->grab_focus();
-    return true;
+  const std::optional<long> step = listArrowStep(event);
+  if (!step) return false;
+  const long target = static_cast<long>(index) + *step;
+  if (target < 0) {
+    field_.grab_focus_without_selecting();
+  } else {
+    focusWithin(target, rows_.size(), [this](std::size_t i) { rows_[i]->grab_focus(); });
   }
-  if (event->keyval == GDK_KEY_Up) {
-    if (index == 0) {
-      field_.grab_focus_without_selecting();
-    } else {
-      rows_[index - 1]->grab_focus();
-    }
-    return true;
-  }
-  return false;
+  return true;
 }
 
 void SearchScreen::_openArticle(const Article& article) {

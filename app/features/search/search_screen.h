@@ -14,15 +14,14 @@
 
 #include <gtkmm.h>
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "core/ui/page_footer.h"
-#include "core/ui/progress_ring.h"
-#include "core/ui/screen_top_bar.h"
 #include "content/article_cards.h"
+#include "core/ui/page_footer.h"
+#include "core/ui/screen_top_bar.h"
+#include "core/ui/status_stack.h"
 #include "features/search/search_hint.h"
 
 namespace orvane {
@@ -48,9 +47,6 @@ class SearchScreen : public Gtk::Box {
   void restoreFocus();
   void submit();
   void onStateChanged();
-  // The views of the body, of which one shows at a time.
-  std::array<Gtk::Widget*, 4> views();
-  void showView(Gtk::Widget& view);
   void showResults(const SearchState& state);
   bool onFieldKey(GdkEventKey* event);
   bool onRowKey(GdkEventKey* event, std::size_t index);
@@ -69,7 +65,7 @@ class SearchScreen : public Gtk::Box {
   Gtk::Button submit_;
   Gtk::Image submitIcon_;
 
-  ProgressRing loadingRing_;
+  StatusStack status_{"search"};
   Gtk::Label failure_;
   SearchHint hint_;
   Gtk::ScrolledWindow list_;

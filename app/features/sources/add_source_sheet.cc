@@ -3,13 +3,13 @@
 #include "build_config.h"
 #include "core/api/api_exception.h"
 #include "core/async/spawn.h"
-#include "core/models/source_text.h"
 #include "core/service_container.h"
 #include "core/ui/icons.h"
 #include "core/ui/image_loader.h"
 #include "features/auth/auth_screen.h"
 #include "features/sources/sources_controller.h"
 #include "features/sources/sources_repository.h"
+#include "text/unicode_text.h"
 
 namespace orvane {
 

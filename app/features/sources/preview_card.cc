@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ui/wrapped_text.h"
 #include "core/utils/time_texts_it.h"
 
 namespace orvane {
@@ -15,11 +16,7 @@ ArticleSource badgeOf(const SourcePreview& preview) {
 
 Gtk::Label& wrappedLine(const std::string& text, int lines) {
   auto* label = Gtk::make_managed<Gtk::Label>(text);
-  label->set_xalign(0);
-  label->set_line_wrap(true);
-  label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  label->set_lines(lines);
-  label->set_ellipsize(Pango::ELLIPSIZE_END);
+  wrapText(*label, nullptr, {.lines = lines});
   return *label;
 }
 

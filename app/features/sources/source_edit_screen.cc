@@ -4,7 +4,6 @@
 
 #include "core/api/api_exception.h"
 #include "core/async/spawn.h"
-#include "core/models/source_text.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
 #include "core/ui/icons.h"
@@ -12,6 +11,8 @@
 #include "features/auth/auth_screen.h"
 #include "features/sources/sources_controller.h"
 #include "features/sources/user_tags.h"
+#include "text/field_limits.h"
+#include "text/unicode_text.h"
 
 namespace orvane {
 
@@ -175,7 +176,7 @@ void SourceEditScreen::update() {
   tagInput_.setEnabled(idle);
   url_.entry().set_sensitive(idle);
   titleCounter_.set_text(std::to_string(utf16Length(title_.text())) + "/" +
-                         std::to_string(kMaxTitleLength));
+                         std::to_string(kMaxSourceTitleLength));
   urlNote_.set_visible(urlChanged());
 }
 
@@ -189,7 +190,7 @@ void SourceEditScreen::onUserTagsChanged() {
 
 void SourceEditScreen::onTitleInsert(const Glib::ustring& text, int*) {
   // Typing stops at the limit; a longer name from the service stays as it came.
-  if (utf16Length(title_.text()) + utf16Length(text.raw()) > kMaxTitleLength)
+  if (utf16Length(title_.text()) + utf16Length(text.raw()) > kMaxSourceTitleLength)
     title_.entry().signal_insert_text().emission_stop();
 }
 
@@ -197,7 +198,7 @@ void SourceEditScreen::save() {
   if (!source_ || saving_ || !canSave()) return;
   setError(std::nullopt);
   showFieldMessages(std::nullopt, std::nullopt, std::nullopt);
-  if (utf16Length(trimWhiteSpace(title_.text())) > kMaxTitleLength) {
+  if (utf16Length(trimWhiteSpace(title_.text())) > kMaxSourceTitleLength) {
     title_.showCheck("Il nome può contenere al massimo 255 caratteri.");
     return;
   }

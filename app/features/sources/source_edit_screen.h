@@ -34,7 +34,6 @@ class UserTags;
 
 class SourceEditScreen : public Gtk::Box {
  public:
-  static constexpr int kMaxTitleLength = 255;
   static constexpr int kMaxWidth = 640;
 
   SourceEditScreen(ServiceContainer& services, std::int64_t id);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "core/models/source_text.h"
+#include "text/unicode_text.h"
 
 namespace orvane {
 

@@ -3,8 +3,8 @@
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
 #include "core/models/json_read.h"
-#include "core/models/source_text.h"
 #include "core/service_container.h"
+#include "text/unicode_text.h"
 
 namespace orvane {
 

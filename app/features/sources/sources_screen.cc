@@ -1,7 +1,6 @@
 #include "features/sources/sources_screen.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -42,10 +41,6 @@ SourcesScreen::SourcesScreen(ServiceContainer& services)
   get_style_context()->add_class("sources-screen");
   set_hexpand(true);
   set_vexpand(true);
-
-  loadingRing_.set_name("sources_loading");
-  loadingRing_.set_halign(Gtk::ALIGN_CENTER);
-  loadingRing_.set_valign(Gtk::ALIGN_CENTER);
 
   heading_.set_xalign(0);
   heading_.get_style_context()->add_class("title-text");
@@ -94,14 +89,9 @@ SourcesScreen::SourcesScreen(ServiceContainer& services)
   clamp_.add(content_);
   list_.setContent(clamp_);
 
-  pack_start(loadingRing_, Gtk::PACK_EXPAND_WIDGET);
-  pack_start(errorView_, Gtk::PACK_EXPAND_WIDGET);
-  pack_start(list_, Gtk::PACK_EXPAND_WIDGET);
-  show_all_children();
-  // Their visibility follows the sources' state, whatever show_all() says.
-  for (Gtk::Widget* managed : std::initializer_list<Gtk::Widget*>{
-           &loadingRing_, &errorView_, &list_, &filterBar_, &emptyView_, &noResults_, &cards_})
-    managed->set_no_show_all(true);
+  status_.setError(errorView_);
+  status_.setContent(list_);
+  pack_start(status_, Gtk::PACK_EXPAND_WIDGET);
 
   sourcesChanged_ = sources_.signalChanged().connect([this] { onSourcesChanged(); });
   onSourcesChanged();
@@ -116,20 +106,16 @@ void SourcesScreen::onSourcesChanged() {
   const AsyncValue<std::vector<Source>>& value = sources_.value();
   if (value.isLoading()) {
     // A pull keeps the list in view under its own ring.
-    if (!list_.refreshing()) showView(loadingRing_);
+    if (!list_.refreshing()) status_.showLoading();
     return;
   }
   if (!value.hasData()) {
     errorView_.setMessage(apiMessageOr(value.error(), kGenericError));
-    showView(errorView_);
+    status_.showError();
     return;
   }
   showList(value.value());
-  showView(list_);
-}
-
-void SourcesScreen::showView(Gtk::Widget& view) {
-  showOnly(view, {&loadingRing_, &errorView_, &list_});
+  status_.showContent();
 }
 
 void SourcesScreen::showList(const std::vector<Source>& all) {
@@ -225,8 +211,7 @@ void SourcesScreen::closeDialog() {
   // Called from the dialog's own signal: it is deleted once that is over.
   if (!dialog_) return;
   dialog_->hide();
-  closedDialog_ = std::move(dialog_);
-  Glib::signal_idle().connect_once(sigc::track_obj([this] { closedDialog_.reset(); }, *this));
+  closedDialogs_.retire(std::move(dialog_));
 }
 
 Gtk::Window* SourcesScreen::window() {

@@ -17,8 +17,9 @@
 #include "core/async/lifetime.h"
 #include "core/async/task.h"
 #include "core/models/source.h"
-#include "core/ui/progress_ring.h"
 #include "core/ui/refreshable_list.h"
+#include "core/ui/retired_widgets.h"
+#include "core/ui/status_stack.h"
 #include "core/ui/status_views.h"
 #include "core/ui/width_clamp.h"
 #include "features/sources/source_card.h"
@@ -44,7 +45,6 @@ class SourcesScreen : public Gtk::Box {
 
  private:
   void onSourcesChanged();
-  void showView(Gtk::Widget& view);
   void showList(const std::vector<Source>& all);
   void choose(TagChoice choice);
   void openAddSheet();
@@ -62,7 +62,7 @@ class SourcesScreen : public Gtk::Box {
   sigc::connection sourcesChanged_;
   TagChoice choice_;
 
-  ProgressRing loadingRing_;
+  StatusStack status_{"sources"};
   ErrorStateView errorView_;
   RefreshableList list_;
   WidthClamp clamp_{kMaxListWidth};
@@ -79,7 +79,7 @@ class SourcesScreen : public Gtk::Box {
   std::vector<std::unique_ptr<SourceCard>> cardWidgets_;
   std::vector<Source> shown_;
   std::unique_ptr<Gtk::Window> dialog_;
-  std::unique_ptr<Gtk::Window> closedDialog_;
+  RetiredWidgets closedDialogs_;
 };
 
 }  // namespace orvane

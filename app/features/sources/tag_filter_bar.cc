@@ -35,13 +35,8 @@ void TagFilterBar::show(const SourceSelection& selection) {
 
 void TagFilterBar::rebuild(const std::vector<Chip>& chips) {
   // The chip that was tapped may be among those replaced: it goes once its signal is over.
-  for (auto& chip : chips_) {
-    row_.remove(*chip);
-    retired_.push_back(std::move(chip));
-  }
-  chips_.clear();
-  if (!retired_.empty())
-    Glib::signal_idle().connect_once(sigc::track_obj([this] { retired_.clear(); }, *this));
+  for (auto& chip : chips_) row_.remove(*chip);
+  retired_.retire(chips_);
   for (const Chip& chip : chips) addChip(chip);
   row_.show_all();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ui/retired_widgets.h"
 #include "features/sources/source_filter.h"
 
 namespace orvane {
@@ -38,7 +39,7 @@ class TagFilterBar : public Gtk::ScrolledWindow {
   Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 8};
   std::vector<std::string> labels_;  // of the chips shown, in order
   std::vector<std::unique_ptr<Gtk::ToggleButton>> chips_;
-  std::vector<std::unique_ptr<Gtk::ToggleButton>> retired_;
+  RetiredWidgets retired_;
   bool marking_ = false;
 };
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/models/source.h"
-#include "core/models/source_text.h"
 #include "core/ui/icons.h"
+#include "text/unicode_text.h"
 
 namespace orvane {
 
@@ -213,17 +213,12 @@ void TagInput::rebuildChips() {
 }
 
 void TagInput::retire(Gtk::FlowBox& group, std::vector<std::unique_ptr<Gtk::Widget>>& chips) {
-  if (chips.empty()) return;
-  if (retired_.empty()) {
-    Glib::signal_idle().connect_once(sigc::track_obj([this] { retired_.clear(); }, *this));
-  }
   for (auto& chip : chips) {
     auto* holder = dynamic_cast<Gtk::FlowBoxChild*>(chip->get_parent());
     holder->remove();
     group.remove(*holder);
-    retired_.push_back(std::move(chip));
   }
-  chips.clear();
+  retired_.retire(chips);
 }
 
 void TagInput::rebuildSuggestions() {

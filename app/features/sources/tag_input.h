@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ui/retired_widgets.h"
 #include "features/auth/auth_form.h"
 
 namespace orvane {
@@ -78,7 +79,7 @@ class TagInput : public Gtk::Box {
   CompletionColumns completionColumns_;
   std::vector<std::unique_ptr<Gtk::Widget>> chipWidgets_;
   std::vector<std::unique_ptr<Gtk::Widget>> suggestionWidgets_;
-  std::vector<std::unique_ptr<Gtk::Widget>> retired_;
+  RetiredWidgets retired_;
 };
 
 }  // namespace orvane

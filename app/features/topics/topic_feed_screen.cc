@@ -2,7 +2,6 @@
 
 #include <atk/atk.h>
 
-#include <initializer_list>
 #include <utility>
 
 #include "content/article_parts.h"
@@ -60,9 +59,6 @@ TopicFeedScreen::TopicFeedScreen(ServiceContainer& services, std::string slug,
   topBar_.pack_end(followToggle_, Gtk::PACK_SHRINK);
   followToggle_.show_all();
 
-  loading_.set_name("topic_feed_loading");
-  loading_.set_halign(Gtk::ALIGN_CENTER);
-  loading_.set_valign(Gtk::ALIGN_CENTER);
   column_.property_margin() = 16;
   setMargins(emptyView_, 32, 32, 72, 32);
   emptyView_.set_valign(Gtk::ALIGN_START);
@@ -82,14 +78,10 @@ TopicFeedScreen::TopicFeedScreen(ServiceContainer& services, std::string slug,
   column_.signal_size_allocate().connect([this](Gtk::Allocation&) { onScroll(false); });
 
   pack_start(topBar_, Gtk::PACK_SHRINK);
-  pack_start(loading_, Gtk::PACK_EXPAND_WIDGET);
-  pack_start(errorView_, Gtk::PACK_EXPAND_WIDGET);
-  pack_start(list_, Gtk::PACK_EXPAND_WIDGET);
+  status_.setError(errorView_);
+  status_.setContent(list_);
+  pack_start(status_, Gtk::PACK_EXPAND_WIDGET);
   show_all_children();
-  // Their visibility follows the slug's state, whatever show_all() says.
-  for (Gtk::Widget* managed : std::initializer_list<Gtk::Widget*>{&loading_, &errorView_, &list_,
-                                                                  &emptyView_, &rows_, &footer_})
-    managed->set_no_show_all(true);
 
   topicsChanged_ = topics_.signalChanged().connect([this] { onTopicsChanged(); });
   feedsDiscarded_ = feeds_.signalDiscarded().connect([this] { onFeedDiscarded(); });
@@ -120,12 +112,12 @@ void TopicFeedScreen::onFeedDiscarded() {
 void TopicFeedScreen::onFeedChanged() {
   const AsyncValue<TopicFeedState>& value = feed_->value();
   if (value.isLoading()) {
-    showView(loading_);
+    status_.showLoading();
     return;
   }
   if (!value.hasData()) {
     errorView_.setMessage(apiMessageOr(value.error(), kGenericError));
-    showView(errorView_);
+    status_.showError();
     return;
   }
   const TopicFeedState& state = value.value();
@@ -140,7 +132,7 @@ void TopicFeedScreen::onFeedChanged() {
   rows_.set_visible(!empty);
   footer_.set_visible(!empty);
   footer_.update(state.isLoadingMore, state.nextCursor.has_value());
-  showView(list_);
+  status_.showContent();
 }
 
 void TopicFeedScreen::onTopicsChanged() {
@@ -155,10 +147,6 @@ void TopicFeedScreen::onTopicsChanged() {
   followLabel_.set_text(text);
   if (AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(followToggle_.gobj())))
     atk_object_set_name(accessible, text);
-}
-
-void TopicFeedScreen::showView(Gtk::Widget& view) {
-  showOnly(view, {&loading_, &errorView_, &list_});
 }
 
 void TopicFeedScreen::showRows(const TopicFeedState& state) {

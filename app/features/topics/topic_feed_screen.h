@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "content/article_cards.h"
 #include "core/async/lifetime.h"
 #include "core/async/task.h"
 #include "core/ui/page_footer.h"
-#include "core/ui/progress_ring.h"
 #include "core/ui/refreshable_list.h"
 #include "core/ui/screen_top_bar.h"
+#include "core/ui/status_stack.h"
 #include "core/ui/status_views.h"
 #include "core/ui/width_clamp.h"
-#include "content/article_cards.h"
 
 namespace orvane {
 
@@ -52,7 +52,6 @@ class TopicFeedScreen : public Gtk::Box {
   void onFeedDiscarded();
   void onFeedChanged();
   void onTopicsChanged();
-  void showView(Gtk::Widget& view);
   // Keeps the rows of a list that only grew; rebuilds them otherwise.
   void showRows(const TopicFeedState& state);
   // `scrolled`: the user moved the list, rather than its extent changing.
@@ -83,7 +82,7 @@ class TopicFeedScreen : public Gtk::Box {
   Gtk::Box followContent_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Image followIcon_;
   Gtk::Label followLabel_;
-  ProgressRing loading_;
+  StatusStack status_{"topic_feed"};
   ErrorStateView errorView_;
   RefreshableList list_;
   WidthClamp clamp_{kMaxListWidth};

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/models/source_text.h"
 #include "core/service_container.h"
 #include "features/feed/feed_repository.h"
+#include "text/unicode_text.h"
 
 namespace orvane {
 

@@ -1,6 +1,5 @@
 #include "features/topics/topics_screen.h"
 
-#include <initializer_list>
 #include <utility>
 
 #include "content/article_parts.h"
@@ -45,10 +44,6 @@ TopicsScreen::TopicsScreen(ServiceContainer& services)
   set_hexpand(true);
   set_vexpand(true);
 
-  loading_.set_name("topics_loading");
-  loading_.set_halign(Gtk::ALIGN_CENTER);
-  loading_.set_valign(Gtk::ALIGN_CENTER);
-
   content_.property_margin() = 16;
   setMargins(emptyView_, 16, 16, 72, 32);
   emptyView_.set_valign(Gtk::ALIGN_START);
@@ -64,15 +59,9 @@ TopicsScreen::TopicsScreen(ServiceContainer& services)
   content_.pack_start(tilesColumn_, Gtk::PACK_SHRINK);
   list_.setContent(content_);
 
-  pack_start(loading_, Gtk::PACK_EXPAND_WIDGET);
-  pack_start(errorView_, Gtk::PACK_EXPAND_WIDGET);
-  pack_start(list_, Gtk::PACK_EXPAND_WIDGET);
-  show_all_children();
-  // Their visibility follows the overview, whatever show_all() says.
-  for (Gtk::Widget* managed : std::initializer_list<Gtk::Widget*>{
-           &loading_, &errorView_, &list_, &emptyView_, &followedTitle_, &chipsRow_,
-           &trendingTitle_, &tilesColumn_})
-    managed->set_no_show_all(true);
+  status_.setError(errorView_);
+  status_.setContent(list_);
+  pack_start(status_, Gtk::PACK_EXPAND_WIDGET);
 
   topicsChanged_ = topics_.signalChanged().connect([this] { onTopicsChanged(); });
   onTopicsChanged();
@@ -88,22 +77,16 @@ void TopicsScreen::onTopicsChanged() {
   if (value.isLoading()) {
     // A refresh of the overview on display keeps it until the answer; the list's ring
     // shows that it runs.
-    if (!showsOverview_) showView(loading_);
+    if (!status_.showsContent()) status_.showLoading();
     return;
   }
   if (!value.hasData()) {
-    showsOverview_ = false;
     errorView_.setMessage(apiMessageOr(value.error(), kGenericError));
-    showView(errorView_);
+    status_.showError();
     return;
   }
-  showsOverview_ = true;
   showOverview(value.value());
-  showView(list_);
-}
-
-void TopicsScreen::showView(Gtk::Widget& view) {
-  showOnly(view, {&loading_, &errorView_, &list_});
+  status_.showContent();
 }
 
 void TopicsScreen::showOverview(const TopicsOverview& overview) {

@@ -18,8 +18,8 @@
 #include "core/async/lifetime.h"
 #include "core/async/task.h"
 #include "core/models/topic.h"
-#include "core/ui/progress_ring.h"
 #include "core/ui/refreshable_list.h"
+#include "core/ui/status_stack.h"
 #include "core/ui/status_views.h"
 #include "core/ui/wrap_row.h"
 #include "features/topics/topic_widgets.h"
@@ -48,7 +48,6 @@ class TopicsScreen : public Gtk::Box {
   enum class Change { follow, unfollow };
 
   void onTopicsChanged();
-  void showView(Gtk::Widget& view);
   void showOverview(const TopicsOverview& overview);
   // The name of the focused part of a chip or tile, if the focus is on one.
   std::string focusedPart() const;
@@ -60,10 +59,7 @@ class TopicsScreen : public Gtk::Box {
   TransientMessages& messages_;
   Lifetime lifetime_;
   sigc::connection topicsChanged_;
-  // Whether the list shows an overview: a refresh then keeps it on display until it ends.
-  bool showsOverview_ = false;
-
-  ProgressRing loading_;
+  StatusStack status_{"topics"};
   ErrorStateView errorView_;
   RefreshableList list_;
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};

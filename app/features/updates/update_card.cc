@@ -8,6 +8,7 @@
 #include "core/async/attempt.h"
 #include "core/async/spawn.h"
 #include "core/ui/icons.h"
+#include "core/ui/wrapped_text.h"
 #include "core/updates/release_info.h"
 #include "core/updates/update_installer.h"
 #include "core/updates/update_manager.h"
@@ -52,9 +53,7 @@ void setupFilledButton(Gtk::Button& button, Gtk::Image& icon, Gtk::Label& label,
 
 void setupText(Gtk::Label& label, const std::string& text = "") {
   label.set_text(text);
-  label.set_xalign(0);
-  label.set_line_wrap(true);
-  label.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+  wrapText(label, nullptr);
 }
 
 // What the card shows after a failed download or hand-over; none when the user cancelled.
@@ -148,11 +147,7 @@ UpdateCard::UpdateCard(ServiceContainer& services, UpdateManager& manager,
     pack_start(*piece, Gtk::PACK_SHRINK);
     piece->show_all();
   }
-  // What shows follows the mode and the phase, whatever show_all() says.
-  for (Gtk::Widget* piece : std::initializer_list<Gtk::Widget*>{
-           &note_, &permissionText_, &errorText_, &installingText_, &progressBar_, &progressRow_,
-           &download_, &update_, &openSettings_, &retry_, &ignore_, &releasePage_, &appImageHint_})
-    piece->set_no_show_all(true);
+  // What shows follows the mode and the phase: a show_all() from above stops here.
   set_no_show_all(true);
 
   managerChanged_ = manager_.signalChanged().connect([this] { rebuild(); });

@@ -1,7 +1,5 @@
 #include "features/updates/update_card_slot.h"
 
-#include <glibmm/main.h>
-
 #include "core/service_container.h"
 #include "core/updates/update_manager.h"
 #include "features/updates/update_card.h"
@@ -20,24 +18,18 @@ UpdateCardSlot::UpdateCardSlot(ServiceContainer& services)
 
 UpdateCardSlot::~UpdateCardSlot() {
   changed_.disconnect();
-  dropping_.disconnect();
 }
 
 void UpdateCardSlot::onUpdateChanged() {
   const bool offered = manager_.available().has_value();
   set_visible(offered);
-  if (offered) {
-    dropping_.disconnect();
-    if (card_) return;
+  if (offered && !card_) {
     card_ = std::make_unique<UpdateCard>(services_, manager_);
     pack_start(*card_, Gtk::PACK_SHRINK);
-  } else if (card_ && !dropping_.connected()) {
+  } else if (!offered && card_) {
     // The card's own "Ignora" may be what is running now.
-    dropping_ = Glib::signal_idle().connect([this] {
-      remove(*card_);
-      card_.reset();
-      return false;
-    });
+    remove(*card_);
+    retired_.retire(std::move(card_));
   }
 }
 

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "core/ui/retired_widgets.h"
+
 namespace orvane {
 
 class ServiceContainer;
@@ -26,7 +28,7 @@ class UpdateCardSlot : public Gtk::Box {
   std::unique_ptr<UpdateCard> card_;
   sigc::connection changed_;
   // A card that went away is dropped once the control that sent it away is done.
-  sigc::connection dropping_;
+  RetiredWidgets retired_;
 };
 
 }  // namespace orvane

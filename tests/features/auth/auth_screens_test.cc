@@ -257,7 +257,7 @@ TEST_F(AuthScreensTest, SignInSendsTheTrimmedEmailAndThePasswordAsTyped) {
   };
   const Case cases[] = {
       {"blanks around the email", "  " + service.demoEmail() + "  ", service.demoPassword(), true},
-      // White space that the service itself would keep: only the form removes it.
+      // White space beyond ASCII, which the form removes before sending.
       {"next line and byte-order mark", "\u0085" + service.demoEmail() + "\uFEFF",
        service.demoPassword(), true},
       {"blank after the password", service.demoEmail(), service.demoPassword() + " ", false},

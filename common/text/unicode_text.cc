@@ -1,0 +1,116 @@
+#include "text/unicode_text.h"
+
+#include <glib.h>
+
+#include <algorithm>
+
+namespace orvane {
+
+namespace {
+
+// One character of the text, or one invalid byte (read as U+FFFD).
+struct Character {
+  char32_t value = 0;
+  std::size_t bytes = 1;
+};
+
+Character characterAt(std::string_view text, std::size_t at) {
+  const char* start = text.data() + at;
+  auto value = g_utf8_get_char_validated(start, static_cast<gssize>(text.size() - at));
+  if (value == static_cast<gunichar>(-1) || value == static_cast<gunichar>(-2)) {
+    return {U'\uFFFD', 1};
+  }
+  auto bytes = static_cast<std::size_t>(g_utf8_next_char(start) - start);
+  return {value, bytes};
+}
+
+// Calls `visit(character, offset)` for each character of the text in order.
+template <typename Visit>
+void forEachCharacter(std::string_view text, Visit visit) {
+  for (std::size_t at = 0; at < text.size();) {
+    Character character = characterAt(text, at);
+    visit(character, at);
+    at += character.bytes;
+  }
+}
+
+std::u16string toUtf16(std::string_view text) {
+  std::u16string units;
+  forEachCharacter(text, [&units](Character character, std::size_t) {
+    char32_t value = character.value;
+    if (value > 0xFFFF) {
+      value -= 0x10000;
+      units += static_cast<char16_t>(0xD800 + (value >> 10));
+      units += static_cast<char16_t>(0xDC00 + (value & 0x3FF));
+    } else {
+      units += static_cast<char16_t>(value);
+    }
+  });
+  return units;
+}
+
+}  // namespace
+
+bool isWhiteSpace(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000 || c == 0xFEFF;
+}
+
+std::string trimWhiteSpace(std::string_view text) {
+  std::size_t begin = text.size();
+  std::size_t end = 0;
+  forEachCharacter(text, [&](Character character, std::size_t at) {
+    if (isWhiteSpace(character.value)) return;
+    begin = std::min(begin, at);
+    end = at + character.bytes;
+  });
+  return begin < end ? std::string(text.substr(begin, end - begin)) : std::string();
+}
+
+std::string collapseWhiteSpace(std::string_view text) {
+  std::string result;
+  bool pendingSpace = false;
+  forEachCharacter(text, [&](Character character, std::size_t at) {
+    if (isWhiteSpace(character.value)) {
+      pendingSpace = !result.empty();
+      return;
+    }
+    if (pendingSpace) result += ' ';
+    pendingSpace = false;
+    result.append(text.substr(at, character.bytes));
+  });
+  return result;
+}
+
+bool containsWhiteSpace(std::string_view text) {
+  bool found = false;
+  forEachCharacter(text, [&found](Character character, std::size_t) {
+    found = found || isWhiteSpace(character.value);
+  });
+  return found;
+}
+
+bool isValidUtf8(std::string_view text) {
+  return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
+}
+
+std::size_t utf16Length(std::string_view text) {
+  std::size_t length = 0;
+  forEachCharacter(text, [&length](Character character, std::size_t) {
+    length += character.value > 0xFFFF ? 2 : 1;
+  });
+  return length;
+}
+
+std::string lowerCaseForm(std::string_view text) {
+  g_autofree gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+  g_autofree gchar* lower = g_utf8_strdown(valid, -1);
+  return lower;
+}
+
+bool utf16Less(std::string_view a, std::string_view b) {
+  return toUtf16(a) < toUtf16(b);
+}
+
+}  // namespace orvane
