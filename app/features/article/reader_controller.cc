@@ -13,9 +13,9 @@
 #include "core/ui/transient_messages.h"
 #include "core/utils/diagnostics.h"
 #include "core/utils/preferences_store.h"
+#include "features/article/article_repository.h"
 #include "features/article/reader_ai_steps.h"
 #include "features/feed/feed_controller.h"
-#include "features/feed/feed_repository.h"
 #include "features/saved/saved_controller.h"
 
 namespace orvane {
@@ -77,7 +77,7 @@ Task<void> ReaderController::load() {
   std::optional<Article> article;
   std::optional<std::string> failure;
   try {
-    article = co_await services.get<FeedRepository>().fetchArticle(id);
+    article = co_await services.get<ArticleRepository>().fetchArticle(id);
   } catch (const ApiException& error) {
     failure = error.message();
   }

@@ -6,9 +6,9 @@
 #include "core/api/api_exception.h"
 #include "core/db/app_database.h"
 #include "core/service_container.h"
+#include "features/article/article_repository.h"
 #include "features/article/reader_ai_steps.h"
 #include "features/article/reader_controller.h"
-#include "features/feed/feed_repository.h"
 
 namespace orvane {
 
@@ -21,7 +21,7 @@ constexpr const char* kTranslationFailed = "Non è stato possibile tradurre l'ar
 Task<void> ReaderController::translateAll() {
   if (!state_.article || state_.translating) co_return;
   const LifetimeToken shown = alive();
-  FeedRepository& repository = services_.get<FeedRepository>();
+  ArticleRepository& repository = services_.get<ArticleRepository>();
   const std::int64_t articleId = state_.article->id;
   state_.translationCancelled = false;
   update([](ReaderState& state) {
@@ -53,7 +53,7 @@ Task<void> ReaderController::translateAll() {
 
 Task<void> ReaderController::translateMissing(std::int64_t articleId, TranslationPage page) {
   const LifetimeToken shown = alive();
-  FeedRepository& repository = services_.get<FeedRepository>();
+  ArticleRepository& repository = services_.get<ArticleRepository>();
   AppDatabase& database = services_.get<AppDatabase>();
   // `this` may only be read while the screen is shown.
   auto running = [&] { return shown && !state_.translationCancelled; };

@@ -12,6 +12,7 @@
 
 #include "support/private_display.h"
 #include "support/test_application.h"
+#include "support/test_session.h"
 #include "support/widget_driver.h"
 
 namespace orvane {
@@ -20,7 +21,7 @@ namespace {
 using testing::pressKey;
 
 TEST(WindowActions, AcceleratorsRunTheBoundHandlerOnlyWhileItIsEnabled) {
-  if (!testing::haveDisplay()) GTEST_SKIP() << "needs a display";
+  ORVANE_REQUIRE(testing::haveDisplay(), "a display");
   Gtk::Window window;
   testing::joinTestApplication(window);
   Gtk::Entry entry;
@@ -50,7 +51,7 @@ TEST(WindowActions, AcceleratorsRunTheBoundHandlerOnlyWhileItIsEnabled) {
 }
 
 TEST(WindowActions, TheLaterBindingDecidesWhenAnEarlierOneOutlivesIt) {
-  if (!testing::haveDisplay()) GTEST_SKIP() << "needs a display";
+  ORVANE_REQUIRE(testing::haveDisplay(), "a display");
   Gtk::Window window;
   testing::joinTestApplication(window);
   window.show();

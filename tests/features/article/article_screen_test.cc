@@ -27,9 +27,9 @@
 #include "core/ui/window_actions.h"
 #include "core/utils/preferences_store.h"
 #include "features/article/article_body.h"
+#include "features/article/article_repository.h"
 #include "features/article/reader_links.h"
 #include "features/cluster/cluster_pages.h"
-#include "features/feed/feed_repository.h"
 #include "features/topics/topics_routes.h"
 #include "support/app_window_test.h"
 #include "support/recording_launcher.h"
@@ -407,7 +407,7 @@ TEST_F(ArticleScreenTest, TheClusterSectionShowsOnlyForAStoryOfSeveralArticles) 
   answerNext(article);
   openLoaded(article["id"]);
   // One more answer of the service after the article: a cluster request would be counted.
-  runTask(services->get<FeedRepository>().fetchArticle(article["id"]));
+  runTask(services->get<ArticleRepository>().fetchArticle(article["id"]));
   EXPECT_EQ(findByKey(*window, "cluster_section", false), nullptr);
   EXPECT_EQ(service.requestCount("GET", clusterPath), 0);
 }
@@ -423,7 +423,7 @@ TEST_F(ArticleScreenTest, ClosingWhileLoadingShowsNothingAndMarksNothingRead) {
   // The late answer is still kept locally; only then would the reader have marked it read.
   ASSERT_TRUE(iterateUntil([&] { return runTask(database().articleById(id)).has_value(); }));
   runTask(database().articleById(id));
-  runTask(services->get<FeedRepository>().fetchArticle(id));
+  runTask(services->get<ArticleRepository>().fetchArticle(id));
   EXPECT_EQ(requests("POST", id, "/read"), 0);
   EXPECT_TRUE(messages.empty());
 }
