@@ -15,6 +15,7 @@
 #include "core/ui/window_actions.h"
 #include "support/private_display.h"
 #include "support/test_application.h"
+#include "support/test_session.h"
 #include "support/widget_driver.h"
 
 namespace orvane {
@@ -93,7 +94,7 @@ GtkWidget* openShortcutsWindow(Gtk::Window& parent) {
 }
 
 TEST(ShortcutsWindow, OpensFromTheKeyboardAndListsEveryAcceleratorOfTheTable) {
-  ASSERT_TRUE(testing::haveDisplay());
+  ORVANE_REQUIRE(testing::haveDisplay(), "a display");
   Gtk::Window window;
   testing::joinTestApplication(window);
   Gtk::Entry entry;

@@ -71,7 +71,7 @@ TEST(WindowActions, TheLaterBindingDecidesWhenAnEarlierOneOutlivesIt) {
 }
 
 TEST(WindowActions, ATableEntryPassesItsTargetAndItsUnhandledKeysYieldToTheFocus) {
-  ASSERT_TRUE(testing::haveDisplay());
+  ORVANE_REQUIRE(testing::haveDisplay(), "a display");
   ActionTable table;
   table.add({.action = "pick(2)",
              .accelerators = {"<Primary>p"},
