@@ -10,6 +10,9 @@
 
 namespace orvane {
 
+// The name that begins this component's diagnostic lines.
+constexpr std::string_view kIconsComponent = "Icons";
+
 namespace {
 
 constexpr std::array kIconNames = {
@@ -50,7 +53,7 @@ std::span<const char* const> allIconNames() {
 void installIcons() {
   auto theme = Gtk::IconTheme::get_default();
   if (!theme) {
-    debugPrint(component::kIcons, "nessun tema di icone (manca lo schermo)");
+    debugPrint(kIconsComponent, "nessun tema di icone (manca lo schermo)");
     return;
   }
   // Marked on the theme object, which lives as long as its screen.

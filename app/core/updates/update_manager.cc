@@ -14,6 +14,10 @@
 
 namespace orvane {
 
+// The names that begin this component's diagnostic lines.
+constexpr std::string_view kUpdateManagerComponent = "UpdateManager";
+constexpr std::string_view kUpdateClientComponent = "UpdateClient";
+
 namespace {
 
 Task<void> storeLastCheck(PreferencesStore* preferences, std::int64_t time) {
@@ -21,7 +25,7 @@ Task<void> storeLastCheck(PreferencesStore* preferences, std::int64_t time) {
     Task<void> store = preferences->setInt(kLastCheckKey, time);
     co_await std::move(store);
   } catch (const std::exception& failure) {
-    debugPrint(component::kUpdateManager,
+    debugPrint(kUpdateManagerComponent,
                std::string("impossibile salvare il controllo: ") + failure.what());
   }
 }
@@ -80,7 +84,7 @@ Task<bool> UpdateManager::_lookUp(std::optional<ReleaseInfo>& release) {
     release = co_await std::move(lookup);
     co_return true;
   } catch (const std::exception& failure) {
-    debugPrint(component::kUpdateClient,
+    debugPrint(kUpdateClientComponent,
                std::string("controllo aggiornamenti fallito: ") + failure.what(),
                currentStackTrace());
   }

@@ -13,9 +13,9 @@
 #include "core/ui/transient_messages.h"
 #include "core/utils/diagnostics.h"
 #include "core/utils/preferences_store.h"
+#include "features/article/article_repository.h"
 #include "features/article/reader_ai_steps.h"
 #include "features/feed/feed_controller.h"
-#include "features/feed/feed_repository.h"
 #include "features/saved/saved_controller.h"
 
 namespace orvane {
@@ -29,7 +29,7 @@ Task<std::optional<Article>> storedArticle(AppDatabase& database, std::int64_t i
   try {
     co_return co_await database.articleById(id);
   } catch (const std::exception& error) {
-    debugPrint(component::kReader, std::string("lettura locale fallita: ") + error.what());
+    debugPrint(kReaderComponent, std::string("lettura locale fallita: ") + error.what());
   }
   co_return std::nullopt;
 }
@@ -39,7 +39,7 @@ Task<void> storeTextScale(ServiceContainer& services, double scale) {
     Task<void> store = services.preferences().setDouble(kTextScaleKey, scale);
     co_await std::move(store);
   } catch (const std::exception& error) {
-    debugPrint(component::kReader, std::string("scala del testo non salvata: ") + error.what());
+    debugPrint(kReaderComponent, std::string("scala del testo non salvata: ") + error.what());
   }
 }
 
@@ -67,7 +67,7 @@ Task<void> ReaderController::load() {
   std::optional<Article> article;
   std::optional<std::string> failure;
   try {
-    article = co_await services.get<FeedRepository>().fetchArticle(id);
+    article = co_await services.get<ArticleRepository>().fetchArticle(id);
   } catch (const ApiException& error) {
     failure = error.message();
   }
@@ -114,7 +114,7 @@ Task<void> ReaderController::restoreTextScale() {
   try {
     stored = services_.preferences().getDouble(kTextScaleKey);
   } catch (const std::exception& error) {
-    debugPrint(component::kReader, std::string("scala del testo illeggibile: ") + error.what());
+    debugPrint(kReaderComponent, std::string("scala del testo illeggibile: ") + error.what());
   }
   if (stored && std::isfinite(*stored)) {
     update([&](ReaderState& state) { state.textScale = clampTextScale(*stored); });

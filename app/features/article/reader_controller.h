@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/async/task.h"
 #include "core/models/translation.h"
@@ -19,6 +20,9 @@
 #include "features/article/reader_state.h"
 
 namespace orvane {
+
+// The name that begins the diagnostic lines of the article reader.
+inline constexpr std::string_view kReaderComponent = "Reader";
 
 class ServiceContainer;
 

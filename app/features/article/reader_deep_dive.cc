@@ -6,9 +6,9 @@
 #include "core/api/api_exception.h"
 #include "core/db/app_database.h"
 #include "core/service_container.h"
+#include "features/article/article_repository.h"
 #include "features/article/reader_ai_steps.h"
 #include "features/article/reader_controller.h"
-#include "features/feed/feed_repository.h"
 
 namespace orvane {
 
@@ -22,7 +22,7 @@ constexpr const char* kDeepDiveFailed =
 Task<void> ReaderController::requestDeepDive() {
   if (!state().article || state().deepDiveLoading) co_return;
   const LifetimeToken shown = lifetime();
-  FeedRepository& repository = services_.get<FeedRepository>();
+  ArticleRepository& repository = services_.get<ArticleRepository>();
   AppDatabase& database = services_.get<AppDatabase>();
   const std::int64_t articleId = state().article->id;
   update([](ReaderState& state) {

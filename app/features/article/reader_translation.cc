@@ -6,9 +6,9 @@
 #include "core/api/api_exception.h"
 #include "core/db/app_database.h"
 #include "core/service_container.h"
+#include "features/article/article_repository.h"
 #include "features/article/reader_ai_steps.h"
 #include "features/article/reader_controller.h"
-#include "features/feed/feed_repository.h"
 
 namespace orvane {
 
@@ -21,7 +21,7 @@ constexpr const char* kTranslationFailed = "Non è stato possibile tradurre l'ar
 Task<void> ReaderController::translateAll() {
   if (!state().article || state().translating) co_return;
   const LifetimeToken shown = lifetime();
-  FeedRepository& repository = services_.get<FeedRepository>();
+  ArticleRepository& repository = services_.get<ArticleRepository>();
   const std::int64_t articleId = state().article->id;
   update([](ReaderState& state) {
     state.translating = true;
@@ -54,7 +54,7 @@ Task<void> ReaderController::translateAll() {
 
 Task<void> ReaderController::translateMissing(std::int64_t articleId, TranslationPage page) {
   const LifetimeToken shown = lifetime();
-  FeedRepository& repository = services_.get<FeedRepository>();
+  ArticleRepository& repository = services_.get<ArticleRepository>();
   AppDatabase& database = services_.get<AppDatabase>();
 
   TranslationPage current = page;

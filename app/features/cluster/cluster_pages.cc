@@ -3,12 +3,12 @@
 #include <utility>
 
 #include "core/service_container.h"
-#include "features/feed/feed_repository.h"
+#include "features/cluster/cluster_repository.h"
 
 namespace orvane {
 
 ClusterPageState::ClusterPageState(ServiceContainer& services, std::int64_t id) {
-  load(services.get<FeedRepository>().fetchCluster(id));
+  load(services.get<ClusterRepository>().fetchCluster(id));
 }
 
 ClusterPageWatch::ClusterPageWatch(ClusterPages& pages, std::int64_t id,

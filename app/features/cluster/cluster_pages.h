@@ -1,6 +1,6 @@
 // The shared page of each story cluster: one ClusterPageState per cluster id in the
 // container's keyed family, built on first use by the cluster screen or the reader's
-// section and loaded once by FeedRepository::fetchCluster. It changes only when
+// section and loaded once by ClusterRepository::fetchCluster. It changes only when
 // discarded ("Riprova"): ClusterPages drops it and tells every ClusterPageWatch, which
 // moves to the new page, so that the screen and the section of one id always show the
 // same state. Pages are discarded only through ClusterPages, never by the container's

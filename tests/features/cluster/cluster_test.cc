@@ -283,8 +283,7 @@ TEST_F(ClusterTest, TheFeedBadgeOpensTheScreenThatSharesThePageWithTheReadersSec
   shownWidgets.clear();
 
   // The screen the route builds, and the reader's section of another member.
-  std::unique_ptr<Gtk::Widget> built =
-      appScreens().build(*services, matchRoute(router().current().location));
+  std::unique_ptr<Gtk::Widget> built = appScreens().build(*services, router().current().location);
   ASSERT_NE(dynamic_cast<ClusterScreen*>(built.get()), nullptr);
   show(std::move(built));
   openSection(id, 3, cluster["items"][1]["id"]);
