@@ -5,7 +5,6 @@
 
 #include "core/async/spawn.h"
 #include "core/router/router.h"
-#include "core/router/routes.h"
 #include "core/service_container.h"
 #include "core/ui/accessible.h"
 #include "core/ui/icons.h"
@@ -17,6 +16,7 @@
 #include "features/article/reader_links.h"
 #include "features/article/reader_widgets.h"
 #include "features/cluster/cluster_section.h"
+#include "features/topics/topics_routes.h"
 
 namespace orvane {
 namespace {
@@ -81,7 +81,7 @@ ArticleColumn::ArticleColumn(ServiceContainer& services, ReaderController& reade
   body_.onLinkOpened([this](const std::string& address) { links_.openLink(address); });
   body_.onLinkRefused([](const std::string& address) {
     // Only the scheme: the rest of a refused address is nobody's business.
-    debugPrint(component::kReader,
+    debugPrint(kReaderComponent,
                "collegamento non aperto (schema " + address.substr(0, address.find(':')) + ")");
   });
   withoutText_.set_margin_top(20);
@@ -155,7 +155,7 @@ void ArticleColumn::showTopics(const std::vector<Topic>& topics) {
     auto chip = std::make_unique<Gtk::Button>();
     buildIconButton(*chip, "article_topic_" + topic.slug, icons::kTag, text, "chip");
     chip->signal_clicked().connect([this, slug = topic.slug, text] {
-      services_.get<Router>().push(Routes::topicFeed(slug, text));
+      services_.get<Router>().push(routes::topicFeed(slug, text));
     });
     appendToRow(topics_, *chip);
     chips_.push_back(std::move(chip));

@@ -15,7 +15,7 @@ namespace {
 using Kind = FeedChange::Kind;
 
 void reportFailure(std::string_view step, const std::exception_ptr& failure) {
-  debugPrint(component::kFeed, std::string(step) + " non riuscito: " + failureText(failure));
+  debugPrint(kFeedComponent, std::string(step) + " non riuscito: " + failureText(failure));
 }
 
 }  // namespace
@@ -121,8 +121,7 @@ Task<void> FeedController::markRead(std::int64_t id) {
   try {
     co_await database_.markArticleRead(id);
   } catch (const std::exception& error) {
-    debugPrint(component::kFeed,
-               std::string("segno di lettura locale non scritto: ") + error.what());
+    debugPrint(kFeedComponent, std::string("segno di lettura locale non scritto: ") + error.what());
   }
   if (!alive) co_return;
   std::exception_ptr failure;
@@ -149,7 +148,7 @@ Task<std::vector<Article>> FeedController::_localCopy() {
   try {
     local = co_await database_.cachedFeed();
   } catch (const std::exception& error) {
-    debugPrint(component::kFeed, std::string("copia locale non letta: ") + error.what());
+    debugPrint(kFeedComponent, std::string("copia locale non letta: ") + error.what());
   }
   co_return local;
 }
@@ -158,7 +157,7 @@ Task<void> FeedController::_cache(std::vector<Article> articles) {
   try {
     co_await database_.replaceCachedFeed(std::move(articles));
   } catch (const std::exception& error) {
-    debugPrint(component::kFeed, std::string("copia locale non scritta: ") + error.what());
+    debugPrint(kFeedComponent, std::string("copia locale non scritta: ") + error.what());
   }
 }
 

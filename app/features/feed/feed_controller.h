@@ -16,6 +16,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/async/attempt.h"
@@ -25,6 +26,9 @@
 #include "features/feed/feed_state.h"
 
 namespace orvane {
+
+// The name that begins the diagnostic lines of the feed state.
+inline constexpr std::string_view kFeedComponent = "Feed";
 
 class AppDatabase;
 class ArticleRepository;

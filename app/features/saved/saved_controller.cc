@@ -13,10 +13,13 @@
 
 namespace orvane {
 
+// The name that begins this component's diagnostic lines.
+constexpr std::string_view kSavedComponent = "Saved";
+
 namespace {
 
 void report(std::string_view what, const std::exception& error) {
-  debugPrint(component::kSaved, std::string(what) + ": " + error.what());
+  debugPrint(kSavedComponent, std::string(what) + ": " + error.what());
 }
 
 std::vector<Article> markedSaved(std::vector<Article> articles) {

@@ -9,7 +9,6 @@
 #include "core/api/api_exception.h"
 #include "core/async/spawn.h"
 #include "core/router/router.h"
-#include "core/router/routes.h"
 #include "core/service_container.h"
 #include "core/ui/accessible.h"
 #include "core/ui/arrow_keys.h"
@@ -18,6 +17,7 @@
 #include "core/ui/image_loader.h"
 #include "core/ui/scroll_end.h"
 #include "core/ui/transient_messages.h"
+#include "features/article/article_routes.h"
 #include "features/saved/saved_controller.h"
 
 namespace orvane {
@@ -138,7 +138,7 @@ void SavedScreen::addRow(const Article& article) {
   const std::int64_t id = article.id;
   auto tile = std::make_unique<ArticleListTile>(
       images_, article,
-      [this](const Article& a) { services_.get<Router>().push(Routes::article(a.id)); },
+      [this](const Article& a) { services_.get<Router>().push(routes::article(a.id)); },
       removeButton(article, [this, id] { remove(id); }));
   tile->set_name(rowKey(id));
   ArticleListTile* row = tile.get();

@@ -82,20 +82,4 @@ Task<void> TopicFeedController::loadMore() {
   publish(AsyncValue<TopicFeedState>::data(std::move(next)));
 }
 
-TopicFeeds::TopicFeeds(ServiceContainer& services) : services_(services) {}
-
-TopicFeedController& TopicFeeds::feed(const std::string& slug) {
-  return services_.get<TopicFeedController>(slug);
-}
-
-void TopicFeeds::discard(const std::string& slug) {
-  services_.discard<TopicFeedController>(slug);
-  discarded_.emit();
-}
-
-void TopicFeeds::discardAll() {
-  services_.discardFamily<TopicFeedController>();
-  discarded_.emit();
-}
-
 }  // namespace orvane

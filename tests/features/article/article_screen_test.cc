@@ -21,7 +21,6 @@
 #include "core/auth/auth_controller.h"
 #include "core/db/app_database.h"
 #include "core/router/router.h"
-#include "core/router/routes.h"
 #include "core/service_container.h"
 #include "core/ui/article_image.h"
 #include "core/ui/status_views.h"
@@ -32,6 +31,7 @@
 #include "features/article/article_repository.h"
 #include "features/article/reader_links.h"
 #include "features/cluster/cluster_pages.h"
+#include "features/topics/topics_routes.h"
 #include "support/accessible_tree.h"
 #include "support/app_window_test.h"
 #include "support/recording_launcher.h"
@@ -460,9 +460,9 @@ TEST_F(ArticleScreenTest, ATopicChipOpensItsFeedWithTheLabelOrTheSlug) {
   answerNext(article);
   openLoaded(article["id"]);
   press("article_topic_clima");
-  EXPECT_EQ(services->get<Router>().current().location, Routes::topicFeed("clima", "clima"));
+  EXPECT_EQ(services->get<Router>().current().location, routes::topicFeed("clima", "clima"));
   press("article_topic_laghi");
-  EXPECT_EQ(services->get<Router>().current().location, Routes::topicFeed("laghi", "Laghi"));
+  EXPECT_EQ(services->get<Router>().current().location, routes::topicFeed("laghi", "Laghi"));
 }
 
 TEST_F(ArticleScreenTest, TheKeyboardSizesSavesOpensScrollsAndGoesBack) {
