@@ -85,6 +85,19 @@ bool reads(const std::vector<AccessibleNode>& tree, const std::string& text) {
   return ::testing::AssertionFailure() << "unreadable:\n" << found << "in:\n" << dump(tree);
 }
 
+std::vector<std::string> labelsOf(Gtk::Widget& field) {
+  std::vector<std::string> names;
+  AtkRelationSet* relations = atk_object_ref_relation_set(gtk_widget_get_accessible(field.gobj()));
+  if (AtkRelation* relation =
+          atk_relation_set_get_relation_by_type(relations, ATK_RELATION_LABELLED_BY)) {
+    GPtrArray* targets = atk_relation_get_target(relation);
+    for (guint i = 0; i < targets->len; ++i)
+      names.push_back(text(atk_object_get_name(ATK_OBJECT(g_ptr_array_index(targets, i)))));
+  }
+  g_object_unref(relations);
+  return names;
+}
+
 std::string dump(const std::vector<AccessibleNode>& tree) {
   std::string lines;
   for (const AccessibleNode& node : tree) {

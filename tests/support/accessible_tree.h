@@ -34,6 +34,8 @@ bool reads(const std::vector<AccessibleNode>& tree, const std::string& text);
 // field, menu) has no name: what a screen reader could not tell the user, listed with the
 // whole tree.
 ::testing::AssertionResult allReadable(const std::vector<AccessibleNode>& tree);
+// The names of the labels that say what `field` is for (its labelled-by relation).
+std::vector<std::string> labelsOf(Gtk::Widget& field);
 // One line per node, indented by depth: for the message of a failed check.
 std::string dump(const std::vector<AccessibleNode>& tree);
 

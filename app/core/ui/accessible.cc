@@ -33,14 +33,18 @@ void markHeading(Gtk::Widget& label) {
   setAccessibleRole(label, ATK_ROLE_HEADING);
 }
 
-void labelField(Gtk::Label& label, Gtk::Widget& field) {
-  label.set_mnemonic_widget(field);
+void relateLabel(Gtk::Label& label, Gtk::Widget& field) {
   AtkObject* labelAccessible = accessibleOf(label);
   AtkObject* fieldAccessible = accessibleOf(field);
   if (labelAccessible == nullptr || fieldAccessible == nullptr) return;
   addRelation(labelAccessible, ATK_RELATION_LABEL_FOR, fieldAccessible);
   addRelation(fieldAccessible, ATK_RELATION_LABELLED_BY, labelAccessible);
-  atk_object_set_name(fieldAccessible, label.get_text().c_str());
+}
+
+void labelField(Gtk::Label& label, Gtk::Widget& field) {
+  label.set_mnemonic_widget(field);
+  relateLabel(label, field);
+  setAccessibleName(field, label.get_text());
 }
 
 void hideFromScreenReaders(Gtk::Widget& widget) {

@@ -20,6 +20,10 @@ void setAccessibleRole(Gtk::Widget& widget, AtkRole role);
 // A title of an article, a section or a screen: read and navigated as a heading.
 void markHeading(Gtk::Widget& label);
 
+// `label` says what `field` is for, as the labelled-by / label-for pair, also where the
+// field keeps a name of its own (one label over two fields).
+void relateLabel(Gtk::Label& label, Gtk::Widget& field);
+
 // `label` names `field`: its mnemonic target (a click on the label focuses the field), the
 // labelled-by / label-for pair, and the field's own name, the label's text.
 void labelField(Gtk::Label& label, Gtk::Widget& field);

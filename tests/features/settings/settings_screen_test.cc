@@ -224,6 +224,14 @@ TEST_F(SettingsScreenTest, TheTimeIsChosenWithTheKeyboardAndOnlyItIsSent) {
   BriefingTimeDialog* dialog = &openTimeDialog();
   EXPECT_EQ(field("settings_time_hour"), 7);
   EXPECT_EQ(field("settings_time_minute"), 0);
+  // Each field by its own name, with the dialog's line over both as its label.
+  for (const auto& [key, name] :
+       {std::pair{"settings_time_hour", "Ore"}, std::pair{"settings_time_minute", "Minuti"}}) {
+    Gtk::Widget* spin = findByKey(*dialog, key);
+    ASSERT_NE(spin, nullptr) << key;
+    EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(spin->gobj())), name);
+    EXPECT_EQ(testing::labelsOf(*spin), std::vector<std::string>{"Orario del briefing"}) << key;
+  }
   pressKey(*dialog, GDK_KEY_Escape);
   ASSERT_TRUE(iterateUntil([&] { return screen->timeDialog() == nullptr; }));
   // The same time again sends nothing.
