@@ -25,6 +25,7 @@ namespace {
 
 constexpr const char* kGenericError = "Impossibile caricare i salvati.";
 constexpr const char* kRemoveTooltip = "Rimuovi dai salvati";
+constexpr const char* kRemoveNamePrefix = "Rimuovi dai salvati: ";
 constexpr const char* kRemoved = "Articolo rimosso dai salvati";
 
 std::string rowKey(std::int64_t id) {
@@ -36,7 +37,7 @@ std::unique_ptr<Gtk::Widget> removeButton(const Article& article, std::function<
   auto button = std::make_unique<Gtk::Button>();
   button->set_name("saved_remove_" + std::to_string(article.id));
   setIconButton(*button, icons::kBookmarkRemove, kRemoveTooltip, 20);
-  setAccessibleName(*button, std::string(kRemoveTooltip) + ": " + article.title);
+  setAccessibleName(*button, kRemoveNamePrefix + article.title);
   button->set_relief(Gtk::RELIEF_NONE);
   button->set_valign(Gtk::ALIGN_CENTER);
   button->signal_clicked().connect(std::move(onRemove));
