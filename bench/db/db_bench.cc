@@ -174,7 +174,7 @@ void BM_CachedFeed(benchmark::State& state) {
   fill(database, rowsOf(state), keptOf(state));
   for (auto _ : state) {
     auto articles = await(database.cachedFeed());
-    if (articles.size() != 60) state.SkipWithError("not 60 articles");
+    if (articles.size() != AppDatabase::feedLimit) state.SkipWithError("not a full feed copy");
     benchmark::DoNotOptimize(articles);
   }
 }
@@ -186,7 +186,7 @@ void BM_FirstCachedFeed(benchmark::State& state) {
   for (auto _ : state) {
     AppDatabase database(file);
     auto articles = await(database.cachedFeed());
-    if (articles.size() != 60) state.SkipWithError("not 60 articles");
+    if (articles.size() != AppDatabase::feedLimit) state.SkipWithError("not a full feed copy");
   }
 }
 
@@ -254,7 +254,8 @@ std::vector<std::int64_t> takeRowCounts(int& argc, char** argv) {
     std::string list(argument.substr(kOption.size()));
     for (char* item = std::strtok(list.data(), ","); item != nullptr;
          item = std::strtok(nullptr, ",")) {
-      counts.push_back(std::max<std::int64_t>(std::atoll(item), 20));
+      // Fewer rows than a full feed copy would leave cachedFeed short of its articles.
+      counts.push_back(std::max<std::int64_t>(std::atoll(item), AppDatabase::feedLimit));
     }
   }
   argc = kept;

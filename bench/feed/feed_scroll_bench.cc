@@ -275,7 +275,10 @@ int run(int articles, int step) {
   installIcons();
   ThemeController theme;
   theme.apply(false);
-  ServiceContainer services;
+  // As main() does: an installed version. Its update check goes to a closed loopback port,
+  // so it stays on this machine and no update card joins the scrolled feed.
+  g_setenv("ORVANE_UPDATE_HOST", "http://127.0.0.1:9", FALSE);
+  ServiceContainer services(ServiceContainer::Overrides{.installedVersion = "1.0.0"});
   testing::runTask(
       services.get<AuthController>().login(service.demoEmail(), service.demoPassword()));
 
