@@ -123,6 +123,10 @@ class ScrollRun {
   }
 
   bool done() const { return pass_ == Pass::done; }
+  // The feed's cards so far.
+  std::size_t listed() const {
+    return feed_.value().hasData() ? feed_.value().value().items.size() : 0;
+  }
 
   void print() const {
     static const char* const names[] = {"down1", "up1", "down2", "up2"};
@@ -220,10 +224,6 @@ class ScrollRun {
     return true;
   }
 
-  std::size_t listed() const {
-    return feed_.value().hasData() ? feed_.value().value().items.size() : 0;
-  }
-
   bool waitingForPage() const {
     const FeedState& state = feed_.value().value();
     return state.isLoadingMore || state.nextCursor.has_value();
@@ -303,6 +303,10 @@ int run(int articles, int step) {
     scroll.attach(screen);
     if (!testing::iterateUntil([&] { return scroll.done(); }, std::chrono::minutes(30))) {
       std::cerr << "feed_scroll_bench: the scroll did not end\n";
+      result = 1;
+    } else if (scroll.listed() != static_cast<std::size_t>(articles)) {
+      // Paging stopped short: the figures would be of a shorter feed.
+      std::cerr << "feed_scroll_bench: " << scroll.listed() << " cards of " << articles << "\n";
       result = 1;
     }
     scroll.print();
