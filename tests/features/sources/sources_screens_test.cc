@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -128,12 +129,19 @@ class SourcesScreensTest : public testing::AppWindowTest {
     const std::string menu = "source_menu_" + std::to_string(id);
     auto* button = testing::control<Gtk::MenuButton>(*window, menu);
     ASSERT_NE(button, nullptr);
+    // A menu closed by the last pick stays open while it fades out: a click then would
+    // close it instead of opening it.
+    ASSERT_TRUE(iterateUntil([&] { return !button->get_active(); }));
     click(*button);
     Gtk::Widget* item = findByKey(*button->get_popover(), menu + "_" + entry);
     ASSERT_NE(item, nullptr);
     click(*item);
   }
-  Gtk::Window& dialog() { return *screen()->openDialog(); }
+  Gtk::Window& dialog() {
+    Gtk::Window* open = screen()->openDialog();
+    if (open == nullptr) throw std::runtime_error("no dialog is open");
+    return *open;
+  }
   // One key at the end of the entry's text (focusing an entry selects all of it).
   void typeAtEnd(Gtk::Window& in, Gtk::Entry& entry, guint keyval) {
     entry.grab_focus();
