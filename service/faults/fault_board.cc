@@ -18,6 +18,9 @@ void FaultBoard::clear() {
 }
 
 void FaultBoard::release() {
+  // A request that has not arrived yet is not held either: the test need not know
+  // whether it went out before the release.
+  for (Fault& fault : faults_) fault.hold = false;
   // A resumed answer may come back to the board; it finds an empty list.
   std::vector<std::function<void()>> held = std::move(held_);
   held_.clear();

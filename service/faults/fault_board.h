@@ -29,6 +29,7 @@ class FaultBoard {
 
   // A held answer waits until release() calls `resume`.
   void hold(std::function<void()> resume) { held_.push_back(std::move(resume)); }
+  // Lets every held answer go, and the faults in force hold no more.
   void release();
 
  private:

@@ -129,9 +129,10 @@ class SourcesScreensTest : public testing::AppWindowTest {
     const std::string menu = "source_menu_" + std::to_string(id);
     auto* button = testing::control<Gtk::MenuButton>(*window, menu);
     ASSERT_NE(button, nullptr);
-    // A menu closed by the last pick stays open while it fades out: a click then would
-    // close it instead of opening it.
-    ASSERT_TRUE(iterateUntil([&] { return !button->get_active(); }));
+    // The menu that the last pick closed fades out first: clicked while it fades, GTK
+    // may leave it open and the button pressed, and the next click closes it.
+    ASSERT_TRUE(iterateUntil(
+        [&] { return !button->get_active() && !button->get_popover()->get_visible(); }));
     click(*button);
     Gtk::Widget* item = findByKey(*button->get_popover(), menu + "_" + entry);
     ASSERT_NE(item, nullptr);
@@ -227,10 +228,12 @@ TEST_F(SourcesScreensTest, ARefreshKeepsTheListInViewAndAFailedOneShowsTheErrorU
   follow("https://uno.example/rss");
   open();
   const int before = service.requestCount("GET", "/sources");
-  service.addFault({{"path", "/sources"}, {"method", "GET"}, {"status", 502}, {"delay_ms", 200}});
+  service.addFault({{"path", "/sources"}, {"method", "GET"}, {"status", 502}, {"hold", true}});
   pressKey(*window, GDK_KEY_F5);
   ASSERT_TRUE(screen()->refreshing());
   EXPECT_NE(shown("sources_list"), nullptr);  // under the ring, not the loading view
+  ASSERT_TRUE(iterateUntil([&] { return service.requestCount("GET", "/sources") == before + 1; }));
+  service.releaseHeld();
   ASSERT_TRUE(iterateUntil([&] { return shown("sources_error") != nullptr; }));
   EXPECT_EQ(service.requestCount("GET", "/sources"), before + 1);
   EXPECT_EQ(dynamic_cast<ErrorStateView*>(shown("sources_error"))->message(),
