@@ -1,4 +1,4 @@
-// The screens of the route table.
+// Every feature's routes, gathered for the router host.
 #pragma once
 
 #include "core/router/screen_registry.h"

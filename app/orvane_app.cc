@@ -1,6 +1,8 @@
 #include "orvane_app.h"
 
+#include "app_actions.h"
 #include "app_screens.h"
+#include "core/ui/window_actions.h"
 
 namespace orvane {
 
@@ -41,6 +43,10 @@ bool OrvaneApp::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 void OrvaneApp::startRouter() {
   remove();
   firstSplash_.reset();
+  // Before any screen binds an action; by now the window belongs to its application.
+  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
+    windowActions::install(*window, appActions());
+  }
   router_ = std::make_unique<RouterHost>(*services_, appScreens());
   add(*router_);
   router_->show();

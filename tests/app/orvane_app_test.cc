@@ -5,6 +5,7 @@
 #include "orvane_app.h"
 #include "support/fake_portal.h"
 #include "support/test_loop.h"
+#include "support/test_session.h"
 
 namespace orvane {
 namespace {
@@ -14,7 +15,7 @@ using testing::FakePortal;
 using testing::kAppearance;
 
 TEST(OrvaneAppTest, SwitchesThemeWhenTheDesktopPreferenceChanges) {
-  if (!testing::haveSessionBus()) GTEST_SKIP() << "needs a private session bus";
+  ORVANE_REQUIRE(testing::haveSessionBus(), "a private session bus");
   FakePortal portal(2, true);
   ASSERT_TRUE(portal.waitUntilOwned());
 

@@ -5,6 +5,7 @@
 #include "core/ui/icons.h"
 #include "support/private_display.h"
 #include "support/test_application.h"
+#include "support/test_session.h"
 #include "support/widget_driver.h"
 
 namespace orvane::testing {
@@ -19,7 +20,7 @@ void AppWindowTest::TearDownTestSuite() {
 }
 
 void AppWindowTest::SetUp() {
-  if (!haveDisplay()) GTEST_SKIP() << "needs a display";
+  ORVANE_REQUIRE(haveDisplay(), "a display");
   installIcons();
   g_setenv("ORVANE_API_BASE_URL", service.baseUrl().c_str(), TRUE);
   service.clearFaults();

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "core/ui/window_actions.h"
 #include "core/utils/glib_text.h"
 
 namespace orvane::testing {
@@ -24,8 +25,9 @@ GtkApplication* testApplication() {
 
 }  // namespace
 
-void joinTestApplication(Gtk::Window& window) {
+void joinTestApplication(Gtk::Window& window, const ActionTable& actions) {
   gtk_window_set_application(window.gobj(), testApplication());
+  windowActions::install(window, actions);
 }
 
 }  // namespace orvane::testing

@@ -55,14 +55,15 @@ std::string ApiException::toString() const {
 
 ApiException ApiException::fromHttpFailure(const HttpFailure& failure) {
   const auto& response = failure.response();
-  if (response && response->data.is_object()) {
-    auto envelope = response->data.find("error");
-    if (envelope != response->data.end() && envelope->is_object()) {
+  if (response) {
+    const nlohmann::json& envelope = member(response->data, "error");
+    if (envelope.is_object()) {
       std::optional<Fields> fields;
-      auto found = envelope->find("fields");
-      if (found != envelope->end() && found->is_object()) fields = readFields(*found);
-      return ApiException(response->statusCode, textOr(*envelope, "code", "unknown_error"),
-                          capText(textOr(*envelope, "message", "Errore imprevisto.")),
+      if (const nlohmann::json& found = member(envelope, "fields"); found.is_object()) {
+        fields = readFields(found);
+      }
+      return ApiException(response->statusCode, textOr(envelope, "code", "unknown_error"),
+                          capText(textOr(envelope, "message", "Errore imprevisto.")),
                           std::move(fields));
     }
   }

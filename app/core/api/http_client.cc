@@ -9,40 +9,16 @@
 #include <utility>
 #include <vector>
 
-#include "core/api/peer_close_watch.h"
+#include "core/api/http_download.h"
 #include "core/async/main_loop.h"
+#include "core/utils/glib_ptr.h"
 #include "core/utils/glib_text.h"
 
 namespace orvane {
 
 namespace {
 
-constexpr gsize kReadChunk = 64 * 1024;
 constexpr auto kUriFlags = static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS);
-
-template <typename T>
-struct ObjectUnref {
-  void operator()(T* object) const {
-    if (object) g_object_unref(object);
-  }
-};
-template <typename T>
-using ObjectPtr = std::unique_ptr<T, ObjectUnref<T>>;
-
-struct UriUnref {
-  void operator()(GUri* uri) const { g_uri_unref(uri); }
-};
-using UriPtr = std::unique_ptr<GUri, UriUnref>;
-
-struct BytesUnref {
-  void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
-};
-using BytesPtr = std::unique_ptr<GBytes, BytesUnref>;
-
-struct ErrorFree {
-  void operator()(GError* error) const { g_error_free(error); }
-};
-using ErrorPtr = std::unique_ptr<GError, ErrorFree>;
 
 // Session and steps, shared with the requests that are running so that a request
 // resumed after the client is gone still finds what it uses.
@@ -53,7 +29,6 @@ struct ClientCore {
   HttpClient::ErrorStep errorStep;
   bool closed = false;
   std::set<GCancellable*> running;
-  PeerCloseWatch closes;
 
   ~ClientCore() {
     if (config.tlsDatabase) g_object_unref(config.tlsDatabase);
@@ -330,80 +305,18 @@ HttpFailure failureFromError(const GError* error, const PhaseWatch& watch) {
   return HttpFailure(HttpFailureKind::other, text);
 }
 
-HttpFailure tooLargeFailure() {
-  return HttpFailure(HttpFailureKind::other, "Risposta del server troppo grande.");
-}
-
-// Gives up a body that will not be read to its end. The send is cancelled first, so
-// closing does not wait for the rest of the body; the connection is not reused.
-void abandon(GInputStream* stream, GCancellable* cancellable) {
-  g_cancellable_cancel(cancellable);
-  g_input_stream_close(stream, cancellable, nullptr);
-}
-
-HttpFailure truncatedFailure() {
-  return HttpFailure(HttpFailureKind::connection,
-                     "La risposta del server si è interrotta prima della fine.");
-}
-
-// Reads the whole body of `message`, at most `limit` bytes; a chunked body that ends
-// because the server closed the connection unannounced was cut off (peer_close_watch.h).
-// With a sink, the chunks go there and the text returned stays empty.
-Task<std::string> readBody(SoupMessage* message, GInputStream* stream, GCancellable* cancellable,
-                           PhaseWatch& watch, PeerCloseWatch& closes, std::size_t limit,
-                           HttpBodySink* sink) {
-  SoupMessageHeaders* headers = soup_message_get_response_headers(message);
-  if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH &&
-      static_cast<std::size_t>(soup_message_headers_get_content_length(headers)) > limit) {
-    abandon(stream, cancellable);
-    throw tooLargeFailure();
-  }
-  bool chunked = soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CHUNKED;
-  std::string body;
-  std::size_t received = 0;
-  for (;;) {
-    AsyncResult result = co_await gioCall([&](GAsyncReadyCallback done, gpointer data) {
-      g_input_stream_read_bytes_async(stream, kReadChunk, G_PRIORITY_DEFAULT, cancellable, done,
-                                      data);
-    });
-    GError* raw = nullptr;
-    BytesPtr chunk(g_input_stream_read_bytes_finish(stream, result.get(), &raw));
-    ErrorPtr error(raw);
-    if (!chunk) {
-      auto failure = failureFromError(error.get(), watch);
-      abandon(stream, cancellable);
-      throw failure;
-    }
-    gsize size = 0;
-    const auto* bytes = static_cast<const char*>(g_bytes_get_data(chunk.get(), &size));
-    if (size == 0) {
-      if (chunked && closes.closedByPeer(message) &&
-          !soup_message_headers_header_contains(headers, "Connection", "close")) {
-        abandon(stream, cancellable);
-        throw truncatedFailure();
-      }
+// A failure of the download's own, in the client's words.
+HttpFailure clientFailure(const DownloadFailure& failure, const PhaseWatch& watch) {
+  switch (failure.kind()) {
+    case DownloadFailure::Kind::tooLarge:
+      return HttpFailure(HttpFailureKind::other, "Risposta del server troppo grande.");
+    case DownloadFailure::Kind::truncated:
+      return HttpFailure(HttpFailureKind::connection,
+                         "La risposta del server si è interrotta prima della fine.");
+    case DownloadFailure::Kind::network:
       break;
-    }
-    if (received + size > limit) {
-      abandon(stream, cancellable);
-      throw tooLargeFailure();
-    }
-    received += size;
-    if (sink) {
-      try {
-        co_await sink->write(std::string_view(bytes, size));
-      } catch (...) {
-        abandon(stream, cancellable);
-        throw;
-      }
-    } else {
-      body.append(bytes, size);
-    }
-    watch.received();
   }
-  watch.finish();
-  g_input_stream_close(stream, nullptr, nullptr);
-  co_return body;
+  return failureFromError(failure.error(), watch);
 }
 
 struct Exchange {
@@ -414,56 +327,50 @@ struct Exchange {
   std::optional<std::string> location;
 };
 
-// One message on the wire: sends it and reads its whole answer.
+// One message on the wire: sends it and reads its whole answer. Only a successful
+// answer's body is the caller's to take (into its sink, under its cap); any other is read
+// as usual.
 Task<Exchange> exchange(std::shared_ptr<ClientCore> core, const HttpRequest& request,
                         SoupMessage* message, GCancellable* cancellable, PhaseWatch& watch) {
   watch.attach(message);
-  core->closes.follow(message);
   struct Detach {
     PhaseWatch& watch;
-    PeerCloseWatch& closes;
     SoupMessage* message;
-    ~Detach() {
-      watch.detach(message);
-      g_signal_handlers_disconnect_by_data(message, &closes);
-    }
-  } detach{watch, core->closes, message};
-
-  AsyncResult sent = co_await gioCall([&](GAsyncReadyCallback done, gpointer data) {
-    soup_session_send_async(core->session, message, G_PRIORITY_DEFAULT, cancellable, done, data);
-  });
-  GError* raw = nullptr;
-  ObjectPtr<GInputStream> stream(soup_session_send_finish(core->session, sent.get(), &raw));
-  ErrorPtr error(raw);
-  if (!stream) throw failureFromError(error.get(), watch);
-  watch.received();
-
+    ~Detach() { watch.detach(message); }
+  } detach{watch, message};
+  HttpDownload download(core->session, message, cancellable);
   Exchange result;
-  result.status = soup_message_get_status(message);
-  SoupMessageHeaders* headers = soup_message_get_response_headers(message);
-  soup_message_headers_foreach(headers, &copyHeader, &result.headers);
-  if (const char* type = soup_message_headers_get_content_type(headers, nullptr)) {
-    result.contentType = type;
-  }
-  if (const char* location = soup_message_headers_get_one(headers, "Location")) {
-    result.location = location;
-  }
-  // Only a successful answer's body is the caller's to take, under the caller's cap; an
-  // error page is read as usual.
-  bool success = result.status >= 200 && result.status <= 299;
-  HttpBodySink* sink = success ? request.bodySink.get() : nullptr;
-  std::size_t limit = success ? request.maxBodyBytes.value_or(core->config.maxBodyBytes)
-                              : core->config.maxBodyBytes;
-  if (sink) {
-    try {
-      co_await sink->begin(static_cast<int>(result.status), result.headers);
-    } catch (...) {
-      abandon(stream.get(), cancellable);
-      throw;
+  HttpBodySink* sink = nullptr;
+  HttpDownload::ChunkStep take = [&](std::string_view chunk) -> Task<void> {
+    if (sink) {
+      co_await sink->write(chunk);
+    } else {
+      result.body.append(chunk);
     }
+    watch.received();
+  };
+  try {
+    co_await download.send();
+    watch.received();
+    result.status = soup_message_get_status(message);
+    SoupMessageHeaders* headers = soup_message_get_response_headers(message);
+    soup_message_headers_foreach(headers, &copyHeader, &result.headers);
+    if (const char* type = soup_message_headers_get_content_type(headers, nullptr)) {
+      result.contentType = type;
+    }
+    if (const char* location = soup_message_headers_get_one(headers, "Location")) {
+      result.location = location;
+    }
+    bool success = result.status >= 200 && result.status <= 299;
+    sink = success ? request.bodySink.get() : nullptr;
+    std::size_t limit = success ? request.maxBodyBytes.value_or(core->config.maxBodyBytes)
+                                : core->config.maxBodyBytes;
+    if (sink) co_await sink->begin(static_cast<int>(result.status), result.headers);
+    co_await download.readBody(limit, take);
+  } catch (const DownloadFailure& failure) {
+    throw clientFailure(failure, watch);
   }
-  result.body =
-      co_await readBody(message, stream.get(), cancellable, watch, core->closes, limit, sink);
+  watch.finish();
   co_return result;
 }
 

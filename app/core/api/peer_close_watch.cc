@@ -13,6 +13,10 @@ void PeerCloseWatch::follow(SoupMessage* message) {
   g_signal_connect(message, "network-event", G_CALLBACK(&PeerCloseWatch::onNetworkEvent), this);
 }
 
+void PeerCloseWatch::unfollow(SoupMessage* message) {
+  g_signal_handlers_disconnect_by_data(message, this);
+}
+
 void PeerCloseWatch::onNetworkEvent(SoupMessage* message, GSocketClientEvent event,
                                     GIOStream* stream, gpointer data) {
   if (event != G_SOCKET_CLIENT_CONNECTED || !G_IS_SOCKET_CONNECTION(stream)) return;

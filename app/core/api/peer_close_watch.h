@@ -20,6 +20,7 @@ class PeerCloseWatch {
   // Remembers the socket of every connection that `message` opens. The sockets are not
   // kept alive: a connection that libsoup lets go is forgotten.
   void follow(SoupMessage* message);
+  void unfollow(SoupMessage* message);
   // True when the server has closed the connection of `message` (known only for
   // connections opened by followed messages).
   bool closedByPeer(SoupMessage* message);

@@ -24,7 +24,9 @@ namespace detail {
 template <typename Value>
 struct StorageCall {
   std::shared_ptr<engine::SecureStorage> storage;
-  std::function<void(StorageCall&)> start;
+  void (*start)(StorageCall&);
+  std::string key;
+  std::string written;  // what a write stores
   Value value{};
   std::string error;
   CallbackLatch latch;
@@ -56,27 +58,34 @@ struct Nothing {};
 
 inline detail::StorageCall<std::optional<std::string>> secureRead(
     std::shared_ptr<engine::SecureStorage> storage, std::string key) {
-  return {std::move(storage), [key = std::move(key)](auto& call) {
-            call.storage->read(key, [&call](std::optional<std::string> value, std::string error) {
-              call.finish(std::move(value), std::move(error));
-            });
-          }};
+  return {std::move(storage),
+          [](auto& call) {
+            call.storage->read(call.key,
+                               [&call](std::optional<std::string> value, std::string error) {
+                                 call.finish(std::move(value), std::move(error));
+                               });
+          },
+          std::move(key)};
 }
 
 inline detail::StorageCall<detail::Nothing> secureWrite(
     std::shared_ptr<engine::SecureStorage> storage, std::string key, std::string value) {
-  return {std::move(storage), [key = std::move(key), value = std::move(value)](auto& call) {
-            call.storage->write(key, value,
+  return {std::move(storage),
+          [](auto& call) {
+            call.storage->write(call.key, call.written,
                                 [&call](std::string error) { call.finish({}, std::move(error)); });
-          }};
+          },
+          std::move(key), std::move(value)};
 }
 
 inline detail::StorageCall<detail::Nothing> secureRemove(
     std::shared_ptr<engine::SecureStorage> storage, std::string key) {
-  return {std::move(storage), [key = std::move(key)](auto& call) {
-            call.storage->remove(key,
+  return {std::move(storage),
+          [](auto& call) {
+            call.storage->remove(call.key,
                                  [&call](std::string error) { call.finish({}, std::move(error)); });
-          }};
+          },
+          std::move(key)};
 }
 
 }  // namespace orvane

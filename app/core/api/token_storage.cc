@@ -6,6 +6,9 @@
 
 namespace orvane {
 
+// The name that begins this component's diagnostic lines.
+constexpr std::string_view kTokenStorageComponent = "TokenStorage";
+
 TokenStorage::TokenStorage(ServiceContainer& services)
     : TokenStorage(services.platform().secureStorage) {}
 
@@ -49,7 +52,7 @@ Task<void> TokenStorage::save(std::shared_ptr<State> state, std::string access,
     co_await secureWrite(state->storage, kAccessTokenKey, std::move(access));
     co_await secureWrite(state->storage, kRefreshTokenKey, std::move(refresh));
   } catch (const SecureStorageError& error) {
-    debugPrint(component::kTokenStorage,
+    debugPrint(kTokenStorageComponent,
                std::string("impossibile salvare la sessione nel portachiavi (") + error.what() +
                    "). Resta attiva solo fino alla chiusura.");
   }
@@ -64,7 +67,7 @@ Task<void> TokenStorage::clear(std::shared_ptr<State> state) {
     co_await secureRemove(state->storage, kRefreshTokenKey);
   } catch (const SecureStorageError& error) {
     debugPrint(
-        component::kTokenStorage,
+        kTokenStorageComponent,
         std::string("impossibile cancellare la sessione dal portachiavi (") + error.what() + ").");
   }
 }
@@ -81,7 +84,7 @@ Task<void> TokenStorage::_readFromStorage(std::shared_ptr<State> state) {
     state->accessToken = co_await secureRead(state->storage, kAccessTokenKey);
     state->refreshToken = co_await secureRead(state->storage, kRefreshTokenKey);
   } catch (const SecureStorageError& error) {
-    debugPrint(component::kTokenStorage,
+    debugPrint(kTokenStorageComponent,
                std::string("portachiavi di sistema non disponibile (") + error.what() +
                    "). La sessione resterà attiva solo fino alla chiusura.");
   }

@@ -13,14 +13,15 @@ AuthController::AuthController(ServiceContainer& services)
 
 AuthController::AuthController(AuthRepository& repository, WidgetSync& widgetSync)
     : repository_(repository), widgetSync_(widgetSync) {
-  spawn(_restoreSession(lifetime_.token()));
+  spawn(_restoreSession(lifetime()));
 }
 
 Task<void> AuthController::_restoreSession(LifetimeToken alive) {
   std::optional<User> user;
   std::optional<std::string> failure;
   try {
-    user = co_await repository_.restoreSession();
+    Task<std::optional<User>> restore = repository_.restoreSession();
+    user = co_await std::move(restore);
   } catch (const ApiException& error) {
     failure = error.message();
   } catch (...) {
@@ -29,59 +30,59 @@ Task<void> AuthController::_restoreSession(LifetimeToken alive) {
   if (!alive) co_return;
   restoreFailure_ = std::move(failure);
   if (!user) {
-    setState({AuthStatus::unauthenticated, std::nullopt});
+    publish({AuthStatus::unauthenticated, std::nullopt});
     co_return;
   }
-  setState({AuthStatus::authenticated, std::move(user)});
-  co_await announce(alive);
+  publish({AuthStatus::authenticated, std::move(user)});
+  Task<void> announced = announce(alive);
+  co_await std::move(announced);
 }
 
 Task<void> AuthController::login(std::string email, std::string password) {
-  return signIn(repository_.login(std::move(email), std::move(password)), lifetime_.token());
+  return signIn(repository_.login(std::move(email), std::move(password)), lifetime());
 }
 
 Task<void> AuthController::registerAccount(std::string displayName, std::string email,
                                            std::string inviteCode, std::string password) {
   return signIn(repository_.registerAccount(std::move(displayName), std::move(email),
                                             std::move(inviteCode), std::move(password)),
-                lifetime_.token());
+                lifetime());
 }
 
 Task<void> AuthController::signIn(Task<AuthSession> call, LifetimeToken alive) {
   AuthSession session = co_await std::move(call);
   if (!alive) co_return;
   restoreFailure_.reset();
-  setState({AuthStatus::authenticated, std::move(session.user)});
-  co_await announce(alive);
+  publish({AuthStatus::authenticated, std::move(session.user)});
+  Task<void> announced = announce(alive);
+  co_await std::move(announced);
 }
 
 Task<void> AuthController::logout() {
-  LifetimeToken alive = lifetime_.token();
+  LifetimeToken alive = lifetime();
   // The repository outlives this holder; the sign-out completes even if the holder goes.
   AuthRepository& repository = repository_;
   try {
-    co_await widgetSync_.onLogout();
+    Task<void> panel = widgetSync_.onLogout();
+    co_await std::move(panel);
   } catch (...) {
     // The panel is a convenience; its failures never block signing out.
   }
-  co_await repository.logout();
+  Task<void> signOut = repository.logout();
+  co_await std::move(signOut);
   if (!alive) co_return;
   restoreFailure_.reset();
-  setState({AuthStatus::unauthenticated, std::nullopt});
+  publish({AuthStatus::unauthenticated, std::nullopt});
 }
 
 // Tells the home-screen panel about the signed-in user; its failures are ignored.
 Task<void> AuthController::announce(LifetimeToken alive) {
-  if (!alive || !state_.user) co_return;
+  if (!alive || !state().user) co_return;
   try {
-    co_await widgetSync_.onAuthenticated(*state_.user);
+    Task<void> panel = widgetSync_.onAuthenticated(*state().user);
+    co_await std::move(panel);
   } catch (...) {
   }
-}
-
-void AuthController::setState(AuthState state) {
-  state_ = std::move(state);
-  changed_.emit();
 }
 
 }  // namespace orvane

@@ -3,14 +3,13 @@
 // registration and sign-out move it between signed out and signed in.
 #pragma once
 
-#include <sigc++/sigc++.h>
-
 #include <optional>
 #include <string>
 
 #include "core/async/lifetime.h"
 #include "core/async/task.h"
 #include "core/models/auth_state.h"
+#include "core/state/state_cell.h"
 
 namespace orvane {
 
@@ -18,18 +17,16 @@ class AuthRepository;
 class ServiceContainer;
 class WidgetSync;
 
-class AuthController {
+class AuthController : public StateCell<AuthState> {
  public:
   explicit AuthController(ServiceContainer& services);
   AuthController(AuthRepository& repository, WidgetSync& widgetSync);
 
-  const AuthState& state() const { return state_; }
+  const AuthState& state() const { return value(); }
   // Why the last restore could not reach a verdict (the service out of reach or failing,
   // the session kept for the next start), for the sign-in screen; none otherwise, and
   // none again after a sign-in or sign-out.
   const std::optional<std::string>& restoreFailure() const { return restoreFailure_; }
-  // Emitted after every change of state().
-  sigc::signal<void()>& signalChanged() { return changed_; }
 
   // Failures (ApiException, or another error for a malformed answer) reach the caller;
   // the state then stays as it was.
@@ -44,14 +41,11 @@ class AuthController {
   Task<void> _restoreSession(LifetimeToken alive);
   Task<void> signIn(Task<AuthSession> call, LifetimeToken alive);
   Task<void> announce(LifetimeToken alive);
-  void setState(AuthState state);
 
   AuthRepository& repository_;
   WidgetSync& widgetSync_;
-  AuthState state_;
+  // Set before the state it explains is published.
   std::optional<std::string> restoreFailure_;
-  sigc::signal<void()> changed_;
-  Lifetime lifetime_;
 };
 
 }  // namespace orvane

@@ -87,10 +87,9 @@ Task<std::optional<User>> AuthRepository::restoreSession() {
     if (failure.statusCode() != 401) throw;
     refused = true;
   }
-  if (!refused && response.data.is_object()) {
-    auto found = response.data.find("user");
+  if (!refused) {
     // A user that cannot be read is the service's fault: it raises, and the tokens stay.
-    if (found != response.data.end() && found->is_object()) co_return User::fromJson(*found);
+    if (auto user = readNested<User>(response.data, "user")) co_return user;
   }
   co_await tokens_.clear();
   co_return std::nullopt;

@@ -64,14 +64,39 @@ bool readFlag(const nlohmann::json& object, const char* key) {
 }
 
 std::string textOr(const nlohmann::json& object, const char* key, std::string_view fallback) {
-  const auto& value = member(object, key);
-  if (!value.is_string()) return std::string(fallback);
-  return value.get<std::string>();
+  return lenientText(object, key).value_or(std::string(fallback));
 }
 
 bool flagOr(const nlohmann::json& object, const char* key, bool fallback) {
+  return lenientFlag(object, key).value_or(fallback);
+}
+
+std::optional<std::string> lenientText(const nlohmann::json& object, const char* key) {
   const auto& value = member(object, key);
-  return value.is_boolean() ? value.get<bool>() : fallback;
+  if (!value.is_string()) return std::nullopt;
+  return value.get<std::string>();
+}
+
+std::optional<std::int64_t> lenientInteger(const nlohmann::json& object, const char* key) {
+  const auto& value = member(object, key);
+  if (!value.is_number_integer()) return std::nullopt;
+  if (value.is_number_unsigned() &&
+      value.get<std::uint64_t>() > std::uint64_t{std::numeric_limits<std::int64_t>::max()}) {
+    return std::numeric_limits<std::int64_t>::max();
+  }
+  return value.get<std::int64_t>();
+}
+
+std::optional<double> lenientNumber(const nlohmann::json& object, const char* key) {
+  const auto& value = member(object, key);
+  if (!value.is_number()) return std::nullopt;
+  return value.get<double>();
+}
+
+std::optional<bool> lenientFlag(const nlohmann::json& object, const char* key) {
+  const auto& value = member(object, key);
+  if (!value.is_boolean()) return std::nullopt;
+  return value.get<bool>();
 }
 
 std::vector<std::string> readTextList(const nlohmann::json& object, const char* key) {

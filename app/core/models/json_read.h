@@ -1,7 +1,7 @@
 // Readers of JSON object members with the records' shared rules: a missing key or null
 // gives the default, a value of the wrong kind fails the whole read with FormatError.
-// The lenient readers (textOr, flagOr, readTextList) never fail: any value they cannot
-// use gives the default.
+// The lenient readers (textOr, flagOr, lenient…, readTextList) never fail: any value they
+// cannot use gives the default.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -47,6 +47,14 @@ std::string textOr(const nlohmann::json& object, const char* key, std::string_vi
 
 // The member when it is true or false; `fallback` for anything else.
 bool flagOr(const nlohmann::json& object, const char* key, bool fallback);
+
+// The member when it is of the kind asked for, else none, never a failure: a string (the
+// empty one too), an integral number (an unsigned one beyond the 64-bit range is held at
+// the maximum), any number, true or false.
+std::optional<std::string> lenientText(const nlohmann::json& object, const char* key);
+std::optional<std::int64_t> lenientInteger(const nlohmann::json& object, const char* key);
+std::optional<double> lenientNumber(const nlohmann::json& object, const char* key);
+std::optional<bool> lenientFlag(const nlohmann::json& object, const char* key);
 
 // The strings of the member when it is an array, in order, other elements skipped; an
 // empty list for anything else.

@@ -9,14 +9,6 @@ namespace orvane {
 
 namespace {
 
-// In this order: the first match wins, so the fixed briefing paths come before
-// "/briefing/:id".
-constexpr std::string_view kPatterns[] = {
-    "/splash",       "/login",          "/register",         "/home",
-    "/search",       "/article/:id",    "/sources/:id/edit", "/clusters/:id",
-    "/topics/:slug", "/briefing/today", "/briefing/archive", "/briefing/:id",
-};
-
 std::vector<std::string_view> segments(std::string_view path) {
   std::vector<std::string_view> parts;
   size_t start = 1;
@@ -86,31 +78,26 @@ std::optional<std::string> RouteMatch::queryValue(const std::string& name) const
   return found->second;
 }
 
-std::optional<RouteMatch> matchRoute(std::string_view location) {
+std::optional<RouteMatch> matchPattern(std::string_view pattern, std::string_view location) {
   size_t question = location.find('?');
   std::string_view path = location.substr(0, question);
   if (path.empty() || path.front() != '/') return std::nullopt;
   auto pathSegments = segments(path);
-  for (std::string_view pattern : kPatterns) {
-    auto patternSegments = segments(pattern);
-    if (patternSegments.size() != pathSegments.size()) continue;
-    RouteMatch match;
-    bool matches = true;
-    for (size_t i = 0; i < patternSegments.size() && matches; ++i) {
-      std::string_view expected = patternSegments[i];
-      if (!expected.empty() && expected.front() == ':') {
-        match.parameters[std::string(expected.substr(1))] = unescaped(pathSegments[i]);
-      } else {
-        matches = expected == pathSegments[i];
-      }
+  auto patternSegments = segments(pattern);
+  if (patternSegments.size() != pathSegments.size()) return std::nullopt;
+  RouteMatch match;
+  for (size_t i = 0; i < patternSegments.size(); ++i) {
+    std::string_view expected = patternSegments[i];
+    if (!expected.empty() && expected.front() == ':') {
+      match.parameters[std::string(expected.substr(1))] = unescaped(pathSegments[i]);
+    } else if (expected != pathSegments[i]) {
+      return std::nullopt;
     }
-    if (!matches) continue;
-    match.pattern = pattern;
-    match.path = path;
-    if (question != std::string_view::npos) match.query = parseQuery(location.substr(question + 1));
-    return match;
   }
-  return std::nullopt;
+  match.pattern = pattern;
+  match.path = path;
+  if (question != std::string_view::npos) match.query = parseQuery(location.substr(question + 1));
+  return match;
 }
 
 std::optional<std::string> guardRedirect(AuthStatus status, std::string_view path) {

@@ -1,5 +1,6 @@
-// The route table: which screen a path selects, with its parameters, and the guard that
-// keeps each authentication status to the screens it may see.
+// Route patterns ("/article/:id") and the guard that keeps each authentication status to
+// the screens it may see. The patterns themselves are declared by the features that own
+// them (see screen_registry.h).
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@
 namespace orvane {
 
 struct RouteMatch {
-  std::string pattern;  // as in the table: "/article/:id"
+  std::string pattern;  // as registered: "/article/:id"
   std::string path;     // the location without its query
   std::map<std::string, std::string> parameters;
   std::map<std::string, std::string> query;
@@ -24,8 +25,9 @@ struct RouteMatch {
   std::optional<std::string> queryValue(const std::string& name) const;
 };
 
-// The first route of the table that matches `location`, or none.
-std::optional<RouteMatch> matchRoute(std::string_view location);
+// `location` read against `pattern`: segments starting with ':' take any one segment as
+// a parameter; the query is parsed whatever the pattern. None when it does not match.
+std::optional<RouteMatch> matchPattern(std::string_view pattern, std::string_view location);
 
 // Where the guard sends a navigation to `path` (without query) for `status`; none when
 // the navigation may stay.

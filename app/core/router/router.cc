@@ -17,7 +17,7 @@ std::string pathOf(const std::string& location) {
 Router::Router(ServiceContainer& services) : Router(services.get<AuthController>()) {}
 
 Router::Router(AuthController& auth) : auth_(auth) {
-  stack_ = single(kInitialLocation);
+  updateQuietly([this](std::vector<Entry>& stack) { stack = single(kInitialLocation); });
   auth_.signalChanged().connect(sigc::mem_fun(*this, &Router::onAuthChanged));
 }
 
@@ -28,34 +28,27 @@ std::vector<Router::Entry> Router::single(const std::string& location) {
 }
 
 void Router::go(const std::string& location) {
-  replaceStack(single(location));
+  publish(single(location));
 }
 
 void Router::push(const std::string& location) {
   if (auto redirect = guardRedirect(auth_.state().status, pathOf(location))) {
-    replaceStack(single(*redirect));
+    publish(single(*redirect));
     return;
   }
-  stack_.push_back(Entry{nextId_++, location});
-  changed_.emit();
+  update([&](std::vector<Entry>& stack) { stack.push_back(Entry{nextId_++, location}); });
 }
 
 void Router::back() {
   if (!canGoBack()) return;
-  stack_.pop_back();
-  changed_.emit();
+  update([](std::vector<Entry>& stack) { stack.pop_back(); });
 }
 
 void Router::onAuthChanged() {
   ++refreshCount_;
   if (auto redirect = guardRedirect(auth_.state().status, pathOf(current().location))) {
-    replaceStack(single(*redirect));
+    publish(single(*redirect));
   }
-}
-
-void Router::replaceStack(std::vector<Entry> stack) {
-  stack_ = std::move(stack);
-  changed_.emit();
 }
 
 }  // namespace orvane

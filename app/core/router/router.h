@@ -11,28 +11,32 @@
 #include <vector>
 
 #include "core/models/auth_state.h"
+#include "core/state/state_cell.h"
 
 namespace orvane {
 
 class AuthController;
 class ServiceContainer;
 
-// Trackable: its connection to the authentication state ends with it.
-class Router : public sigc::trackable {
+struct RouterEntry {
+  std::uint64_t id;  // distinct for every entry ever put on the stack
+  std::string location;
+};
+
+// Trackable: its connection to the authentication state ends with it. The cell's signal
+// is emitted after every change of the stack.
+class Router : public StateCell<std::vector<RouterEntry>>, public sigc::trackable {
  public:
-  struct Entry {
-    std::uint64_t id;  // distinct for every entry ever put on the stack
-    std::string location;
-  };
+  using Entry = RouterEntry;
 
   static constexpr const char* kInitialLocation = "/splash";
 
   explicit Router(ServiceContainer& services);
   explicit Router(AuthController& auth);
 
-  const std::vector<Entry>& stack() const { return stack_; }
-  const Entry& current() const { return stack_.back(); }
-  bool canGoBack() const { return stack_.size() > 1; }
+  const std::vector<Entry>& stack() const { return value(); }
+  const Entry& current() const { return stack().back(); }
+  bool canGoBack() const { return stack().size() > 1; }
   // How often the authentication state changed; each change re-evaluates the guard.
   int refreshCount() const { return refreshCount_; }
 
@@ -40,19 +44,13 @@ class Router : public sigc::trackable {
   void push(const std::string& location);
   void back();
 
-  // Emitted after every change of the stack.
-  sigc::signal<void()>& signalChanged() { return changed_; }
-
  private:
   void onAuthChanged();
   std::vector<Entry> single(const std::string& location);
-  void replaceStack(std::vector<Entry> stack);
 
   AuthController& auth_;
-  std::vector<Entry> stack_;
   std::uint64_t nextId_ = 1;
   int refreshCount_ = 0;
-  sigc::signal<void()> changed_;
 };
 
 }  // namespace orvane

@@ -67,7 +67,7 @@ void RouterHost::sync() {
   // New entries get their screens, in stack order.
   for (size_t i = 0; i < stack.size(); ++i) {
     if (i < screensShown_.size() && screensShown_[i].id == stack[i].id) continue;
-    auto screen = screens_.build(services_, matchRoute(stack[i].location));
+    auto screen = screens_.build(services_, stack[i].location);
     add(*screen);
     screen->show();
     screensShown_.insert(screensShown_.begin() + static_cast<std::ptrdiff_t>(i),

@@ -1,11 +1,8 @@
-// StateHolder<T>: the base of the shared state holders. It keeps one AsyncValue<T>,
-// emits signalChanged() after every change, and gives the derived holder what its
-// coroutines need after each co_await: a lifetime token ("is the holder still alive?")
-// and load tickets ("is this still the newest load?"), so that a late or superseded
-// result is dropped instead of overwriting a newer state.
+// StateHolder<T>: the state cell of the holders that load one record. It keeps one
+// AsyncValue<T> and adds to the cell's lifetime token ("is the holder still alive?") load
+// tickets ("is this still the newest load?"), so that a late or superseded result is
+// dropped instead of overwriting a newer state.
 #pragma once
-
-#include <sigc++/sigc++.h>
 
 #include <cstdint>
 #include <exception>
@@ -13,10 +10,10 @@
 #include <optional>
 #include <utility>
 
-#include "core/async/lifetime.h"
 #include "core/async/spawn.h"
 #include "core/async/task.h"
 #include "core/state/async_value.h"
+#include "core/state/state_cell.h"
 #include "core/utils/diagnostics.h"
 
 namespace orvane {
@@ -38,27 +35,17 @@ class LoadTicket {
 };
 
 template <typename T>
-class StateHolder {
- public:
-  StateHolder(const StateHolder&) = delete;
-  StateHolder& operator=(const StateHolder&) = delete;
+class StateHolder : public StateCell<AsyncValue<T>> {
+  using Cell = StateCell<AsyncValue<T>>;
 
-  const AsyncValue<T>& value() const { return value_; }
-  // Emitted after every change of value().
-  sigc::signal<void()>& signalChanged() { return changed_; }
+ public:
+  using Cell::value;
 
  protected:
   explicit StateHolder(AsyncValue<T> initial = AsyncValue<T>::loading())
-      : value_(std::move(initial)) {}
+      : Cell(std::move(initial)) {}
   // Every ticket handed out goes stale, so nothing in flight publishes any more.
   ~StateHolder() { ++*latestLoad_; }
-
-  void publish(AsyncValue<T> next) {
-    value_ = std::move(next);
-    changed_.emit();
-  }
-
-  LifetimeToken lifetime() const { return lifetime_.token(); }
 
   // Starts a new load; the tickets of earlier loads go stale.
   LoadTicket beginLoad() { return LoadTicket(latestLoad_, ++*latestLoad_); }
@@ -83,9 +70,6 @@ class StateHolder {
     if (ticket) self->publish(std::move(*outcome));
   }
 
-  AsyncValue<T> value_;
-  sigc::signal<void()> changed_;
-  Lifetime lifetime_;
   std::shared_ptr<std::uint64_t> latestLoad_ = std::make_shared<std::uint64_t>(0);
 };
 

@@ -11,13 +11,12 @@ extern "C" {
 
 namespace orvane {
 
-namespace {
-
-std::string fullPath(const std::string& path) {
-  return std::string(kResourcePrefix) + "/" + path;
+std::string appResourcePath(std::string_view path) {
+  std::string full(kResourcePrefix);
+  full += '/';
+  full += path;
+  return full;
 }
-
-}  // namespace
 
 void registerAppResources() {
   static const bool registered = [] {
@@ -30,7 +29,7 @@ void registerAppResources() {
 std::string appResourceText(const std::string& path) {
   registerAppResources();
   g_autoptr(GBytes) bytes =
-      g_resources_lookup_data(fullPath(path).c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
+      g_resources_lookup_data(appResourcePath(path).c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
   if (bytes == nullptr) return {};
   gsize size = 0;
   const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
@@ -39,8 +38,8 @@ std::string appResourceText(const std::string& path) {
 
 std::vector<std::string> appResourceChildren(const std::string& path) {
   registerAppResources();
-  g_auto(GStrv) names =
-      g_resources_enumerate_children(fullPath(path).c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
+  g_auto(GStrv) names = g_resources_enumerate_children(appResourcePath(path).c_str(),
+                                                       G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
   std::vector<std::string> children;
   for (char** name = names; name != nullptr && *name != nullptr; ++name)
     children.emplace_back(*name);

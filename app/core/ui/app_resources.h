@@ -6,11 +6,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvane {
 
 inline constexpr const char* kResourcePrefix = "/it/orvane/orvane";
+
+// The full resource path of `path` (below kResourcePrefix).
+std::string appResourcePath(std::string_view path);
 
 // Makes the resource known to GIO; later calls do nothing.
 void registerAppResources();

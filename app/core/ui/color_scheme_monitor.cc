@@ -209,7 +209,7 @@ Task<void> followPortal(std::shared_ptr<State> state) {
     co_return;
   }
   if (bus == nullptr) {
-    debugPrint(component::kTheme, "nessun bus di sessione (" + messageOf(error) + ")");
+    debugPrint(kThemeComponent, "nessun bus di sessione (" + messageOf(error) + ")");
     state->settle();
     co_return;
   }
@@ -242,14 +242,14 @@ Task<void> followPortal(std::shared_ptr<State> state) {
       if (scheme) {
         state->portalAnswered(meansDark(*scheme));
       } else {
-        debugPrint(component::kTheme, "risposta del portale non riconosciuta");
+        debugPrint(kThemeComponent, "risposta del portale non riconosciuta");
       }
       break;
     }
     bool olderPortal = g_error_matches(callError, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD);
     std::string problem = messageOf(callError);
     if (!olderPortal) {
-      debugPrint(component::kTheme, "portale non disponibile (" + problem + ")");
+      debugPrint(kThemeComponent, "portale non disponibile (" + problem + ")");
       break;
     }
   }

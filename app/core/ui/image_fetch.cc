@@ -1,37 +1,19 @@
 #include "core/ui/image_fetch.h"
 
-#include <memory>
 #include <string_view>
 #include <utility>
 
-#include "core/api/peer_close_watch.h"
-#include "core/async/main_loop.h"
+#include "core/api/http_download.h"
 #include "core/ui/image_decode.h"
-#include "core/utils/glib_text.h"
+#include "core/utils/glib_ptr.h"
 
 namespace orvane {
 
 namespace {
 
-constexpr gsize kReadChunk = 64 * 1024;
 constexpr auto kUriFlags = static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS);
 
 using Kind = ImageFetchError::Kind;
-
-struct ObjectUnref {
-  void operator()(gpointer object) const {
-    if (object) g_object_unref(object);
-  }
-};
-template <typename T>
-using ObjectPtr = std::unique_ptr<T, ObjectUnref>;
-
-struct UriUnref {
-  void operator()(GUri* uri) const { g_uri_unref(uri); }
-};
-struct BytesUnref {
-  void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
-};
 
 // Cancels the download when the deadline passes, and remembers that it did.
 class Deadline {
@@ -65,22 +47,24 @@ class Deadline {
   bool expired_ = false;
 };
 
-ImageFetchError errorFrom(GError* error, const Deadline& deadline) {
-  bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
-  std::string text = takeErrorMessage(error);
+ImageFetchError fetchError(const DownloadFailure& failure, const Deadline& deadline) {
+  switch (failure.kind()) {
+    case DownloadFailure::Kind::tooLarge:
+      return ImageFetchError(Kind::refused, "immagine troppo grande");
+    case DownloadFailure::Kind::truncated:
+      return ImageFetchError(Kind::transient, "risposta interrotta");
+    case DownloadFailure::Kind::network:
+      break;
+  }
   if (deadline.expired()) return ImageFetchError(Kind::transient, "tempo scaduto");
-  if (cancelled) return ImageFetchError(Kind::cancelled, "annullato");
-  return ImageFetchError(Kind::transient, text);
-}
-
-// Gives up a body that will not be read to its end; the connection is not reused.
-void abandon(GInputStream* stream, GCancellable* cancellable) {
-  g_cancellable_cancel(cancellable);
-  g_input_stream_close(stream, cancellable, nullptr);
+  if (g_error_matches(failure.error(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+    return ImageFetchError(Kind::cancelled, "annullato");
+  }
+  return ImageFetchError(Kind::transient, failure.what());
 }
 
 void checkAddress(const std::string& url) {
-  std::unique_ptr<GUri, UriUnref> uri(g_uri_parse(url.c_str(), kUriFlags, nullptr));
+  UriPtr uri(g_uri_parse(url.c_str(), kUriFlags, nullptr));
   if (!uri) throw ImageFetchError(Kind::refused, "indirizzo non valido");
   std::string_view scheme = g_uri_get_scheme(uri.get());
   const char* host = g_uri_get_host(uri.get());
@@ -113,67 +97,30 @@ Task<std::string> fetchImageBytes(SoupSession* session, std::string url, GCancel
   Deadline deadline(limits.deadline, cancellable);
   ObjectPtr<SoupMessage> message(soup_message_new("GET", url.c_str()));
   if (!message) throw ImageFetchError(Kind::refused, "indirizzo non valido");
-  PeerCloseWatch closes;
-  closes.follow(message.get());
-
-  AsyncResult sent = co_await gioCall([&](GAsyncReadyCallback done, gpointer data) {
-    soup_session_send_async(session, message.get(), G_PRIORITY_LOW, cancellable, done, data);
-  });
-  GError* error = nullptr;
-  ObjectPtr<GInputStream> stream(soup_session_send_finish(session, sent.get(), &error));
-  if (!stream) throw errorFrom(error, deadline);
-
-  guint status = soup_message_get_status(message.get());
-  if (status < 200 || status > 299) {
-    abandon(stream.get(), cancellable);
-    throw ImageFetchError(Kind::refused, "stato " + std::to_string(status));
-  }
-  SoupMessageHeaders* headers = soup_message_get_response_headers(message.get());
-  SoupEncoding encoding = soup_message_headers_get_encoding(headers);
-  auto declared = encoding == SOUP_ENCODING_CONTENT_LENGTH
-                      ? static_cast<std::size_t>(soup_message_headers_get_content_length(headers))
-                      : std::size_t{0};
-  if (declared > limits.maxBytes) {
-    abandon(stream.get(), cancellable);
-    throw ImageFetchError(Kind::refused, "immagine troppo grande");
-  }
-
+  HttpDownload download(session, message.get(), cancellable, G_PRIORITY_LOW);
   std::string body;
   bool sniffed = false;
-  for (;;) {
-    AsyncResult read = co_await gioCall([&](GAsyncReadyCallback done, gpointer data) {
-      g_input_stream_read_bytes_async(stream.get(), kReadChunk, G_PRIORITY_LOW, cancellable, done,
-                                      data);
-    });
-    std::unique_ptr<GBytes, BytesUnref> chunk(
-        g_input_stream_read_bytes_finish(stream.get(), read.get(), &error));
-    if (!chunk) {
-      auto failure = errorFrom(error, deadline);
-      abandon(stream.get(), cancellable);
-      throw failure;
+  // The first bytes tell an image: a page of HTML is given up before the rest comes.
+  auto sniff = [&] {
+    sniffed = true;
+    if (!sniffImageFormat(body)) throw ImageFetchError(Kind::refused, "non è un'immagine");
+  };
+  HttpDownload::ChunkStep take = [&](std::string_view chunk) -> Task<void> {
+    body.append(chunk);
+    if (!sniffed && body.size() >= kImageSniffBytes) sniff();
+    co_return;
+  };
+  try {
+    co_await download.send();
+    guint status = soup_message_get_status(message.get());
+    if (status < 200 || status > 299) {
+      throw ImageFetchError(Kind::refused, "stato " + std::to_string(status));
     }
-    gsize size = 0;
-    const auto* bytes = static_cast<const char*>(g_bytes_get_data(chunk.get(), &size));
-    if (size > 0 && body.size() + size > limits.maxBytes) {
-      abandon(stream.get(), cancellable);
-      throw ImageFetchError(Kind::refused, "immagine troppo grande");
-    }
-    if (size > 0) body.append(bytes, size);
-    if (!sniffed && (body.size() >= kImageSniffBytes || size == 0)) {
-      sniffed = true;
-      if (!sniffImageFormat(body)) {
-        abandon(stream.get(), cancellable);
-        throw ImageFetchError(Kind::refused, "non è un'immagine");
-      }
-    }
-    if (size == 0) break;
+    co_await download.readBody(limits.maxBytes, take);
+  } catch (const DownloadFailure& failure) {
+    throw fetchError(failure, deadline);
   }
-  bool cutShort = encoding == SOUP_ENCODING_CONTENT_LENGTH
-                      ? body.size() != declared
-                      : encoding == SOUP_ENCODING_CHUNKED && closes.closedByPeer(message.get()) &&
-                            !soup_message_headers_header_contains(headers, "Connection", "close");
-  g_input_stream_close(stream.get(), nullptr, nullptr);
-  if (cutShort) throw ImageFetchError(Kind::transient, "risposta interrotta");
+  if (!sniffed) sniff();
   co_return body;
 }
 

@@ -14,6 +14,9 @@
 
 namespace orvane {
 
+// The name that begins this component's diagnostic lines.
+constexpr std::string_view kImagesComponent = "Images";
+
 namespace {
 
 // Addresses remembered as refused, each weighing 1.
@@ -164,7 +167,7 @@ Task<void> runJob(std::shared_ptr<Core> core, std::string key) {
       if (failure->kind() == ImageFetchError::Kind::refused)
         core->refused.put(request.url, true, 1);
       if (failure->kind() != ImageFetchError::Kind::cancelled) {
-        debugPrint(component::kImages,
+        debugPrint(kImagesComponent,
                    "immagine non caricata da " + hostOf(request.url) + ": " + failure->what());
       }
       finish(*core, key, {});
@@ -192,7 +195,7 @@ Task<void> runJob(std::shared_ptr<Core> core, std::string key) {
   if (!decoded) {
     core->refused.put(request.url, true, 1);
     core->bytes.erase(request.url);
-    debugPrint(component::kImages,
+    debugPrint(kImagesComponent,
                "immagine non decodificata da " + hostOf(request.url) + ": " + problem);
     finish(*core, key, {});
     co_return;

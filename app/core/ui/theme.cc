@@ -86,7 +86,7 @@ void ThemeController::apply(bool dark) {
   try {
     provider_->load_from_data(themeCss(scheme_));
   } catch (const Glib::Error& error) {
-    debugPrint(component::kTheme, "tema non caricato: " + std::string(error.what()));
+    debugPrint(kThemeComponent, "tema non caricato: " + std::string(error.what()));
   }
   dark_ = dark;
   applied_ = true;

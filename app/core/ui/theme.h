@@ -32,10 +32,15 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/ui/color_scheme.h"
 
 namespace orvane {
+
+// The name that begins the diagnostic lines of the palette, the stylesheets and the
+// colour scheme.
+inline constexpr std::string_view kThemeComponent = "Theme";
 
 // "#rrggbb".
 std::string cssColor(std::uint32_t rgb);

@@ -4,73 +4,103 @@
 #include <gtk/gtk.h>
 
 #include <utility>
+#include <vector>
+
+#include "core/ui/shortcuts_window.h"
 
 namespace orvane {
 
 namespace {
 
-// The window actions; `parameter` is a GVariant type string, or null for none.
-struct ActionEntry {
-  const char* name;
-  const char* parameter;
-};
+// What a window keeps of the table installed on it, under this key.
+constexpr const char* kInstalledKey = "orvane-window-actions";
 
-constexpr ActionEntry kActions[] = {
-    {windowActions::kSection, "i"},          {windowActions::kSearch, nullptr},
-    {windowActions::kBack, nullptr},         {windowActions::kRefresh, nullptr},
-    {windowActions::kTextLarger, nullptr},   {windowActions::kTextSmaller, nullptr},
-    {windowActions::kTextReset, nullptr},    {windowActions::kSave, nullptr},
-    {windowActions::kOpenOriginal, nullptr}, {windowActions::kScroll, "i"},
-};
-
-// The application's accelerators of each detailed action (a null-terminated list).
-struct Shortcut {
-  const char* detailedAction;
-  const char* accels[4];
-};
-
-constexpr Shortcut kShortcuts[] = {
-    {"win.section(0)", {"<Primary>1", nullptr}},
-    {"win.section(1)", {"<Primary>2", nullptr}},
-    {"win.section(2)", {"<Primary>3", nullptr}},
-    {"win.section(3)", {"<Primary>4", nullptr}},
-    {"win.section(4)", {"<Primary>5", nullptr}},
-    {"win.search", {"<Primary>f", nullptr}},
-    {"win.back", {"<Alt>Left", "<Primary>w", nullptr}},
-    {"win.refresh", {"F5", "<Primary>r", nullptr}},
-    {"win.text-larger", {"<Primary>plus", "<Primary>equal", "<Primary>KP_Add", nullptr}},
-    {"win.text-smaller", {"<Primary>minus", "<Primary>KP_Subtract", nullptr}},
-    {"win.text-reset", {"<Primary>0", nullptr}},
-    {"win.save", {"<Primary>s", nullptr}},
-    {"win.open-original", {"<Primary>o", nullptr}},
-    {"win.scroll(1)", {"space", "Page_Down", nullptr}},
-    {"win.scroll(-1)", {"Page_Up", nullptr}},
-};
-
-// The key the "win" group is kept under on a window that is no GtkApplicationWindow.
-constexpr const char* kGroupKey = "orvane-window-actions";
-
-// Escape reaches the window's own handlers only when the focused widget and its parents
-// did not take it.
-gboolean onUnhandledKey(GtkWidget*, GdkEventKey* event, gpointer group) {
-  if (event->keyval != GDK_KEY_Escape ||
-      (event->state & gtk_accelerator_get_default_mod_mask()) != 0) {
-    return FALSE;
+struct Installed {
+  explicit Installed(const ActionTable& shortcuts) : table(shortcuts) {}
+  ~Installed() {
+    if (ownGroup != nullptr) g_object_unref(ownGroup);
   }
-  auto* actions = G_ACTION_GROUP(group);
-  if (!g_action_group_get_action_enabled(actions, windowActions::kBack)) return FALSE;
-  g_action_group_activate_action(actions, windowActions::kBack, nullptr);
-  return TRUE;
+  Installed(const Installed&) = delete;
+  Installed& operator=(const Installed&) = delete;
+
+  ActionTable table;
+  GActionMap* map = nullptr;
+  // The "win" group of a window that is no GtkApplicationWindow (which is its own group).
+  GSimpleActionGroup* ownGroup = nullptr;
+};
+
+Installed* installedOn(GtkWindow* window) {
+  return static_cast<Installed*>(g_object_get_data(G_OBJECT(window), kInstalledKey));
 }
 
-bool hasAccelerators(GtkApplication* application, const Shortcut& shortcut) {
-  g_auto(GStrv) current =
-      gtk_application_get_accels_for_action(application, shortcut.detailedAction);
-  guint count = 0;
-  while (shortcut.accels[count] != nullptr) ++count;
-  if (g_strv_length(current) != count) return false;
-  for (guint i = 0; i < count; ++i) {
-    if (g_strcmp0(current[i], shortcut.accels[i]) != 0) return false;
+// A detailed action's name and its target (null for an action without a parameter).
+struct Detailed {
+  std::string name;
+  GVariant* target = nullptr;  // owned
+  explicit Detailed(const std::string& detailed) {
+    gchar* parsedName = nullptr;
+    if (g_action_parse_detailed_name(detailed.c_str(), &parsedName, &target, nullptr)) {
+      name = parsedName;
+      g_free(parsedName);
+    }
+  }
+  ~Detailed() {
+    if (target != nullptr) g_variant_unref(target);
+  }
+  Detailed(const Detailed&) = delete;
+  Detailed& operator=(const Detailed&) = delete;
+};
+
+bool isKey(const std::string& accelerator, const GdkEventKey* event) {
+  guint keyval = 0;
+  GdkModifierType modifiers = GdkModifierType(0);
+  gtk_accelerator_parse(accelerator.c_str(), &keyval, &modifiers);
+  return keyval != 0 && gdk_keyval_to_lower(event->keyval) == gdk_keyval_to_lower(keyval) &&
+         (event->state & gtk_accelerator_get_default_mod_mask()) == modifiers;
+}
+
+// The unhandled keys reach the window's own handlers only when the focused widget and its
+// parents did not take them.
+gboolean onUnhandledKey(GtkWidget* window, GdkEventKey* event, gpointer) {
+  Installed* installed = installedOn(GTK_WINDOW(window));
+  if (installed == nullptr) return FALSE;
+  auto* actions = G_ACTION_GROUP(installed->map);
+  for (const WindowShortcut& shortcut : installed->table.shortcuts()) {
+    for (const std::string& key : shortcut.unhandledKeys) {
+      if (!isKey(key, event)) continue;
+      Detailed action(shortcut.action);
+      if (!g_action_group_get_action_enabled(actions, action.name.c_str())) continue;
+      g_action_group_activate_action(actions, action.name.c_str(), action.target);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+void onShowShortcuts(GSimpleAction*, GVariant*, gpointer window) {
+  if (Installed* installed = installedOn(GTK_WINDOW(window))) {
+    showShortcutsWindow(*Glib::wrap(GTK_WINDOW(window)), installed->table);
+  }
+}
+
+void addAction(GActionMap* map, const WindowShortcut& shortcut) {
+  Detailed detailed(shortcut.action);
+  if (detailed.name.empty() || g_action_map_lookup_action(map, detailed.name.c_str()) != nullptr) {
+    return;
+  }
+  const GVariantType* parameter =
+      detailed.target != nullptr ? g_variant_get_type(detailed.target) : nullptr;
+  g_autoptr(GSimpleAction) action = g_simple_action_new(detailed.name.c_str(), parameter);
+  g_simple_action_set_enabled(action, FALSE);
+  g_action_map_add_action(map, G_ACTION(action));
+}
+
+bool hasAccelerators(GtkApplication* application, const std::string& detailed,
+                     const std::vector<std::string>& accelerators) {
+  g_auto(GStrv) current = gtk_application_get_accels_for_action(application, detailed.c_str());
+  if (g_strv_length(current) != accelerators.size()) return false;
+  for (guint i = 0; i < accelerators.size(); ++i) {
+    if (accelerators[i] != current[i]) return false;
   }
   return true;
 }
@@ -78,11 +108,15 @@ bool hasAccelerators(GtkApplication* application, const Shortcut& shortcut) {
 // Sets the application's accelerators once. A window learns of new accelerators only in an
 // idle callback, which a busy main loop can hold back for a long time and which would drop the
 // first shortcut typed meanwhile: every window is told at once instead.
-void setAccelerators(GtkApplication* application) {
+void setAccelerators(GtkApplication* application, const ActionTable& table) {
   bool changed = false;
-  for (const Shortcut& shortcut : kShortcuts) {
-    if (hasAccelerators(application, shortcut)) continue;
-    gtk_application_set_accels_for_action(application, shortcut.detailedAction, shortcut.accels);
+  for (const WindowShortcut& shortcut : table.shortcuts()) {
+    const std::string detailed = "win." + shortcut.action;
+    if (hasAccelerators(application, detailed, shortcut.accelerators)) continue;
+    std::vector<const char*> accels;
+    for (const std::string& accel : shortcut.accelerators) accels.push_back(accel.c_str());
+    accels.push_back(nullptr);
+    gtk_application_set_accels_for_action(application, detailed.c_str(), accels.data());
     changed = true;
   }
   if (!changed) return;
@@ -92,44 +126,54 @@ void setAccelerators(GtkApplication* application) {
   }
 }
 
-GActionMap* installActions(GtkWindow* window) {
-  GActionMap* map = nullptr;
-  if (GTK_IS_APPLICATION_WINDOW(window)) {
-    map = G_ACTION_MAP(window);
-  } else {
-    map = G_ACTION_MAP(g_simple_action_group_new());
-    gtk_widget_insert_action_group(GTK_WIDGET(window), "win", G_ACTION_GROUP(map));
-    g_object_set_data_full(G_OBJECT(window), kGroupKey, map, g_object_unref);
-  }
-  for (const ActionEntry& entry : kActions) {
-    g_autoptr(GVariantType) parameter =
-        entry.parameter != nullptr ? g_variant_type_new(entry.parameter) : nullptr;
-    g_autoptr(GSimpleAction) action = g_simple_action_new(entry.name, parameter);
-    g_simple_action_set_enabled(action, FALSE);
-    g_action_map_add_action(map, G_ACTION(action));
-  }
-  g_signal_connect_object(window, "key-press-event", G_CALLBACK(onUnhandledKey), map,
-                          G_CONNECT_AFTER);
-  if (GtkApplication* application = gtk_window_get_application(window)) {
-    setAccelerators(application);
-  }
-  return map;
-}
-
-GActionMap* actionsOf(GtkWindow* window) {
-  GActionMap* map = GTK_IS_APPLICATION_WINDOW(window)
-                        ? G_ACTION_MAP(window)
-                        : static_cast<GActionMap*>(g_object_get_data(G_OBJECT(window), kGroupKey));
-  if (map != nullptr && g_action_map_lookup_action(map, windowActions::kBack) != nullptr) {
-    return map;
-  }
-  return installActions(window);
-}
-
 }  // namespace
 
+void windowActions::addAppWideActions(ActionTable& table) {
+  table.add({.action = kRefresh,
+             .accelerators = {"F5", "<Primary>r"},
+             .title = "Aggiorna",
+             .section = shortcutSections::kGeneral});
+  table.add({.action = kShortcuts,
+             .accelerators = {"<Primary>question", "F1"},
+             .title = "Scorciatoie da tastiera",
+             .section = shortcutSections::kGeneral});
+  table.add({.action = kBack,
+             .accelerators = {"<Alt>Left", "<Primary>w"},
+             .title = "Torna indietro",
+             .section = shortcutSections::kNavigation,
+             .unhandledKeys = {"Escape"}});
+}
+
+void windowActions::install(Gtk::Window& window, const ActionTable& table) {
+  GtkWindow* gtkWindow = window.gobj();
+  if (installedOn(gtkWindow) != nullptr) return;
+  auto* installed = new Installed(table);
+  g_object_set_data_full(G_OBJECT(gtkWindow), kInstalledKey, installed,
+                         [](gpointer data) { delete static_cast<Installed*>(data); });
+  if (GTK_IS_APPLICATION_WINDOW(gtkWindow)) {
+    installed->map = G_ACTION_MAP(gtkWindow);
+  } else {
+    installed->ownGroup = g_simple_action_group_new();
+    installed->map = G_ACTION_MAP(installed->ownGroup);
+    gtk_widget_insert_action_group(GTK_WIDGET(gtkWindow), "win",
+                                   G_ACTION_GROUP(installed->ownGroup));
+  }
+  for (const WindowShortcut& shortcut : table.shortcuts()) addAction(installed->map, shortcut);
+  if (auto* shortcuts = G_SIMPLE_ACTION(g_action_map_lookup_action(installed->map, kShortcuts))) {
+    g_simple_action_set_enabled(shortcuts, TRUE);
+    g_signal_connect_object(shortcuts, "activate", G_CALLBACK(onShowShortcuts), gtkWindow,
+                            GConnectFlags(0));
+  }
+  g_signal_connect_after(gtkWindow, "key-press-event", G_CALLBACK(onUnhandledKey), nullptr);
+  if (GtkApplication* application = gtk_window_get_application(gtkWindow)) {
+    setAccelerators(application, table);
+  }
+}
+
 Glib::RefPtr<Gio::SimpleAction> windowActions::find(Gtk::Window& window, const std::string& name) {
-  GAction* action = g_action_map_lookup_action(actionsOf(window.gobj()), name.c_str());
+  Installed* installed = installedOn(window.gobj());
+  if (installed == nullptr) return {};
+  GAction* action = g_action_map_lookup_action(installed->map, name.c_str());
   if (!G_IS_SIMPLE_ACTION(action)) return {};
   return Glib::wrap(G_SIMPLE_ACTION(action), true);
 }

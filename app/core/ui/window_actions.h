@@ -1,25 +1,17 @@
-// The keyboard actions of the application window, all declared in one table in
-// window_actions.cc with their accelerators:
-//   win.section(n)  Ctrl+1 … Ctrl+5   chooses home section n
-//   win.search      Ctrl+F            opens the search
-//   win.back        Alt+Left, Ctrl+W, Escape  goes back from a pushed screen
-//   win.refresh     F5, Ctrl+R        reloads what the screen shows
-// The reader's, while an article is shown:
-//   win.text-larger   Ctrl+plus, Ctrl+equal, Ctrl+KP_Add   bigger reading text
-//   win.text-smaller  Ctrl+minus, Ctrl+KP_Subtract         smaller reading text
-//   win.text-reset    Ctrl+0                               the default size
-//   win.save          Ctrl+S                               saves or removes the article
-//   win.open-original Ctrl+O                               opens the article's own page
-//   win.scroll(n)     Space, Page Down (1); Page Up (-1)   scrolls by a page
+// The mechanism of the window's keyboard actions, installed on a window from the one
+// ActionTable (action_table.h), and the application-wide entries of that table:
+//   win.back       Alt+Left, Ctrl+W, Escape  goes back from a pushed screen
+//   win.refresh    F5, Ctrl+R                reloads what the screen shows
+//   win.shortcuts  Ctrl+?, F1                shows the shortcuts window
 // The accelerators are the application's (gtk_application_set_accels_for_action), so
-// they work wherever the focus is. Escape is the exception: it goes back only when the
-// focused widget and its parents left it unhandled, so an entry or a pop-over that gives
-// Escape its own meaning keeps it.
+// they work wherever the focus is. A table entry's unhandled keys (Escape for back) are
+// the exception: they act only when the focused widget and its parents left them
+// unhandled, so an entry or a pop-over that gives Escape its own meaning keeps it.
 //
-// Every action starts disabled. The widget that performs it binds a handler with
-// ActionBinding and enables it while it can act (the home shell while it is shown, the
-// router host while there is a screen to go back to); a disabled action leaves its keys
-// to the focused widget.
+// Every action but win.shortcuts starts disabled. The widget that performs it binds a
+// handler with ActionBinding and enables it while it can act (the home shell while it is
+// shown, the router host while there is a screen to go back to); a disabled action
+// leaves its keys to the focused widget.
 #pragma once
 
 #include <giomm/simpleaction.h>
@@ -27,23 +19,25 @@
 
 #include <string>
 
+#include "core/ui/action_table.h"
+
 namespace orvane {
 
 namespace windowActions {
 
-inline constexpr const char* kSection = "section";  // parameter: the section's index
-inline constexpr const char* kSearch = "search";
 inline constexpr const char* kBack = "back";
 inline constexpr const char* kRefresh = "refresh";
-inline constexpr const char* kTextLarger = "text-larger";
-inline constexpr const char* kTextSmaller = "text-smaller";
-inline constexpr const char* kTextReset = "text-reset";
-inline constexpr const char* kSave = "save";
-inline constexpr const char* kOpenOriginal = "open-original";
-inline constexpr const char* kScroll = "scroll";  // parameter: pages down (negative: up)
+inline constexpr const char* kShortcuts = "shortcuts";
 
-// The action `name` of `window`'s "win" group; the group and the accelerators are set up
-// on first use. Null for a name that is not in the table.
+void addAppWideActions(ActionTable& table);
+
+// Adds the table's actions to `window`'s "win" group, the accelerators to its
+// application and the unhandled keys to the window; a window keeps the first table it
+// was given.
+void install(Gtk::Window& window, const ActionTable& table);
+
+// The action `name` of `window`'s "win" group; null for a name that is not in the table
+// or a window the table was not installed on.
 Glib::RefPtr<Gio::SimpleAction> find(Gtk::Window& window, const std::string& name);
 
 }  // namespace windowActions

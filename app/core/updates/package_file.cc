@@ -85,7 +85,7 @@ Task<void> PackageFile::close() {
   if (!file_) co_return;
   std::FILE* file = std::exchange(file_, nullptr);
   if (auto failure = co_await runOn(files_, &closeFile, file)) {
-    debugPrint(component::kUpdateInstaller, "chiusura file fallita: " + *failure);
+    debugPrint(kUpdateInstallerComponent, "chiusura file fallita: " + *failure);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/models/json_read.h"
 #include "core/updates/release_notes.h"
 #include "core/updates/semver.h"
 
@@ -50,27 +51,11 @@ bool isLowerHexDigest(const std::string& text) {
   return true;
 }
 
-// The text at `key`, or none when it is missing or of another kind.
-std::optional<std::string> textAt(const nlohmann::json& object, const char* key) {
-  auto found = object.find(key);
-  if (found == object.end() || !found->is_string()) return std::nullopt;
-  return found->get<std::string>();
-}
-
-// An integer at `key` of at least `minimum`, or none.
-std::optional<std::int64_t> integerAt(const nlohmann::json& object, const char* key,
-                                      std::int64_t minimum) {
-  auto found = object.find(key);
-  if (found == object.end() || !found->is_number_integer()) return std::nullopt;
-  if (found->is_number_unsigned()) {
-    auto value = found->get<std::uint64_t>();
-    if (value > static_cast<std::uint64_t>(INT64_MAX)) return INT64_MAX;
-    return static_cast<std::int64_t>(value) >= minimum
-               ? std::optional(static_cast<std::int64_t>(value))
-               : std::nullopt;
-  }
-  auto value = found->get<std::int64_t>();
-  return value >= minimum ? std::optional(value) : std::nullopt;
+// An integer at `key` of at least 1, or none.
+std::optional<std::int64_t> positiveIntegerAt(const nlohmann::json& object, const char* key) {
+  auto value = lenientInteger(object, key);
+  if (!value || *value < 1) return std::nullopt;
+  return value;
 }
 
 struct InstallableFile {
@@ -81,12 +66,12 @@ struct InstallableFile {
 
 std::optional<InstallableFile> usableFile(const nlohmann::json& element) {
   if (!element.is_object()) return std::nullopt;
-  if (textAt(element, "platform") != "android" || textAt(element, "kind") != "apk") {
+  if (textOr(element, "platform") != "android" || textOr(element, "kind") != "apk") {
     return std::nullopt;
   }
-  auto url = textAt(element, "url");
-  auto size = integerAt(element, "size", 1);
-  auto sha256 = textAt(element, "sha256");
+  auto url = lenientText(element, "url");
+  auto size = positiveIntegerAt(element, "size");
+  auto sha256 = lenientText(element, "sha256");
   if (!url || !isHttpsAddress(trimmed(*url)) || !size || !sha256 || !isLowerHexDigest(*sha256)) {
     return std::nullopt;
   }
@@ -133,29 +118,27 @@ nlohmann::json decodeManifest(std::string_view manifest) {
 }
 
 ReleaseInfo parseManifest(const nlohmann::json& manifest, std::string_view installedVersion) {
-  auto schema = integerAt(manifest, "schema", 1);
+  auto schema = positiveIntegerAt(manifest, "schema");
   if (!schema) throw UpdateLookupError("Manifesto senza \"schema\" valido");
-  if (textAt(manifest, "app") != "orvane") {
+  if (textOr(manifest, "app") != "orvane") {
     throw UpdateLookupError("Manifesto non destinato a Orvane");
   }
   ReleaseInfo release;
-  release.version = std::string(trimmed(textAt(manifest, "version").value_or("")));
+  release.version = std::string(trimmed(textOr(manifest, "version")));
   if (!isPlainVersion(release.version)) {
     throw UpdateLookupError("Manifesto senza \"version\" valida");
   }
-  release.page = std::string(trimmed(textAt(manifest, "page").value_or("")));
+  release.page = std::string(trimmed(textOr(manifest, "page")));
   if (!isHttpsAddress(release.page)) throw UpdateLookupError("Manifesto senza \"page\" https");
 
-  release.notes = textAt(manifest, "notes").value_or("");
-  auto critical = manifest.find("critical");
-  auto minVersion = textAt(manifest, "min_version");
+  release.notes = textOr(manifest, "notes");
+  auto minVersion = lenientText(manifest, "min_version");
   release.critical =
-      (critical != manifest.end() && critical->is_boolean() && critical->get<bool>()) ||
-      (minVersion && isNewer(*minVersion, installedVersion));
+      readFlag(manifest, "critical") || (minVersion && isNewer(*minVersion, installedVersion));
 
-  auto files = manifest.find("files");
-  if (*schema != 1 || files == manifest.end() || !files->is_array()) return release;
-  for (const auto& element : *files) {
+  const nlohmann::json& files = member(manifest, "files");
+  if (*schema != 1 || !files.is_array()) return release;
+  for (const auto& element : files) {
     if (auto file = usableFile(element)) {
       release.url = file->url;
       release.size = file->size;

@@ -20,7 +20,7 @@ namespace {
 constexpr std::size_t kMaxPackageBytes = std::size_t{4} * 1024 * 1024 * 1024;
 
 void logDeleteFailure(const std::filesystem::path& path, const std::error_code& error) {
-  debugPrint(component::kUpdateInstaller,
+  debugPrint(kUpdateInstallerComponent,
              "impossibile cancellare " + path.string() + ": " + error.message());
 }
 
@@ -165,8 +165,7 @@ Task<DownloadedApk> UpdateInstaller::_download(std::shared_ptr<Core> core, Relea
     unexpected = std::string("altro): ") + caught.what();
   }
   if (unexpected) {
-    debugPrint(component::kUpdateInstaller, "download fallito (" + *unexpected,
-               currentStackTrace());
+    debugPrint(kUpdateInstallerComponent, "download fallito (" + *unexpected, currentStackTrace());
     failure = std::make_exception_ptr(UpdateInstallerException(kDownloadFailed));
   }
   co_await package->close();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "core/api/http_client.h"
 #include "core/async/task.h"
@@ -19,6 +20,9 @@
 #include "core/updates/update_bridge.h"
 
 namespace orvane {
+
+// The name that begins the diagnostic lines of an update's download and installation.
+inline constexpr std::string_view kUpdateInstallerComponent = "UpdateInstaller";
 
 inline constexpr const char* kDownloadFailed =
     "Download non riuscito. Controlla la connessione e riprova.";

@@ -14,13 +14,18 @@
 
 namespace orvane {
 
+// The names that begin this component's diagnostic lines.
+constexpr std::string_view kUpdateManagerComponent = "UpdateManager";
+constexpr std::string_view kUpdateClientComponent = "UpdateClient";
+
 namespace {
 
 Task<void> storeLastCheck(PreferencesStore* preferences, std::int64_t time) {
   try {
-    co_await preferences->setInt(kLastCheckKey, time);
+    Task<void> store = preferences->setInt(kLastCheckKey, time);
+    co_await std::move(store);
   } catch (const std::exception& failure) {
-    debugPrint(component::kUpdateManager,
+    debugPrint(kUpdateManagerComponent,
                std::string("impossibile salvare il controllo: ") + failure.what());
   }
 }
@@ -48,16 +53,17 @@ UpdateManager::UpdateManager(ServiceContainer& services)
 
 UpdateManager::UpdateManager(PreferencesStore* preferences, std::string currentVersion,
                              UpdateApi& api, bool supported, Clock now)
-    : preferences_(preferences),
+    : StateCell({.ignoredVersion =
+                     preferences ? preferences->getString(kIgnoredVersionKey) : std::nullopt}),
+      preferences_(preferences),
       api_(api),
       supported_(supported),
       currentVersion_(std::move(currentVersion)),
-      now_(std::move(now)) {
-  if (preferences_) ignoredVersion_ = preferences_->getString(kIgnoredVersionKey);
-}
+      now_(std::move(now)) {}
 
 bool UpdateManager::isIgnored(const std::string& version) const {
-  return ignoredVersion_ && !ignoredVersion_->empty() && !isNewer(version, *ignoredVersion_);
+  const std::optional<std::string>& ignored = ignoredVersion();
+  return ignored && !ignored->empty() && !isNewer(version, *ignored);
 }
 
 bool UpdateManager::_isOffered(const std::optional<ReleaseInfo>& release) const {
@@ -74,10 +80,11 @@ bool UpdateManager::_checkedRecently() const {
 
 Task<bool> UpdateManager::_lookUp(std::optional<ReleaseInfo>& release) {
   try {
-    release = co_await api_.fetchLatestRelease();
+    Task<std::optional<ReleaseInfo>> lookup = api_.fetchLatestRelease();
+    release = co_await std::move(lookup);
     co_return true;
   } catch (const std::exception& failure) {
-    debugPrint(component::kUpdateClient,
+    debugPrint(kUpdateClientComponent,
                std::string("controllo aggiornamenti fallito: ") + failure.what(),
                currentStackTrace());
   }
@@ -85,18 +92,19 @@ Task<bool> UpdateManager::_lookUp(std::optional<ReleaseInfo>& release) {
 }
 
 Task<void> UpdateManager::checkOnStartup() {
-  if (!supported_ || isChecking_) co_return;
+  if (!supported_ || isChecking()) co_return;
   if (trimmed(currentVersion_).empty() || _checkedRecently()) co_return;
-  auto alive = lifetime_.token();
-  isChecking_ = true;
+  auto alive = lifetime();
+  // Silent: the settings' check entry does not spin for it.
+  updateQuietly([](UpdateOffer& offer) { offer.isChecking = true; });
   std::optional<ReleaseInfo> release;
-  co_await _lookUp(release);
+  Task<bool> lookUp = _lookUp(release);
+  co_await std::move(lookUp);
   if (!alive) co_return;
-  isChecking_ = false;
+  updateQuietly([](UpdateOffer& offer) { offer.isChecking = false; });
   saveLastCheck();
   if (_isOffered(release)) {
-    available_ = std::move(release);
-    changed_.emit();
+    update([&](UpdateOffer& offer) { offer.available = std::move(release); });
   }
 }
 
@@ -104,33 +112,38 @@ Task<UpdateCheckResult> UpdateManager::checkNow() {
   if (!supported_ || trimmed(currentVersion_).empty()) {
     co_return UpdateCheckResult{UpdateCheckStatus::upToDate, std::nullopt};
   }
-  if (isChecking_) co_return UpdateCheckResult{UpdateCheckStatus::error, std::nullopt};
-  auto alive = lifetime_.token();
-  isChecking_ = true;
-  changed_.emit();
+  if (isChecking()) co_return UpdateCheckResult{UpdateCheckStatus::error, std::nullopt};
+  auto alive = lifetime();
+  update([](UpdateOffer& offer) { offer.isChecking = true; });
   std::optional<ReleaseInfo> release;
-  bool looked = co_await _lookUp(release);
+  Task<bool> lookUp = _lookUp(release);
+  bool looked = co_await std::move(lookUp);
   if (!alive) co_return UpdateCheckResult{UpdateCheckStatus::error, std::nullopt};
   UpdateCheckResult result{looked ? UpdateCheckStatus::upToDate : UpdateCheckStatus::error,
                            std::nullopt};
+  // An ignored version is still the answer to an explicit question; it is only not
+  // offered on the card.
+  const bool offered = _isOffered(release);
   if (release && isNewer(release->version, currentVersion_)) {
-    // An ignored version is still the answer to an explicit question; it is only not
-    // offered on the card.
-    if (_isOffered(release)) available_ = release;
-    result = UpdateCheckResult{UpdateCheckStatus::updateAvailable, std::move(release)};
+    result = UpdateCheckResult{UpdateCheckStatus::updateAvailable, release};
   }
-  isChecking_ = false;
   saveLastCheck();
-  changed_.emit();
+  update([&](UpdateOffer& offer) {
+    if (offered) offer.available = std::move(release);
+    offer.isChecking = false;
+  });
   co_return result;
 }
 
 void UpdateManager::ignore() {
-  if (!available_ || available_->critical) return;
-  ignoredVersion_ = available_->version;
-  available_.reset();
-  if (preferences_) spawn(preferences_->setString(kIgnoredVersionKey, *ignoredVersion_));
-  changed_.emit();
+  if (!available() || available()->critical) return;
+  const std::string version = available()->version;
+  // Stored first, so that a watcher reading the preferences finds the version there.
+  if (preferences_) spawn(preferences_->setString(kIgnoredVersionKey, version));
+  update([&](UpdateOffer& offer) {
+    offer.ignoredVersion = version;
+    offer.available.reset();
+  });
 }
 
 void UpdateManager::saveLastCheck() {

@@ -9,15 +9,13 @@
 // while isChecking().
 #pragma once
 
-#include <sigc++/sigc++.h>
-
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "core/async/lifetime.h"
 #include "core/async/task.h"
+#include "core/state/state_cell.h"
 #include "core/updates/release_info.h"
 
 namespace orvane {
@@ -37,7 +35,14 @@ std::optional<std::string> readAppImagePath();
 // readAppImagePath(), read once.
 const std::optional<std::string>& appImagePath();
 
-class UpdateManager {
+// What the watchers of self-update show.
+struct UpdateOffer {
+  std::optional<ReleaseInfo> available;
+  std::optional<std::string> ignoredVersion;
+  bool isChecking = false;
+};
+
+class UpdateManager : public StateCell<UpdateOffer> {
  public:
   // Milliseconds since the Unix epoch.
   using Clock = std::function<std::int64_t()>;
@@ -49,17 +54,12 @@ class UpdateManager {
   // `preferences` may be null: then nothing is read or stored.
   UpdateManager(PreferencesStore* preferences, std::string currentVersion, UpdateApi& api,
                 bool supported = updatesSupported, Clock now = &systemNow);
-  UpdateManager(const UpdateManager&) = delete;
-  UpdateManager& operator=(const UpdateManager&) = delete;
 
   bool supported() const { return supported_; }
   const std::string& currentVersion() const { return currentVersion_; }
-  const std::optional<ReleaseInfo>& available() const { return available_; }
-  const std::optional<std::string>& ignoredVersion() const { return ignoredVersion_; }
-  bool isChecking() const { return isChecking_; }
-
-  // Emitted after every change that watchers show.
-  sigc::signal<void()>& signalChanged() { return changed_; }
+  const std::optional<ReleaseInfo>& available() const { return value().available; }
+  const std::optional<std::string>& ignoredVersion() const { return value().ignoredVersion; }
+  bool isChecking() const { return value().isChecking; }
 
   // The silent check: skipped while another runs, without a version, and within 24
   // hours of the last check. Failures end as a diagnostic line.
@@ -85,11 +85,6 @@ class UpdateManager {
   bool supported_;
   std::string currentVersion_;
   Clock now_;
-  std::optional<ReleaseInfo> available_;
-  std::optional<std::string> ignoredVersion_;
-  bool isChecking_ = false;
-  sigc::signal<void()> changed_;
-  Lifetime lifetime_;
 };
 
 }  // namespace orvane

@@ -9,24 +9,12 @@
 
 namespace orvane {
 
-// The names that begin the lines, one constant per component; each line starts with
-// exactly one of them, and messages carry no prefix of their own.
+// Each line starts with exactly one component's name, declared by the component that
+// prints it (kTokenStorageComponent in token_storage.cc, kReaderComponent in
+// reader_controller.h…); messages carry no prefix of their own. This is the program's
+// own, for start-up, preferences and background work.
 namespace component {
-inline constexpr std::string_view kOrvane = "Orvane";  // start-up, preferences, background work
-inline constexpr std::string_view kTokenStorage = "TokenStorage";
-inline constexpr std::string_view kApiClient = "ApiClient";
-inline constexpr std::string_view kExternalLinks = "ExternalLinks";
-inline constexpr std::string_view kTheme = "Theme";  // palette, stylesheets, colour scheme
-inline constexpr std::string_view kIcons = "Icons";
-inline constexpr std::string_view kFeed = "Feed";                  // the feed state
-inline constexpr std::string_view kSaved = "Saved";                // the saved articles
-inline constexpr std::string_view kReader = "Reader";              // the article reader
-inline constexpr std::string_view kBriefing = "Briefing";          // the morning briefing
-inline constexpr std::string_view kImages = "Images";              // image downloads and decoding
-inline constexpr std::string_view kUpdateClient = "UpdateClient";  // the release lookup
-inline constexpr std::string_view kUpdateManager = "UpdateManager";
-inline constexpr std::string_view kUpdateInstaller = "UpdateInstaller";
-inline constexpr std::string_view kUpdateCard = "UpdateCard";
+inline constexpr std::string_view kOrvane = "Orvane";
 }  // namespace component
 
 // Writes "<component>: <message>" on one line (line breaks in either become spaces).

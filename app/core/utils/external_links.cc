@@ -12,6 +12,9 @@
 #include "engine/platform.h"
 
 namespace orvane {
+
+// The name that begins this component's diagnostic lines.
+constexpr std::string_view kExternalLinksComponent = "ExternalLinks";
 namespace {
 
 enum class Verdict { invalid, refused, allowed };
@@ -114,12 +117,12 @@ Task<void> openExternalUrl(ServiceContainer& services, std::string url) {
 Task<UrlOpening> openExternalUrlReporting(ServiceContainer& services, std::string url) {
   Checked checked = check(url);
   if (checked.verdict == Verdict::invalid) {
-    debugPrint(component::kExternalLinks, "URL non valido: " + checked.shown);
+    debugPrint(kExternalLinksComponent, "URL non valido: " + checked.shown);
     co_return UrlOpening::invalid;
   }
   std::shared_ptr<engine::UrlLauncher> launcher = services.platform().urlLauncher;
   if (checked.verdict == Verdict::refused || !launcher) {
-    debugPrint(component::kExternalLinks, "impossibile aprire " + checked.shown);
+    debugPrint(kExternalLinksComponent, "impossibile aprire " + checked.shown);
     co_return UrlOpening::notOpened;
   }
 
@@ -138,10 +141,10 @@ Task<UrlOpening> openExternalUrlReporting(ServiceContainer& services, std::strin
   if (outcome.launched) co_return UrlOpening::opened;
   if (!outcome.error.empty()) {
     if (trace.empty()) trace = currentStackTrace();
-    debugPrint(component::kExternalLinks,
+    debugPrint(kExternalLinksComponent,
                "apertura di " + checked.shown + " fallita: " + outcome.error, trace);
   } else {
-    debugPrint(component::kExternalLinks, "impossibile aprire " + checked.shown);
+    debugPrint(kExternalLinksComponent, "impossibile aprire " + checked.shown);
   }
   co_return UrlOpening::notOpened;
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "core/models/json_read.h"
 #include "core/utils/diagnostics.h"
 #include "core/utils/glib_text.h"
 
@@ -84,27 +85,19 @@ Task<std::shared_ptr<PreferencesStore>> PreferencesStore::open(std::filesystem::
 }
 
 std::optional<std::string> PreferencesStore::getString(const std::string& key) const {
-  auto found = values_.find(key);
-  if (found == values_.end() || !found->is_string()) return std::nullopt;
-  return found->get<std::string>();
+  return lenientText(values_, key.c_str());
 }
 
 std::optional<double> PreferencesStore::getDouble(const std::string& key) const {
-  auto found = values_.find(key);
-  if (found == values_.end() || !found->is_number()) return std::nullopt;
-  return found->get<double>();
+  return lenientNumber(values_, key.c_str());
 }
 
 std::optional<long long> PreferencesStore::getInt(const std::string& key) const {
-  auto found = values_.find(key);
-  if (found == values_.end() || !found->is_number_integer()) return std::nullopt;
-  return found->get<long long>();
+  return lenientInteger(values_, key.c_str());
 }
 
 std::optional<bool> PreferencesStore::getBool(const std::string& key) const {
-  auto found = values_.find(key);
-  if (found == values_.end() || !found->is_boolean()) return std::nullopt;
-  return found->get<bool>();
+  return lenientFlag(values_, key.c_str());
 }
 
 // Not coroutines: the key is used before they return, and the change is in memory at

@@ -5,7 +5,6 @@
 
 #include "core/async/spawn.h"
 #include "core/router/router.h"
-#include "core/router/routes.h"
 #include "core/service_container.h"
 #include "core/ui/icons.h"
 #include "core/ui/image_loader.h"
@@ -16,6 +15,7 @@
 #include "features/article/reader_links.h"
 #include "features/article/reader_widgets.h"
 #include "features/cluster/cluster_section.h"
+#include "features/topics/topics_routes.h"
 
 namespace orvane {
 namespace {
@@ -79,7 +79,7 @@ ArticleColumn::ArticleColumn(ServiceContainer& services, ReaderController& reade
   body_.onLinkOpened([this](const std::string& address) { links_.openLink(address); });
   body_.onLinkRefused([](const std::string& address) {
     // Only the scheme: the rest of a refused address is nobody's business.
-    debugPrint(component::kReader,
+    debugPrint(kReaderComponent,
                "collegamento non aperto (schema " + address.substr(0, address.find(':')) + ")");
   });
   withoutText_.set_margin_top(20);
@@ -153,7 +153,7 @@ void ArticleColumn::showTopics(const std::vector<Topic>& topics) {
     auto chip = std::make_unique<Gtk::Button>();
     buildIconButton(*chip, "article_topic_" + topic.slug, icons::kTag, text, "chip");
     chip->signal_clicked().connect([this, slug = topic.slug, text] {
-      services_.get<Router>().push(Routes::topicFeed(slug, text));
+      services_.get<Router>().push(routes::topicFeed(slug, text));
     });
     appendToRow(topics_, *chip);
     chips_.push_back(std::move(chip));

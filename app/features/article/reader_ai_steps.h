@@ -9,6 +9,7 @@
 #include "core/async/task.h"
 #include "core/models/json_read.h"
 #include "core/utils/diagnostics.h"
+#include "features/article/reader_controller.h"
 
 namespace orvane {
 
@@ -29,7 +30,7 @@ inline Task<void> writeLocally(Task<void> write, std::string what) {
   try {
     co_await std::move(write);
   } catch (const std::exception& error) {
-    debugPrint(component::kReader, what + ": " + error.what());
+    debugPrint(kReaderComponent, what + ": " + error.what());
   }
 }
 

@@ -13,9 +13,9 @@
 #include "core/ui/transient_messages.h"
 #include "core/utils/diagnostics.h"
 #include "core/utils/preferences_store.h"
+#include "features/article/article_repository.h"
 #include "features/article/reader_ai_steps.h"
 #include "features/feed/feed_controller.h"
-#include "features/feed/feed_repository.h"
 #include "features/saved/saved_controller.h"
 
 namespace orvane {
@@ -29,36 +29,26 @@ Task<std::optional<Article>> storedArticle(AppDatabase& database, std::int64_t i
   try {
     co_return co_await database.articleById(id);
   } catch (const std::exception& error) {
-    debugPrint(component::kReader, std::string("lettura locale fallita: ") + error.what());
+    debugPrint(kReaderComponent, std::string("lettura locale fallita: ") + error.what());
   }
   co_return std::nullopt;
 }
 
 Task<void> storeTextScale(ServiceContainer& services, double scale) {
   try {
-    co_await services.preferences().setDouble(kTextScaleKey, scale);
+    Task<void> store = services.preferences().setDouble(kTextScaleKey, scale);
+    co_await std::move(store);
   } catch (const std::exception& error) {
-    debugPrint(component::kReader, std::string("scala del testo non salvata: ") + error.what());
+    debugPrint(kReaderComponent, std::string("scala del testo non salvata: ") + error.what());
   }
 }
 
 }  // namespace
 
 ReaderController::ReaderController(ServiceContainer& services, std::int64_t id)
-    : services_(services) {
-  state_.id = id;
+    : StateCell(ReaderState{.id = id}), services_(services) {
   spawn(restoreTextScale());
   spawn(load());
-}
-
-ReaderController::~ReaderController() {
-  state_.translationCancelled = true;
-  lifetime_.end();
-}
-
-void ReaderController::update(const std::function<void(ReaderState&)>& change) {
-  change(state_);
-  changed_.emit();
 }
 
 void ReaderController::showMessage(std::string text) {
@@ -66,9 +56,9 @@ void ReaderController::showMessage(std::string text) {
 }
 
 Task<void> ReaderController::load() {
-  const LifetimeToken shown = alive();
+  const LifetimeToken shown = lifetime();
   ServiceContainer& services = services_;
-  const std::int64_t id = state_.id;
+  const std::int64_t id = state().id;
   update([](ReaderState& state) {
     state.loading = true;
     state.error.reset();
@@ -77,7 +67,7 @@ Task<void> ReaderController::load() {
   std::optional<Article> article;
   std::optional<std::string> failure;
   try {
-    article = co_await services.get<FeedRepository>().fetchArticle(id);
+    article = co_await services.get<ArticleRepository>().fetchArticle(id);
   } catch (const ApiException& error) {
     failure = error.message();
   }
@@ -95,7 +85,9 @@ Task<void> ReaderController::load() {
     }
   }
   std::vector<Article> toKeep{*article};
-  co_await writeLocally(database.upsertArticles(std::move(toKeep)), "copia locale fallita");
+  Task<void> keep =
+      writeLocally(database.upsertArticles(std::move(toKeep)), "copia locale fallita");
+  co_await std::move(keep);
   std::optional<Article> stored = co_await storedArticle(database, article->id);
   if (!shown) co_return;
 
@@ -122,7 +114,7 @@ Task<void> ReaderController::restoreTextScale() {
   try {
     stored = services_.preferences().getDouble(kTextScaleKey);
   } catch (const std::exception& error) {
-    debugPrint(component::kReader, std::string("scala del testo illeggibile: ") + error.what());
+    debugPrint(kReaderComponent, std::string("scala del testo illeggibile: ") + error.what());
   }
   if (stored && std::isfinite(*stored)) {
     update([&](ReaderState& state) { state.textScale = clampTextScale(*stored); });
@@ -132,23 +124,23 @@ Task<void> ReaderController::restoreTextScale() {
 
 void ReaderController::changeTextScale(double delta) {
   // Kept to hundredths, so that steps of 0.1 land exactly on the limits.
-  const double scale = clampTextScale(std::round((state_.textScale + delta) * 100) / 100);
+  const double scale = clampTextScale(std::round((state().textScale + delta) * 100) / 100);
   update([&](ReaderState& state) { state.textScale = scale; });
   spawn(storeTextScale(services_, scale));
 }
 
 void ReaderController::resetTextScale() {
-  changeTextScale(1.0 - state_.textScale);
+  changeTextScale(1.0 - state().textScale);
 }
 
 Task<void> ReaderController::toggleSaved() {
-  if (!state_.article) co_return;
-  const LifetimeToken shown = alive();
-  const bool previous = state_.saved;
+  if (!state().article) co_return;
+  const LifetimeToken shown = lifetime();
+  const bool previous = state().saved;
   const bool wanted = !previous;
   update([&](ReaderState& state) { state.saved = wanted; });
 
-  const Article article = *state_.article;
+  const Article article = *state().article;
   SavedController& saved = services_.get<SavedController>();
   std::optional<std::string> failure;
   try {

@@ -10,33 +10,28 @@
 // Transient messages go to the container's TransientMessages.
 #pragma once
 
-#include <sigc++/sigc++.h>
-
 #include <cstdint>
-#include <functional>
 #include <string>
+#include <string_view>
 
-#include "core/async/lifetime.h"
 #include "core/async/task.h"
 #include "core/models/translation.h"
+#include "core/state/state_cell.h"
 #include "features/article/reader_state.h"
 
 namespace orvane {
 
+// The name that begins the diagnostic lines of the article reader.
+inline constexpr std::string_view kReaderComponent = "Reader";
+
 class ServiceContainer;
 
-class ReaderController {
+class ReaderController : public StateCell<ReaderState> {
  public:
   // Starts restoreTextScale() and load() side by side.
   ReaderController(ServiceContainer& services, std::int64_t id);
-  // Marks a running translation cancelled; nothing in flight touches the state after.
-  ~ReaderController();
-  ReaderController(const ReaderController&) = delete;
-  ReaderController& operator=(const ReaderController&) = delete;
 
-  const ReaderState& state() const { return state_; }
-  // Emitted after every change of state().
-  sigc::signal<void()>& signalChanged() { return changed_; }
+  const ReaderState& state() const { return value(); }
 
   // Loads or reloads the article: the service's copy, else the stored one.
   Task<void> load();
@@ -60,16 +55,9 @@ class ReaderController {
   Task<void> requestDeepDive();
 
  private:
-  // Applies `change` to the state and emits signalChanged().
-  void update(const std::function<void(ReaderState&)>& change);
   void showMessage(std::string text);
-  // Whether the screen is still shown; checked after every wait.
-  LifetimeToken alive() const { return lifetime_.token(); }
 
   ServiceContainer& services_;
-  ReaderState state_;
-  sigc::signal<void()> changed_;
-  Lifetime lifetime_;
 };
 
 // The messages of a failed translation step and of a failed deep-dive request, chosen by

@@ -6,9 +6,9 @@
 #include "core/api/api_exception.h"
 #include "core/db/app_database.h"
 #include "core/service_container.h"
+#include "features/article/article_repository.h"
 #include "features/article/reader_ai_steps.h"
 #include "features/article/reader_controller.h"
-#include "features/feed/feed_repository.h"
 
 namespace orvane {
 
@@ -20,11 +20,11 @@ constexpr const char* kDeepDiveFailed =
 }  // namespace
 
 Task<void> ReaderController::requestDeepDive() {
-  if (!state_.article || state_.deepDiveLoading) co_return;
-  const LifetimeToken shown = alive();
-  FeedRepository& repository = services_.get<FeedRepository>();
+  if (!state().article || state().deepDiveLoading) co_return;
+  const LifetimeToken shown = lifetime();
+  ArticleRepository& repository = services_.get<ArticleRepository>();
   AppDatabase& database = services_.get<AppDatabase>();
-  const std::int64_t articleId = state_.article->id;
+  const std::int64_t articleId = state().article->id;
   update([](ReaderState& state) {
     state.deepDiveLoading = true;
     state.deepDiveError.reset();
@@ -33,13 +33,16 @@ Task<void> ReaderController::requestDeepDive() {
   std::optional<DeepDive> deepDive;
   std::optional<std::string> failure;
   try {
-    deepDive = co_await readableAnswer(repository.requestDeepDive(articleId));
+    Task<DeepDive> request = readableAnswer(repository.requestDeepDive(articleId));
+    deepDive = co_await std::move(request);
   } catch (const ApiException& error) {
     failure = deepDiveFailureMessage(error.statusCode(), error.message());
   }
-  if (deepDive)
-    co_await writeLocally(database.saveDeepDive(articleId, *deepDive),
-                          "approfondimento non salvato");
+  if (deepDive) {
+    Task<void> save =
+        writeLocally(database.saveDeepDive(articleId, *deepDive), "approfondimento non salvato");
+    co_await std::move(save);
+  }
   if (!shown) co_return;
   update([&](ReaderState& state) {
     state.deepDiveLoading = false;

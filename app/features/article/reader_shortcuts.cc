@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "features/article/reader_actions.h"
+
 namespace orvane {
 namespace {
 
@@ -30,18 +32,18 @@ void ReaderShortcuts::bind() {
   auto* window = dynamic_cast<Gtk::Window*>(screen_.get_toplevel());
   if (window == nullptr) return;
   const std::pair<const char*, std::function<void()>*> actions[] = {
-      {windowActions::kTextLarger, &handlers_.larger},
-      {windowActions::kTextSmaller, &handlers_.smaller},
-      {windowActions::kTextReset, &handlers_.reset},
-      {windowActions::kSave, &handlers_.save},
-      {windowActions::kOpenOriginal, &handlers_.openOriginal},
+      {readerActions::kTextLarger, &handlers_.larger},
+      {readerActions::kTextSmaller, &handlers_.smaller},
+      {readerActions::kTextReset, &handlers_.reset},
+      {readerActions::kSave, &handlers_.save},
+      {readerActions::kOpenOriginal, &handlers_.openOriginal},
   };
   for (const auto& [name, handler] : actions) {
     articleActions_.emplace_back(*window, name,
                                  [handler](const Glib::VariantBase&) { (*handler)(); });
     articleActions_.back().setEnabled(articleShown_);
   }
-  scroll_ = ActionBinding(*window, windowActions::kScroll, [this](const Glib::VariantBase& pages) {
+  scroll_ = ActionBinding(*window, readerActions::kScroll, [this](const Glib::VariantBase& pages) {
     handlers_.scroll(Glib::VariantBase::cast_dynamic<Glib::Variant<int>>(pages).get());
   });
   focusChanged_ =

@@ -1,4 +1,4 @@
-// The reader's window actions (window_actions.h), bound while its screen is shown: text
+// The reader's window actions (reader_actions.h), bound while its screen is shown: text
 // size, save, the original page and scrolling the column by a page. Scrolling is left to
 // the focused widget while that is an entry or a button, so that Space still types or
 // presses it; Page Up and Page Down then reach the scrolled column's own keys.

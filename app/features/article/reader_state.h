@@ -32,7 +32,6 @@ struct ReaderState {
   bool translating = false;
   std::optional<std::string> translationError;
   bool showTranslation = true;
-  bool translationCancelled = false;
 };
 
 // Whether the article has a full text to show: the flag and a non-empty content.

@@ -6,9 +6,9 @@
 #include "core/api/api_exception.h"
 #include "core/db/app_database.h"
 #include "core/service_container.h"
+#include "features/article/article_repository.h"
 #include "features/article/reader_ai_steps.h"
 #include "features/article/reader_controller.h"
-#include "features/feed/feed_repository.h"
 
 namespace orvane {
 
@@ -19,11 +19,10 @@ constexpr const char* kTranslationFailed = "Non è stato possibile tradurre l'ar
 }  // namespace
 
 Task<void> ReaderController::translateAll() {
-  if (!state_.article || state_.translating) co_return;
-  const LifetimeToken shown = alive();
-  FeedRepository& repository = services_.get<FeedRepository>();
-  const std::int64_t articleId = state_.article->id;
-  state_.translationCancelled = false;
+  if (!state().article || state().translating) co_return;
+  const LifetimeToken shown = lifetime();
+  ArticleRepository& repository = services_.get<ArticleRepository>();
+  const std::int64_t articleId = state().article->id;
   update([](ReaderState& state) {
     state.translating = true;
     state.translationError.reset();
@@ -33,7 +32,8 @@ Task<void> ReaderController::translateAll() {
   std::optional<TranslationPage> page;
   std::optional<std::string> failure;
   try {
-    page = co_await readableAnswer(repository.fetchTranslation(articleId));
+    Task<TranslationPage> request = readableAnswer(repository.fetchTranslation(articleId));
+    page = co_await std::move(request);
   } catch (const ApiException& error) {
     failure = translationFailureMessage(error.statusCode(), error.message());
   }
@@ -46,36 +46,37 @@ Task<void> ReaderController::translateAll() {
     }
     co_return;
   }
-  if (!shown || state_.translationCancelled) co_return;
+  if (!shown) co_return;
   update([&](ReaderState& state) { state.translation = page; });
-  co_await translateMissing(articleId, std::move(*page));
+  Task<void> chunks = translateMissing(articleId, std::move(*page));
+  co_await std::move(chunks);
 }
 
 Task<void> ReaderController::translateMissing(std::int64_t articleId, TranslationPage page) {
-  const LifetimeToken shown = alive();
-  FeedRepository& repository = services_.get<FeedRepository>();
+  const LifetimeToken shown = lifetime();
+  ArticleRepository& repository = services_.get<ArticleRepository>();
   AppDatabase& database = services_.get<AppDatabase>();
-  // `this` may only be read while the screen is shown.
-  auto running = [&] { return shown && !state_.translationCancelled; };
 
   TranslationPage current = page;
   std::optional<std::string> failure;
   for (const TranslationChunk& chunk : page.chunks) {
     if (chunk.html) continue;
-    if (!running()) co_return;
+    if (!shown) co_return;
     std::string html;
     try {
       html = co_await repository.translateChunk(articleId, static_cast<int>(chunk.index));
     } catch (const ApiException& error) {
       failure = translationFailureMessage(error.statusCode(), error.message());
     }
-    if (!running()) co_return;
+    if (!shown) co_return;
     if (failure) break;
     current = current.withTranslatedChunk(chunk.index, html);
     update([&](ReaderState& state) { state.translation = current; });
-    co_await writeLocally(database.saveTranslation(articleId, current), "traduzione non salvata");
+    Task<void> save =
+        writeLocally(database.saveTranslation(articleId, current), "traduzione non salvata");
+    co_await std::move(save);
   }
-  if (!running()) co_return;
+  if (!shown) co_return;
   update([&](ReaderState& state) {
     state.translating = false;
     if (failure) state.translationError = failure;

@@ -5,7 +5,7 @@
 
 namespace orvane {
 
-void addAuthScreens(ScreenRegistry& screens) {
+void addAuthRoutes(ScreenRegistry& screens) {
   screens.add("/login", [](ServiceContainer& services, const RouteMatch&) {
     return std::make_unique<LoginScreen>(services);
   });

@@ -5,6 +5,6 @@
 
 namespace orvane {
 
-void addAuthScreens(ScreenRegistry& screens);
+void addAuthRoutes(ScreenRegistry& screens);
 
 }  // namespace orvane

@@ -4,11 +4,11 @@
 
 #include "core/api/api_exception.h"
 #include "core/router/router.h"
-#include "core/router/routes.h"
 #include "core/service_container.h"
 #include "core/ui/icons.h"
 #include "core/utils/time_texts_it.h"
 #include "features/briefing/briefing_archive_controller.h"
+#include "features/briefing/briefing_routes.h"
 #include "features/briefing/briefing_text.h"
 
 namespace orvane {
@@ -126,7 +126,7 @@ void BriefingArchiveScreen::showTiles(const std::vector<BriefingSummary>& summar
   for (const BriefingSummary& summary : summaries) {
     tiles_.push_back(makeTile(summary));
     const std::int64_t id = summary.id;
-    tiles_.back()->signal_clicked().connect([this, id] { router_.push(Routes::briefing(id)); });
+    tiles_.back()->signal_clicked().connect([this, id] { router_.push(routes::briefing(id)); });
     column_.pack_start(*tiles_.back(), Gtk::PACK_SHRINK);
   }
 }

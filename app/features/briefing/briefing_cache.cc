@@ -17,7 +17,7 @@ Task<void> BriefingCache::save(Briefing briefing) {
   try {
     co_await preferences_.setString(kKey, briefing.toJson().dump());
   } catch (const std::exception& error) {
-    debugPrint(component::kBriefing, std::string("copia locale non scritta: ") + error.what());
+    debugPrint(kBriefingComponent, std::string("copia locale non scritta: ") + error.what());
   }
 }
 
@@ -31,7 +31,7 @@ std::optional<Briefing> BriefingCache::load() const {
     if (briefing.id == 0 && briefing.title.empty()) return std::nullopt;
     return briefing;
   } catch (const std::exception& error) {
-    debugPrint(component::kBriefing, std::string("copia locale illeggibile: ") + error.what());
+    debugPrint(kBriefingComponent, std::string("copia locale illeggibile: ") + error.what());
     return std::nullopt;
   }
 }

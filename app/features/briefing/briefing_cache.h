@@ -3,11 +3,15 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "core/async/task.h"
 #include "core/models/briefing.h"
 
 namespace orvane {
+
+// The name that begins the diagnostic lines of the morning briefing.
+inline constexpr std::string_view kBriefingComponent = "Briefing";
 
 class PreferencesStore;
 class ServiceContainer;

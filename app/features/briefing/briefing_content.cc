@@ -2,11 +2,13 @@
 
 #include "content/article_parts.h"
 #include "core/router/router.h"
-#include "core/router/routes.h"
 #include "core/ui/icons.h"
 #include "core/ui/wrap_row.h"
 #include "core/utils/time_texts_it.h"
+#include "features/article/article_routes.h"
 #include "features/briefing/briefing_text.h"
+#include "features/cluster/cluster_routes.h"
+#include "features/topics/topics_routes.h"
 
 namespace orvane {
 namespace {
@@ -110,7 +112,7 @@ void BriefingContent::addTopItem(const BriefingTopItem& item, std::size_t positi
                     icons::kLayers, 18, "Copertura completa");
     const std::int64_t clusterId = *item.clusterId;
     coverage->signal_clicked().connect(
-        [this, clusterId] { router_.push(Routes::cluster(clusterId)); });
+        [this, clusterId] { router_.push(routes::cluster(clusterId)); });
     block->pack_start(*coverage, Gtk::PACK_SHRINK);
   }
   column_.pack_start(*block, Gtk::PACK_SHRINK);
@@ -123,7 +125,7 @@ void BriefingContent::addTopicItem(const BriefingTopicItem& item) {
   Gtk::Button& topic = chip(icons::kTag, item.displayLabel(), key);
   topic.get_style_context()->add_class("briefing-topic-chip");
   topic.set_halign(Gtk::ALIGN_START);
-  const std::string feed = Routes::topicFeed(item.slug, item.displayLabel());
+  const std::string feed = routes::topicFeed(item.slug, item.displayLabel());
   topic.signal_clicked().connect([this, feed] { router_.push(feed); });
   block->pack_start(topic, Gtk::PACK_SHRINK);
   block->pack_start(below(text(item.text, "briefing-body", 1.45), 6), Gtk::PACK_SHRINK);
@@ -155,7 +157,7 @@ void BriefingContent::addBriefRow(const BriefingBriefItem& item, std::size_t pos
     setAccessibleName(*button, item.text);
     const std::int64_t articleId = item.article->id;
     button->signal_clicked().connect(
-        [this, articleId] { router_.push(Routes::article(articleId)); });
+        [this, articleId] { router_.push(routes::article(articleId)); });
     shown = button;
   } else {
     row->get_style_context()->add_class("briefing-brief-row");
@@ -174,7 +176,7 @@ Gtk::Widget& BriefingContent::articleChips(const std::vector<BriefingArticle>& a
         chip(icons::kArticle, article.displaySource(), keyPrefix + std::to_string(article.id));
     if (!article.title.empty()) each.set_tooltip_text(article.title);
     const std::int64_t articleId = article.id;
-    each.signal_clicked().connect([this, articleId] { router_.push(Routes::article(articleId)); });
+    each.signal_clicked().connect([this, articleId] { router_.push(routes::article(articleId)); });
     row->add(each);
   }
   return *row;

@@ -5,6 +5,7 @@
 
 #include "core/service_container.h"
 #include "core/utils/diagnostics.h"
+#include "features/briefing/briefing_cache.h"
 #include "features/briefing/briefing_repository.h"
 
 namespace orvane {
@@ -27,9 +28,9 @@ Task<BriefingToday> BriefingTodayController::_fetch(BriefingRepository& reposito
   try {
     co_return co_await repository.fetchToday();
   } catch (const std::exception& error) {
-    debugPrint(component::kBriefing, std::string("briefing di oggi non letto: ") + error.what());
+    debugPrint(kBriefingComponent, std::string("briefing di oggi non letto: ") + error.what());
   } catch (...) {
-    debugPrint(component::kBriefing, "briefing di oggi non letto");
+    debugPrint(kBriefingComponent, "briefing di oggi non letto");
   }
   co_return BriefingToday{};
 }

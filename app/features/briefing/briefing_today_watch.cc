@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "core/service_container.h"
-#include "features/briefing/briefing_today_controller.h"
 
 namespace orvane {
 
@@ -23,28 +22,9 @@ void BriefingTodayHolder::discard() {
 }
 
 BriefingTodayWatch::BriefingTodayWatch(BriefingTodayHolder& holder, std::function<void()> onChange)
-    : holder_(holder), onChange_(std::move(onChange)) {
-  holder_.signalDiscarded().connect(sigc::mem_fun(*this, &BriefingTodayWatch::onDiscarded));
-  follow();
-}
-
-BriefingTodayWatch::~BriefingTodayWatch() {
-  changed_.disconnect();
-}
-
-const AsyncValue<BriefingToday>& BriefingTodayWatch::value() const {
-  return controller_->value();
-}
-
-void BriefingTodayWatch::onDiscarded() {
-  follow();
-  onChange_();
-}
-
-void BriefingTodayWatch::follow() {
-  changed_.disconnect();
-  controller_ = &holder_.controller();
-  changed_ = controller_->signalChanged().connect([this] { onChange_(); });
-}
+    : HolderWatch(
+          holder.signalDiscarded(),
+          [&holder]() -> BriefingTodayController& { return holder.controller(); },
+          std::move(onChange)) {}
 
 }  // namespace orvane

@@ -10,12 +10,11 @@
 #include <functional>
 
 #include "core/async/task.h"
-#include "core/models/briefing.h"
-#include "core/state/async_value.h"
+#include "core/state/holder_watch.h"
+#include "features/briefing/briefing_today_controller.h"
 
 namespace orvane {
 
-class BriefingTodayController;
 class ServiceContainer;
 
 class BriefingTodayHolder {
@@ -37,23 +36,9 @@ class BriefingTodayHolder {
 
 // onChange runs after every change of today's state, and after a discard put a new
 // holder (loading) in place of the old one.
-class BriefingTodayWatch : public sigc::trackable {
+class BriefingTodayWatch : public HolderWatch<BriefingTodayController> {
  public:
   BriefingTodayWatch(BriefingTodayHolder& holder, std::function<void()> onChange);
-  ~BriefingTodayWatch();
-  BriefingTodayWatch(const BriefingTodayWatch&) = delete;
-  BriefingTodayWatch& operator=(const BriefingTodayWatch&) = delete;
-
-  const AsyncValue<BriefingToday>& value() const;
-
- private:
-  void follow();
-  void onDiscarded();
-
-  BriefingTodayHolder& holder_;
-  std::function<void()> onChange_;
-  BriefingTodayController* controller_ = nullptr;
-  sigc::connection changed_;
 };
 
 }  // namespace orvane

@@ -1,13 +1,11 @@
 // The shared page of each story cluster: one ClusterPageState per cluster id in the
 // container's keyed family, built on first use by the cluster screen or the reader's
-// section and loaded once by FeedRepository::fetchCluster. It changes only when
+// section and loaded once by ClusterRepository::fetchCluster. It changes only when
 // discarded ("Riprova"): ClusterPages drops it and tells every ClusterPageWatch, which
 // moves to the new page, so that the screen and the section of one id always show the
 // same state. Pages are discarded only through ClusterPages, never by the container's
 // discard directly, so that no watcher is left with a page that is gone.
 #pragma once
-
-#include <sigc++/sigc++.h>
 
 #include <cstdint>
 #include <exception>
@@ -16,6 +14,8 @@
 
 #include "core/api/api_exception.h"
 #include "core/models/feed_page.h"
+#include "core/state/holder_watch.h"
+#include "core/state/keyed_holders.h"
 #include "core/state/state_holder.h"
 
 namespace orvane {
@@ -29,46 +29,23 @@ class ClusterPageState : public StateHolder<ClusterPage> {
 };
 
 // The family's front: where the pages are found and discarded.
-class ClusterPages {
+class ClusterPages : public KeyedHolders<std::int64_t, ClusterPageState> {
  public:
-  explicit ClusterPages(ServiceContainer& services);
-
-  ClusterPageState& page(std::int64_t id);
-  // The next use of the page of `id` loads it afresh.
-  void discard(std::int64_t id);
-  // Every page goes (a new user's session).
-  void discardAll();
-
-  // Emitted after a discard, once the pages are gone.
-  sigc::signal<void()>& signalDiscarded() { return discarded_; }
-
- private:
-  ServiceContainer& services_;
-  sigc::signal<void()> discarded_;
+  using KeyedHolders::KeyedHolders;
 };
 
 // Follows the page of one id: onChange runs after every change of it, and when a
 // discard put a new page (loading) in its place.
-class ClusterPageWatch : public sigc::trackable {
+class ClusterPageWatch : public HolderWatch<ClusterPageState> {
  public:
   ClusterPageWatch(ClusterPages& pages, std::int64_t id, std::function<void()> onChange);
-  ~ClusterPageWatch();
-  ClusterPageWatch(const ClusterPageWatch&) = delete;
-  ClusterPageWatch& operator=(const ClusterPageWatch&) = delete;
 
-  const AsyncValue<ClusterPage>& value() const { return page_->value(); }
   // Discards the page, for every watcher of it.
   void retry();
 
  private:
-  void follow();
-  void onDiscarded();
-
   ClusterPages& pages_;
   std::int64_t id_;
-  std::function<void()> onChange_;
-  ClusterPageState* page_ = nullptr;
-  sigc::connection changed_;
 };
 
 // The ApiException inside `failure`, if it is one.

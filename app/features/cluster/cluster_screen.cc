@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/router/router.h"
-#include "core/router/routes.h"
 #include "core/service_container.h"
 #include "core/ui/icons.h"
 #include "core/ui/image_loader.h"
+#include "features/article/article_routes.h"
 
 namespace orvane {
 namespace {
@@ -25,7 +25,7 @@ ClusterScreen::ClusterScreen(ServiceContainer& services, std::int64_t id)
       emptyView_("cluster_empty", icons::kLayers, 48, "Copertura non disponibile",
                  "Gli altri articoli di questa notizia non sono più visibili."),
       rows_(services.get<ImageLoader>(), "cluster_article_",
-            [this](const Article& article) { router_.push(Routes::article(article.id)); }) {
+            [this](const Article& article) { router_.push(routes::article(article.id)); }) {
   set_name("cluster_screen");
   list_.set_name("cluster_list");
   list_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);

@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "core/router/router.h"
-#include "core/router/routes.h"
 #include "core/service_container.h"
 #include "core/ui/icons.h"
 #include "core/ui/image_loader.h"
+#include "features/article/article_routes.h"
 
 namespace orvane {
 
@@ -18,7 +18,7 @@ ClusterSection::ClusterSection(ServiceContainer& services, const ClusterRef& clu
           services.get<ImageLoader>(), cluster, AsyncValue<ClusterPage>::loading(), articleId,
           [this] { watch_->retry(); },
           [&router = services.get<Router>()](const Article& article) {
-            router.push(Routes::article(article.id));
+            router.push(routes::article(article.id));
           }) {
   watch_ = std::make_unique<ClusterPageWatch>(services.get<ClusterPages>(), cluster.id,
                                               [this] { setPageState(watch_->value()); });

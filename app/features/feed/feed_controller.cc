@@ -1,12 +1,12 @@
 #include "features/feed/feed_controller.h"
 
-#include <unordered_set>
 #include <utility>
 
 #include "core/api/api_exception.h"
 #include "core/db/app_database.h"
 #include "core/service_container.h"
 #include "core/utils/diagnostics.h"
+#include "features/article/article_repository.h"
 
 namespace orvane {
 
@@ -15,16 +15,18 @@ namespace {
 using Kind = FeedChange::Kind;
 
 void reportFailure(std::string_view step, const std::exception_ptr& failure) {
-  debugPrint(component::kFeed, std::string(step) + " non riuscito: " + failureText(failure));
+  debugPrint(kFeedComponent, std::string(step) + " non riuscito: " + failureText(failure));
 }
 
 }  // namespace
 
 FeedController::FeedController(ServiceContainer& services)
-    : FeedController(services.get<FeedRepository>(), services.get<AppDatabase>()) {}
+    : FeedController(services.get<FeedRepository>(), services.get<ArticleRepository>(),
+                     services.get<AppDatabase>()) {}
 
-FeedController::FeedController(FeedRepository& repository, AppDatabase& database)
-    : repository_(repository), database_(database) {
+FeedController::FeedController(FeedRepository& repository, ArticleRepository& articles,
+                               AppDatabase& database)
+    : repository_(repository), articles_(articles), database_(database) {
   spawn(_build());
 }
 
@@ -64,8 +66,11 @@ Task<void> FeedController::setCategory(std::optional<std::string> category) {
   const FeedState* shown = value().valueOrNull();
   if ((shown ? shown->category : std::nullopt) == category) co_return;
   std::optional<FeedState> previous;
-  // A next page still loading belongs to the list that the loading state replaces.
-  if (shown) previous = shown->copyWith({.isLoadingMore = false});
+  if (shown) {
+    // A next page still loading belongs to the list that the loading state replaces.
+    previous = *shown;
+    previous->isLoadingMore = false;
+  }
   LoadTicket ticket = beginLoad();
   _publish(AsyncValue<FeedState>::loading(), {});
   std::optional<PageOutcome> failed = co_await _loadFirstPage(ticket, std::move(category));
@@ -80,39 +85,30 @@ Task<void> FeedController::setCategory(std::optional<std::string> category) {
 
 Task<void> FeedController::loadMore() {
   const FeedState* shown = value().valueOrNull();
-  if (!shown || !shown->nextCursor || shown->isLoadingMore) co_return;
+  if (!shown || !shown->canLoadMore()) co_return;
   LifetimeToken alive = lifetime();
   const std::uint64_t list = listNumber_;
   FeedQuery nextPage;
   nextPage.cursor = shown->nextCursor;
   nextPage.category = shown->category;
-  _publish(AsyncValue<FeedState>::data(shown->copyWith({.isLoadingMore = true})),
-           {.kind = Kind::status});
+  FeedState loading = *shown;
+  loading.isLoadingMore = true;
+  _publish(AsyncValue<FeedState>::data(std::move(loading)), {.kind = Kind::status});
   PageOutcome outcome = co_await _fetch(std::move(nextPage));
   if (!alive || listNumber_ != list) co_return;
   // The same list as when the page was asked for, with any flags changed meanwhile.
-  const FeedState& current = value().value();
+  FeedState next = value().value();
   if (outcome.value) {
-    std::unordered_set<std::int64_t> listed;
-    for (const Article& article : current.items) listed.insert(article.id);
-    std::vector<Article> items = current.items;
-    const std::size_t firstNew = items.size();
-    for (Article& article : outcome.value->items) {
-      if (!listed.contains(article.id)) items.push_back(std::move(article));
-    }
-    const bool lastPage = !outcome.value->nextCursor;
-    FeedState next = current.copyWith({.items = std::move(items),
-                                       .nextCursor = std::move(outcome.value->nextCursor),
-                                       .clearNextCursor = lastPage,
-                                       .isLoadingMore = false,
-                                       .isOffline = false});
+    const std::size_t firstNew =
+        next.appendPage(std::move(outcome.value->items), std::move(outcome.value->nextCursor));
+    next.isOffline = false;
     _publish(AsyncValue<FeedState>::data(std::move(next)),
              {.kind = Kind::appended, .appendedFrom = firstNew});
     co_return;
   }
   // The cursor stays, so the next attempt asks for the same page.
-  _publish(AsyncValue<FeedState>::data(current.copyWith({.isLoadingMore = false})),
-           {.kind = Kind::status});
+  next.isLoadingMore = false;
+  _publish(AsyncValue<FeedState>::data(std::move(next)), {.kind = Kind::status});
   if (!isApiException(outcome.failure)) {
     reportFailure("caricamento della pagina successiva", outcome.failure);
     std::rethrow_exception(outcome.failure);
@@ -125,13 +121,12 @@ Task<void> FeedController::markRead(std::int64_t id) {
   try {
     co_await database_.markArticleRead(id);
   } catch (const std::exception& error) {
-    debugPrint(component::kFeed,
-               std::string("segno di lettura locale non scritto: ") + error.what());
+    debugPrint(kFeedComponent, std::string("segno di lettura locale non scritto: ") + error.what());
   }
   if (!alive) co_return;
   std::exception_ptr failure;
   try {
-    co_await repository_.markRead(id);
+    co_await articles_.markRead(id);
   } catch (const ApiException&) {
     // The local flag stays; the service learns it the next time the article is opened.
   } catch (...) {
@@ -153,7 +148,7 @@ Task<std::vector<Article>> FeedController::_localCopy() {
   try {
     local = co_await database_.cachedFeed();
   } catch (const std::exception& error) {
-    debugPrint(component::kFeed, std::string("copia locale non letta: ") + error.what());
+    debugPrint(kFeedComponent, std::string("copia locale non letta: ") + error.what());
   }
   co_return local;
 }
@@ -162,7 +157,7 @@ Task<void> FeedController::_cache(std::vector<Article> articles) {
   try {
     co_await database_.replaceCachedFeed(std::move(articles));
   } catch (const std::exception& error) {
-    debugPrint(component::kFeed, std::string("copia locale non scritta: ") + error.what());
+    debugPrint(kFeedComponent, std::string("copia locale non scritta: ") + error.what());
   }
 }
 
@@ -170,16 +165,15 @@ void FeedController::_patchFlags(std::int64_t id, std::optional<bool> isRead,
                                  std::optional<bool> isSaved) {
   const FeedState* shown = value().valueOrNull();
   if (!shown) return;
-  std::vector<Article> items = shown->items;
+  FeedState next = *shown;
   bool listed = false;
-  for (Article& article : items) {
+  for (Article& article : next.items) {
     if (article.id != id) continue;
     article = std::move(article).copyWith({.isRead = isRead, .isSaved = isSaved});
     listed = true;
   }
   if (!listed) return;
-  _publish(AsyncValue<FeedState>::data(shown->copyWith({.items = std::move(items)})),
-           {.kind = Kind::flags, .articleId = id});
+  _publish(AsyncValue<FeedState>::data(std::move(next)), {.kind = Kind::flags, .articleId = id});
 }
 
 Task<std::optional<FeedController::PageOutcome>> FeedController::_loadFirstPage(
@@ -205,7 +199,9 @@ Task<std::optional<FeedController::PageOutcome>> FeedController::_loadFirstPage(
 void FeedController::_showFailure(const FeedState* fallback, Kind kind,
                                   const PageOutcome& outcome) {
   if (fallback && !fallback->items.empty()) {
-    _publish(AsyncValue<FeedState>::data(fallback->copyWith({.isOffline = true})), {.kind = kind});
+    FeedState offline = *fallback;
+    offline.isOffline = true;
+    _publish(AsyncValue<FeedState>::data(std::move(offline)), {.kind = kind});
   } else {
     _publish(AsyncValue<FeedState>::error(outcome.failure, outcome.trace), {});
   }

@@ -16,6 +16,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/async/attempt.h"
@@ -26,7 +27,11 @@
 
 namespace orvane {
 
+// The name that begins the diagnostic lines of the feed state.
+inline constexpr std::string_view kFeedComponent = "Feed";
+
 class AppDatabase;
+class ArticleRepository;
 class ServiceContainer;
 
 struct FeedChange {
@@ -45,7 +50,7 @@ class FeedController : public StateHolder<FeedState> {
  public:
   // Starts the first load at once.
   explicit FeedController(ServiceContainer& services);
-  FeedController(FeedRepository& repository, AppDatabase& database);
+  FeedController(FeedRepository& repository, ArticleRepository& articles, AppDatabase& database);
 
   const FeedChange& lastChange() const { return lastChange_; }
 
@@ -79,6 +84,7 @@ class FeedController : public StateHolder<FeedState> {
   void _publish(AsyncValue<FeedState> next, FeedChange change);
 
   FeedRepository& repository_;
+  ArticleRepository& articles_;  // the read marks
   AppDatabase& database_;
   FeedChange lastChange_;
   // Counts the lists shown: a next page is appended only to the list it was asked for.

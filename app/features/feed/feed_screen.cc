@@ -8,14 +8,15 @@
 #include "core/async/spawn.h"
 #include "core/models/source.h"
 #include "core/router/router.h"
-#include "core/router/routes.h"
 #include "core/service_container.h"
 #include "core/ui/arrow_keys.h"
 #include "core/ui/image_loader.h"
 #include "core/ui/scroll_end.h"
 #include "core/utils/diagnostics.h"
+#include "features/article/article_routes.h"
 #include "features/briefing/briefing_card.h"
 #include "features/briefing/briefing_today_watch.h"
+#include "features/cluster/cluster_routes.h"
 #include "features/feed/feed_controller.h"
 #include "features/sources/sources_controller.h"
 
@@ -34,7 +35,7 @@ Task<void> awaitLogged(Task<void> work, const char* what) {
   } catch (...) {
     failure = "unknown failure";
   }
-  if (!failure.empty()) debugPrint(component::kFeed, std::string(what) + " failed: " + failure);
+  if (!failure.empty()) debugPrint(kFeedComponent, std::string(what) + " failed: " + failure);
 }
 
 // Runs both refreshes at the same time and completes when both have.
@@ -272,11 +273,11 @@ void FeedScreen::on_size_allocate(Gtk::Allocation& allocation) {
 }
 
 void FeedScreen::_openArticle(const Article& article) {
-  services_.get<Router>().push(Routes::article(article.id));
+  services_.get<Router>().push(routes::article(article.id));
 }
 
 void FeedScreen::_openCluster(const Article& article) {
-  if (article.cluster) services_.get<Router>().push(Routes::cluster(article.cluster->id));
+  if (article.cluster) services_.get<Router>().push(routes::cluster(article.cluster->id));
 }
 
 void FeedScreen::_onScroll() {

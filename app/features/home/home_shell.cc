@@ -6,6 +6,7 @@
 #include "core/service_container.h"
 #include "core/ui/icons.h"
 #include "features/home/foreground_checks.h"
+#include "features/home/home_actions.h"
 #include "features/home/per_user_state.h"
 
 namespace orvane {
@@ -145,10 +146,10 @@ void HomeShell::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
   window_ = toplevel->get_is_toplevel() ? dynamic_cast<Gtk::Window*>(toplevel) : nullptr;
   if (window_ == nullptr) return;
   sectionAction_ =
-      ActionBinding(*window_, windowActions::kSection, [this](const Glib::VariantBase& index) {
+      ActionBinding(*window_, homeActions::kSection, [this](const Glib::VariantBase& index) {
         select(Glib::VariantBase::cast_dynamic<Glib::Variant<int>>(index).get());
       });
-  searchAction_ = ActionBinding(*window_, windowActions::kSearch,
+  searchAction_ = ActionBinding(*window_, homeActions::kSearch,
                                 [this](const Glib::VariantBase&) { openSearch(); });
   enableActions(get_mapped());
   activeChanged_ = window_->property_is_active().signal_changed().connect(

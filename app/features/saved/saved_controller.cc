@@ -1,5 +1,6 @@
 #include "features/saved/saved_controller.h"
 
+#include <cstddef>
 #include <unordered_set>
 #include <utility>
 
@@ -8,19 +9,29 @@
 #include "core/service_container.h"
 #include "core/utils/diagnostics.h"
 #include "features/feed/feed_controller.h"
-#include "features/feed/feed_repository.h"
+#include "features/saved/saved_repository.h"
 
 namespace orvane {
+
+// The name that begins this component's diagnostic lines.
+constexpr std::string_view kSavedComponent = "Saved";
 
 namespace {
 
 void report(std::string_view what, const std::exception& error) {
-  debugPrint(component::kSaved, std::string(what) + ": " + error.what());
+  debugPrint(kSavedComponent, std::string(what) + ": " + error.what());
 }
 
 std::vector<Article> markedSaved(std::vector<Article> articles) {
   for (Article& article : articles) article.isSaved = true;
   return articles;
+}
+
+SavedState offlineList(std::vector<Article> local) {
+  SavedState list;
+  list.items = std::move(local);
+  list.isOffline = true;
+  return list;
 }
 
 std::vector<Article> without(const std::vector<Article>& articles, std::int64_t id) {
@@ -34,12 +45,12 @@ std::vector<Article> without(const std::vector<Article>& articles, std::int64_t 
 }  // namespace
 
 SavedController::SavedController(ServiceContainer& services)
-    : SavedController(services.get<FeedRepository>(), services.get<AppDatabase>(),
+    : SavedController(services.get<SavedRepository>(), services.get<AppDatabase>(),
                       [&services](std::int64_t id, bool isSaved) {
                         services.get<FeedController>().applyFlags(id, isSaved);
                       }) {}
 
-SavedController::SavedController(FeedRepository& repository, AppDatabase& database,
+SavedController::SavedController(SavedRepository& repository, AppDatabase& database,
                                  ApplyFlags applyFlags)
     : repository_(repository), database_(database), applyFlags_(std::move(applyFlags)) {
   spawn(_build());
@@ -55,7 +66,7 @@ Task<void> SavedController::_build() {
   }
   std::vector<Article> local = co_await _localList();
   if (!ticket) co_return;
-  publish(AsyncValue<SavedState>::data({.items = std::move(local), .isOffline = true}));
+  publish(AsyncValue<SavedState>::data(offlineList(std::move(local))));
 }
 
 Task<void> SavedController::refresh() {
@@ -71,13 +82,13 @@ Task<void> SavedController::refresh() {
     kept.isOffline = true;
     publish(AsyncValue<SavedState>::data(std::move(kept)));
   } else {
-    publish(AsyncValue<SavedState>::data({.items = std::move(local), .isOffline = true}));
+    publish(AsyncValue<SavedState>::data(offlineList(std::move(local))));
   }
 }
 
 Task<void> SavedController::loadMore() {
   const SavedState* shown = value().valueOrNull();
-  if (!shown || !shown->nextCursor || shown->isLoadingMore) co_return;
+  if (!shown || !shown->canLoadMore()) co_return;
   LifetimeToken alive = lifetime();
   const std::string cursor = *shown->nextCursor;
   SavedState loading = *shown;
@@ -87,23 +98,19 @@ Task<void> SavedController::loadMore() {
   if (!alive) co_return;
   // A list that a refresh replaced meanwhile is not continued.
   const SavedState* current = value().valueOrNull();
-  if (!current || !current->isLoadingMore || current->nextCursor != cursor) co_return;
+  if (!current || !current->awaitsPageAfter(cursor)) co_return;
   SavedState next = *current;
-  next.isLoadingMore = false;
   if (!outcome.value) {
     // The cursor stays, so the next attempt asks for the same page.
+    next.isLoadingMore = false;
     publish(AsyncValue<SavedState>::data(std::move(next)));
     if (!isApiException(outcome.failure)) std::rethrow_exception(outcome.failure);
     co_return;
   }
-  std::unordered_set<std::int64_t> listed;
-  for (const Article& article : next.items) listed.insert(article.id);
-  std::vector<Article> added;
-  for (Article& article : markedSaved(std::move(outcome.value->items))) {
-    if (listed.insert(article.id).second) added.push_back(std::move(article));
-  }
-  next.items.insert(next.items.end(), added.begin(), added.end());
-  next.nextCursor = std::move(outcome.value->nextCursor);
+  const std::size_t firstNew = next.appendPage(markedSaved(std::move(outcome.value->items)),
+                                               std::move(outcome.value->nextCursor));
+  std::vector<Article> added(next.items.begin() + static_cast<std::ptrdiff_t>(firstNew),
+                             next.items.end());
   next.isOffline = false;
   publish(AsyncValue<SavedState>::data(std::move(next)));
   spawn(_keepLocally(lifetime(), std::move(added)));
@@ -191,8 +198,9 @@ Task<std::vector<Article>> SavedController::_localList() {
 }
 
 void SavedController::_showPage(FeedPage page) {
-  SavedState fresh{.items = markedSaved(std::move(page.items)),
-                   .nextCursor = std::move(page.nextCursor)};
+  SavedState fresh;
+  fresh.items = markedSaved(std::move(page.items));
+  fresh.nextCursor = std::move(page.nextCursor);
   std::vector<Article> listed = fresh.items;
   publish(AsyncValue<SavedState>::data(std::move(fresh)));
   spawn(_keepLocally(lifetime(), std::move(listed)));

@@ -25,7 +25,7 @@
 namespace orvane {
 
 class AppDatabase;
-class FeedRepository;
+class SavedRepository;
 class ServiceContainer;
 
 class SavedController : public StateHolder<SavedState> {
@@ -35,7 +35,7 @@ class SavedController : public StateHolder<SavedState> {
 
   // Starts the first load at once.
   explicit SavedController(ServiceContainer& services);
-  SavedController(FeedRepository& repository, AppDatabase& database, ApplyFlags applyFlags);
+  SavedController(SavedRepository& repository, AppDatabase& database, ApplyFlags applyFlags);
 
   // The service's first page again; the list stays until the answer. Offline, the local
   // list, or the list shown marked offline when the local one is empty.
@@ -66,7 +66,7 @@ class SavedController : public StateHolder<SavedState> {
   void _showPage(FeedPage page);
   void _publishItems(std::vector<Article> items);
 
-  FeedRepository& repository_;
+  SavedRepository& repository_;
   AppDatabase& database_;
   ApplyFlags applyFlags_;
 };

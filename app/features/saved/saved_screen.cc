@@ -9,13 +9,13 @@
 #include "core/api/api_exception.h"
 #include "core/async/spawn.h"
 #include "core/router/router.h"
-#include "core/router/routes.h"
 #include "core/service_container.h"
 #include "core/ui/arrow_keys.h"
 #include "core/ui/icons.h"
 #include "core/ui/image_loader.h"
 #include "core/ui/scroll_end.h"
 #include "core/ui/transient_messages.h"
+#include "features/article/article_routes.h"
 #include "features/saved/saved_controller.h"
 
 namespace orvane {
@@ -139,7 +139,7 @@ void SavedScreen::addRow(const Article& article) {
   const std::int64_t id = article.id;
   auto tile = std::make_unique<ArticleListTile>(
       images_, article,
-      [this](const Article& a) { services_.get<Router>().push(Routes::article(a.id)); },
+      [this](const Article& a) { services_.get<Router>().push(routes::article(a.id)); },
       removeButton(id, [this, id] { remove(id); }));
   tile->set_name(rowKey(id));
   ArticleListTile* row = tile.get();

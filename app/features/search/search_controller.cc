@@ -1,13 +1,11 @@
 #include "features/search/search_controller.h"
 
 #include <exception>
-#include <unordered_set>
 #include <utility>
-#include <vector>
 
 #include "core/api/api_exception.h"
 #include "core/service_container.h"
-#include "features/feed/feed_repository.h"
+#include "features/search/search_repository.h"
 #include "text/unicode_text.h"
 
 namespace orvane {
@@ -24,9 +22,9 @@ SearchState searched(std::string query) {
 }  // namespace
 
 SearchController::SearchController(ServiceContainer& services)
-    : SearchController(services.get<FeedRepository>()) {}
+    : SearchController(services.get<SearchRepository>()) {}
 
-SearchController::SearchController(FeedRepository& repository)
+SearchController::SearchController(SearchRepository& repository)
     : StateHolder(AsyncValue<SearchState>::data(SearchState{})), repository_(repository) {}
 
 Task<void> SearchController::search(std::string text) {
@@ -54,15 +52,18 @@ Task<void> SearchController::search(std::string text) {
 
 Task<void> SearchController::loadMore() {
   const SearchState* shown = value().valueOrNull();
-  if (!shown || !shown->nextCursor || shown->isLoadingMore || !searchTicket_) co_return;
+  if (!shown || !shown->canLoadMore() || !searchTicket_) co_return;
   const LoadTicket ticket = *searchTicket_;
-  const SearchState before = *shown;
-  publish(AsyncValue<SearchState>::data(before.copyWith(true, {.clearError = true})));
+  SearchState results = *shown;
+  SearchState loading = results;
+  loading.isLoadingMore = true;
+  loading.error.reset();
+  publish(AsyncValue<SearchState>::data(std::move(loading)));
   std::optional<FeedPage> page;
   std::optional<std::string> failure;
   std::exception_ptr unexpected;
   try {
-    page = co_await repository_.search(before.query, before.nextCursor);
+    page = co_await repository_.search(results.query, results.nextCursor);
   } catch (const ApiException& error) {
     failure = error.message();
   } catch (...) {
@@ -72,21 +73,13 @@ Task<void> SearchController::loadMore() {
   if (!ticket) co_return;
   if (failure || unexpected) {
     // The cursor stays, so the next attempt asks for the same page.
-    publish(AsyncValue<SearchState>::data(before.copyWith(false, {.error = std::move(failure)})));
+    if (failure) results.error = std::move(failure);
+    publish(AsyncValue<SearchState>::data(std::move(results)));
     if (unexpected) std::rethrow_exception(unexpected);
     co_return;
   }
-  std::unordered_set<std::int64_t> listed;
-  for (const Article& article : before.items) listed.insert(article.id);
-  std::vector<Article> items = before.items;
-  for (Article& article : page->items) {
-    if (listed.insert(article.id).second) items.push_back(std::move(article));
-  }
-  const bool lastPage = !page->nextCursor;
-  publish(AsyncValue<SearchState>::data(
-      before.copyWith(false, {.items = std::move(items),
-                              .nextCursor = std::move(page->nextCursor),
-                              .clearNextCursor = lastPage})));
+  results.appendPage(std::move(page->items), std::move(page->nextCursor));
+  publish(AsyncValue<SearchState>::data(std::move(results)));
 }
 
 }  // namespace orvane

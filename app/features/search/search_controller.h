@@ -17,7 +17,7 @@
 
 namespace orvane {
 
-class FeedRepository;
+class SearchRepository;
 class ServiceContainer;
 
 class SearchController : public StateHolder<SearchState> {
@@ -26,7 +26,7 @@ class SearchController : public StateHolder<SearchState> {
   static constexpr std::size_t kMinQueryLength = 2;
 
   explicit SearchController(ServiceContainer& services);
-  explicit SearchController(FeedRepository& repository);
+  explicit SearchController(SearchRepository& repository);
 
   // The first page for `text`; a failure of the service becomes the state's error, any
   // other failure is raised.
@@ -35,7 +35,7 @@ class SearchController : public StateHolder<SearchState> {
   Task<void> loadMore();
 
  private:
-  FeedRepository& repository_;
+  SearchRepository& repository_;
   // The ticket of the newest search: stale once another search began.
   std::optional<LoadTicket> searchTicket_;
 };

@@ -8,12 +8,12 @@
 #include "core/api/api_exception.h"
 #include "core/async/spawn.h"
 #include "core/router/router.h"
-#include "core/router/routes.h"
 #include "core/service_container.h"
 #include "core/ui/arrow_keys.h"
 #include "core/ui/icons.h"
 #include "core/ui/image_loader.h"
 #include "core/ui/scroll_end.h"
+#include "features/article/article_routes.h"
 #include "features/search/search_controller.h"
 
 namespace orvane {
@@ -202,7 +202,7 @@ void SearchScreen::_openArticle(const Article& article) {
   auto row = std::find_if(rows_.begin(), rows_.end(),
                           [&](const auto& each) { return each->article().id == article.id; });
   if (row != rows_.end()) openedRow_ = static_cast<std::size_t>(row - rows_.begin());
-  services_.get<Router>().push(Routes::article(article.id));
+  services_.get<Router>().push(routes::article(article.id));
 }
 
 void SearchScreen::_onScroll() {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/api/api_client.h"
+#include "core/models/json_read.h"
 #include "core/service_container.h"
 
 namespace orvane {
@@ -13,14 +14,8 @@ SettingsRepository::SettingsRepository(ServiceContainer& services)
 SettingsRepository::SettingsRepository(ApiClient& api) : api_(api) {}
 
 UserSettings SettingsRepository::_parse(const nlohmann::json& body) {
-  if (!body.is_object()) return {};
-  if (auto settings = body.find("settings"); settings != body.end() && settings->is_object())
-    return UserSettings::fromJson(*settings);
-  if (auto user = body.find("user"); user != body.end() && user->is_object()) {
-    if (auto settings = user->find("settings"); settings != user->end() && settings->is_object())
-      return UserSettings::fromJson(*settings);
-  }
-  return {};
+  if (auto settings = readNested<UserSettings>(body, "settings")) return std::move(*settings);
+  return readNested<UserSettings>(member(body, "user"), "settings").value_or(UserSettings{});
 }
 
 Task<UserSettings> SettingsRepository::fetch() {

@@ -7,7 +7,6 @@
 #include "core/api/api_exception.h"
 #include "core/async/spawn.h"
 #include "core/router/router.h"
-#include "core/router/routes.h"
 #include "core/service_container.h"
 #include "core/ui/icons.h"
 #include "core/ui/transient_messages.h"
@@ -15,6 +14,7 @@
 #include "features/sources/add_source_sheet.h"
 #include "features/sources/remove_source_dialog.h"
 #include "features/sources/sources_controller.h"
+#include "features/sources/sources_routes.h"
 
 namespace orvane {
 namespace {
@@ -177,7 +177,7 @@ void SourcesScreen::openAddSheet() {
 }
 
 void SourcesScreen::openEdit(const Source& source) {
-  services_.get<Router>().push(Routes::sourceEdit(source.id));
+  services_.get<Router>().push(routes::sourceEdit(source.id));
 }
 
 void SourcesScreen::confirmDelete(const Source& source) {

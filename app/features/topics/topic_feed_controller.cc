@@ -1,6 +1,5 @@
 #include "features/topics/topic_feed_controller.h"
 
-#include <unordered_set>
 #include <utility>
 
 #include "core/api/api_exception.h"
@@ -12,17 +11,10 @@ namespace orvane {
 namespace {
 
 TopicFeedState firstPageState(FeedPage page) {
-  return {.items = std::move(page.items), .nextCursor = std::move(page.nextCursor)};
-}
-
-// `listed` followed by the articles of `page` that it lacks, in the page's order.
-std::vector<Article> appendedNew(std::vector<Article> listed, std::vector<Article> page) {
-  std::unordered_set<std::int64_t> ids;
-  for (const Article& article : listed) ids.insert(article.id);
-  for (Article& article : page) {
-    if (ids.insert(article.id).second) listed.push_back(std::move(article));
-  }
-  return listed;
+  TopicFeedState state;
+  state.items = std::move(page.items);
+  state.nextCursor = std::move(page.nextCursor);
+  return state;
 }
 
 }  // namespace
@@ -61,10 +53,12 @@ Task<void> TopicFeedController::refresh() {
 
 Task<void> TopicFeedController::loadMore() {
   const TopicFeedState* shown = value().valueOrNull();
-  if (shown == nullptr || !shown->nextCursor || shown->isLoadingMore) co_return;
+  if (shown == nullptr || !shown->canLoadMore()) co_return;
   LifetimeToken alive = lifetime();
   const std::string cursor = *shown->nextCursor;
-  publish(AsyncValue<TopicFeedState>::data(shown->copyWith({.isLoadingMore = true})));
+  TopicFeedState loading = *shown;
+  loading.isLoadingMore = true;
+  publish(AsyncValue<TopicFeedState>::data(std::move(loading)));
   std::optional<FeedPage> page;
   std::exception_ptr failure;
   try {
@@ -75,36 +69,17 @@ Task<void> TopicFeedController::loadMore() {
   if (!alive) co_return;
   // A list that a refresh replaced meanwhile is not continued.
   const TopicFeedState* current = value().valueOrNull();
-  if (current == nullptr || !current->isLoadingMore || current->nextCursor != cursor) co_return;
+  if (current == nullptr || !current->awaitsPageAfter(cursor)) co_return;
+  TopicFeedState next = *current;
   if (!page) {
     // The cursor stays, so the next attempt asks for the same page.
-    publish(AsyncValue<TopicFeedState>::data(current->copyWith({.isLoadingMore = false})));
+    next.isLoadingMore = false;
+    publish(AsyncValue<TopicFeedState>::data(std::move(next)));
     if (!isApiException(failure)) std::rethrow_exception(failure);
     co_return;
   }
-  const bool lastPage = !page->nextCursor;
-  std::vector<Article> items = appendedNew(current->items, std::move(page->items));
-  publish(
-      AsyncValue<TopicFeedState>::data(current->copyWith({.isLoadingMore = false,
-                                                          .items = std::move(items),
-                                                          .nextCursor = std::move(page->nextCursor),
-                                                          .clearNextCursor = lastPage})));
-}
-
-TopicFeeds::TopicFeeds(ServiceContainer& services) : services_(services) {}
-
-TopicFeedController& TopicFeeds::feed(const std::string& slug) {
-  return services_.get<TopicFeedController>(slug);
-}
-
-void TopicFeeds::discard(const std::string& slug) {
-  services_.discard<TopicFeedController>(slug);
-  discarded_.emit();
-}
-
-void TopicFeeds::discardAll() {
-  services_.discardFamily<TopicFeedController>();
-  discarded_.emit();
+  next.appendPage(std::move(page->items), std::move(page->nextCursor));
+  publish(AsyncValue<TopicFeedState>::data(std::move(next)));
 }
 
 }  // namespace orvane

@@ -7,13 +7,12 @@
 // when a discard ("Riprova", a new user's session) put a new one in its place.
 #pragma once
 
-#include <sigc++/sigc++.h>
-
 #include <optional>
 #include <string>
 
 #include "core/async/task.h"
 #include "core/models/feed_page.h"
+#include "core/state/keyed_holders.h"
 #include "core/state/state_holder.h"
 #include "features/topics/topic_feed_state.h"
 
@@ -45,22 +44,9 @@ class TopicFeedController : public StateHolder<TopicFeedState> {
   std::string slug_;
 };
 
-class TopicFeeds {
+class TopicFeeds : public KeyedHolders<std::string, TopicFeedController> {
  public:
-  explicit TopicFeeds(ServiceContainer& services);
-
-  TopicFeedController& feed(const std::string& slug);
-  // The next use of the slug's feed loads it afresh.
-  void discard(const std::string& slug);
-  // Every topic's feed goes (a new user's session).
-  void discardAll();
-
-  // Emitted after a discard, once the holders are gone.
-  sigc::signal<void()>& signalDiscarded() { return discarded_; }
-
- private:
-  ServiceContainer& services_;
-  sigc::signal<void()> discarded_;
+  using KeyedHolders::KeyedHolders;
 };
 
 }  // namespace orvane

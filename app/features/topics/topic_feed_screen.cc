@@ -8,12 +8,12 @@
 #include "core/api/api_exception.h"
 #include "core/async/spawn.h"
 #include "core/router/router.h"
-#include "core/router/routes.h"
 #include "core/service_container.h"
 #include "core/ui/icons.h"
 #include "core/ui/image_loader.h"
 #include "core/ui/scroll_end.h"
 #include "core/ui/transient_messages.h"
+#include "features/article/article_routes.h"
 #include "features/topics/topic_feed_controller.h"
 #include "features/topics/topics_controller.h"
 
@@ -97,7 +97,7 @@ TopicFeedScreen::~TopicFeedScreen() {
 }
 
 void TopicFeedScreen::followFeed() {
-  feed_ = &feeds_.feed(slug_);
+  feed_ = &feeds_.get(slug_);
   autoPagingPaused_ = false;
   feedChanged_ = feed_->signalChanged().connect([this] { onFeedChanged(); });
   onFeedChanged();
@@ -160,7 +160,7 @@ void TopicFeedScreen::showRows(const TopicFeedState& state) {
   for (std::size_t i = tiles_.size(); i < state.items.size(); ++i) {
     auto tile = std::make_unique<ArticleListTile>(
         images_, state.items[i],
-        [this](const Article& article) { router_.push(Routes::article(article.id)); });
+        [this](const Article& article) { router_.push(routes::article(article.id)); });
     tile->set_name("topic_article_" + std::to_string(state.items[i].id));
     tile->set_margin_bottom(kRowSpacing);
     rows_.pack_start(*tile, Gtk::PACK_SHRINK);

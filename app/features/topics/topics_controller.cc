@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/service_container.h"
-#include "features/feed/feed_repository.h"
+#include "features/topics/topics_repository.h"
 #include "text/unicode_text.h"
 
 namespace orvane {
@@ -34,9 +34,9 @@ std::vector<TopicCount> withTopicByLabel(std::vector<TopicCount> topics, TopicCo
 }  // namespace
 
 TopicsController::TopicsController(ServiceContainer& services)
-    : TopicsController(services.get<FeedRepository>()) {}
+    : TopicsController(services.get<TopicsRepository>()) {}
 
-TopicsController::TopicsController(FeedRepository& repository) : repository_(repository) {
+TopicsController::TopicsController(TopicsRepository& repository) : repository_(repository) {
   load(_fetch());
 }
 
@@ -57,7 +57,7 @@ Task<void> TopicsController::refresh() {
 
 Task<void> TopicsController::follow(std::string slug) {
   LifetimeToken alive = lifetime();
-  co_await repository_.followTopic(slug);
+  co_await repository_.follow(slug);
   if (!alive) co_return;
   const TopicsOverview* overview = _overviewToChange();
   if (overview == nullptr || overview->isFollowed(slug)) co_return;
@@ -73,7 +73,7 @@ Task<void> TopicsController::follow(std::string slug) {
 
 Task<void> TopicsController::unfollow(std::string slug) {
   LifetimeToken alive = lifetime();
-  co_await repository_.unfollowTopic(slug);
+  co_await repository_.unfollow(slug);
   if (!alive) co_return;
   const TopicsOverview* overview = _overviewToChange();
   if (overview == nullptr) co_return;

@@ -12,14 +12,14 @@
 
 namespace orvane {
 
-class FeedRepository;
+class TopicsRepository;
 class ServiceContainer;
 
 class TopicsController : public StateHolder<TopicsOverview> {
  public:
   // Starts the first load at once.
   explicit TopicsController(ServiceContainer& services);
-  explicit TopicsController(FeedRepository& repository);
+  explicit TopicsController(TopicsRepository& repository);
 
   // Loading, then the service's overview or its failure as the error state.
   Task<void> refresh();
@@ -37,7 +37,7 @@ class TopicsController : public StateHolder<TopicsOverview> {
   // none is loaded, when a reload of the whole overview starts instead.
   const TopicsOverview* _overviewToChange();
 
-  FeedRepository& repository_;
+  TopicsRepository& repository_;
 };
 
 }  // namespace orvane

@@ -6,11 +6,11 @@
 #include "core/api/api_exception.h"
 #include "core/async/spawn.h"
 #include "core/router/router.h"
-#include "core/router/routes.h"
 #include "core/service_container.h"
 #include "core/ui/icons.h"
 #include "core/ui/transient_messages.h"
 #include "features/topics/topics_controller.h"
+#include "features/topics/topics_routes.h"
 
 namespace orvane {
 
@@ -156,7 +156,7 @@ void TopicsScreen::restoreFocus(const std::string& key) {
 }
 
 void TopicsScreen::openTopic(const TopicCount& topic) {
-  router_.push(Routes::topicFeed(topic.slug, topic.displayLabel()));
+  router_.push(routes::topicFeed(topic.slug, topic.displayLabel()));
 }
 
 void TopicsScreen::follow(const TopicCount& topic) {

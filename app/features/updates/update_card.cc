@@ -18,6 +18,9 @@
 
 namespace orvane {
 
+// The name that begins this component's diagnostic lines.
+constexpr std::string_view kUpdateCardComponent = "UpdateCard";
+
 std::string sizeLabel(std::optional<std::int64_t> size) {
   if (!size || *size <= 0) return "";
   const long long megabytes =
@@ -65,12 +68,11 @@ std::optional<std::string> failureMessage(const std::exception_ptr& failure,
     return caught.message();
   } catch (const UpdateChannelUnavailable& caught) {
     // The bridge's own words, when it has some.
-    debugPrint(component::kUpdateCard, std::string("aggiornamento fallito: ") + caught.what(),
-               trace);
+    debugPrint(kUpdateCardComponent, std::string("aggiornamento fallito: ") + caught.what(), trace);
     return *caught.what() != '\0' ? caught.what() : kDownloadFailed;
   } catch (...) {
   }
-  debugPrint(component::kUpdateCard, "aggiornamento fallito: " + failureText(failure), trace);
+  debugPrint(kUpdateCardComponent, "aggiornamento fallito: " + failureText(failure), trace);
   return kDownloadFailed;
 }
 
@@ -255,7 +257,7 @@ Task<std::optional<bool>> UpdateCard::_canInstall() {
   LifetimeToken alive = lifetime_.token();
   Attempt<bool> asked = co_await attempt(installer_->canInstall());
   if (asked.value) co_return asked.value;
-  debugPrint(component::kUpdateCard, "permesso non leggibile: " + failureText(asked.failure),
+  debugPrint(kUpdateCardComponent, "permesso non leggibile: " + failureText(asked.failure),
              asked.trace);
   if (alive) {
     error_ = kDownloadFailed;

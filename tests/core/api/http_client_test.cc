@@ -11,6 +11,7 @@
 #include "core/api/http_test_server.h"
 #include "core/async/lifetime.h"
 #include "support/test_loop.h"
+#include "support/test_session.h"
 
 namespace orvane {
 namespace {
@@ -182,7 +183,7 @@ TEST(HttpClientTest, RedirectsKeepOrChangeTheMethodByTheirStatus) {
 
 TEST(HttpClientTest, OverHttpsRefusesADowngradeAndAnUntrustedCertificate) {
   testing::TestCertificate certificate;
-  if (!certificate.ready()) GTEST_SKIP() << "the openssl tool is needed for a test certificate";
+  ORVANE_REQUIRE(certificate.ready(), "the openssl tool, for a test certificate");
   HttpTestServer secure(certificate.certificate());
   HttpTestServer plain;
   secure.on("/ok", [](SoupServerMessage* message, const auto&) {

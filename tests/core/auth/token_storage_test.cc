@@ -49,10 +49,7 @@ std::string secretTool(const std::string& key) {
 class KeyringTokenStorageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::keyringRuns()) {
-      if (testing::inTestSession()) FAIL() << "the test session runs no gnome-keyring";
-      GTEST_SKIP() << "needs the private session with gnome-keyring";
-    }
+    ORVANE_REQUIRE(testing::keyringRuns(), "gnome-keyring on the session bus");
     runTask(TokenStorage(makeKeyringStorage()).clear());
   }
   void TearDown() override {

@@ -470,6 +470,38 @@ TEST_F(AppDatabaseTest, ChangesOfAnotherConnectionAreSeen) {
   EXPECT_EQ(storedIds(), std::vector<std::int64_t>{3});
 }
 
+// Another connection (another instance of the program) holding the write lock for a moment:
+// the store's write waits for it instead of failing.
+TEST_F(AppDatabaseTest, AWriteWaitsWhileAnotherConnectionHoldsTheLock) {
+  runTask(database.cachedFeed());  // the file and its tables exist
+  struct Holder {
+    Connection connection;
+    bool released = false;
+    std::string failure;
+  } holder{Connection(file)};
+  holder.connection.waitWhenBusy(std::chrono::seconds(10));
+  holder.connection.run("BEGIN IMMEDIATE");
+  auto write = testing::start(database.upsertArticles({article(1)}));
+  // Let go from the main loop: the write has been issued and waits on the store's thread.
+  g_timeout_add(
+      200,
+      +[](gpointer data) -> gboolean {
+        auto* holder = static_cast<Holder*>(data);
+        try {
+          holder->connection.run("COMMIT");
+        } catch (const DatabaseError& error) {
+          holder->failure = error.what();
+        }
+        holder->released = true;
+        return G_SOURCE_REMOVE;
+      },
+      &holder);
+  ASSERT_TRUE(testing::iterateUntil([&] { return write->done && holder.released; }));
+  EXPECT_EQ(holder.failure, "");
+  EXPECT_FALSE(write->error);
+  EXPECT_EQ(storedIds(), std::vector<std::int64_t>{1});
+}
+
 // Callers that interleave writes and reads: every read sees exactly the writes issued before
 // it, and every result arrives on the main thread.
 struct Journal {

@@ -240,12 +240,23 @@ TEST(JsonKindsTest, LenientReadersTakeTheirKindAndOtherwiseTheDefault) {
     std::string text;
     bool flag;
     std::vector<std::string> texts;
+    std::optional<std::int64_t> integer;
+    std::optional<double> number;
   };
+  const std::optional<std::int64_t> noInteger;
+  const std::optional<double> noNumber;
   const Case cases[] = {
-      {R"("abc")", "abc", true, {}}, {R"("")", "", true, {}},
-      {"false", "-", false, {}},     {"true", "-", true, {}},
-      {"12", "-", true, {}},         {"null", "-", true, {}},
-      {"{}", "-", true, {}},         {R"(["a", 1, null, "b", ["c"]])", "-", true, {"a", "b"}},
+      {R"("abc")", "abc", true, {}, noInteger, noNumber},
+      {R"("")", "", true, {}, noInteger, noNumber},
+      {"false", "-", false, {}, noInteger, noNumber},
+      {"true", "-", true, {}, noInteger, noNumber},
+      {"12", "-", true, {}, 12, 12.0},
+      {"-4", "-", true, {}, -4, -4.0},
+      {"12.5", "-", true, {}, noInteger, 12.5},
+      {"18446744073709551615", "-", true, {}, INT64_MAX, 18446744073709551615.0},
+      {"null", "-", true, {}, noInteger, noNumber},
+      {"{}", "-", true, {}, noInteger, noNumber},
+      {R"(["a", 1, null, "b", ["c"]])", "-", true, {"a", "b"}, noInteger, noNumber},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
@@ -253,12 +264,20 @@ TEST(JsonKindsTest, LenientReadersTakeTheirKindAndOtherwiseTheDefault) {
     EXPECT_EQ(textOr(object, "k", "-"), c.text);
     EXPECT_EQ(flagOr(object, "k", true), c.flag);
     EXPECT_EQ(readTextList(object, "k"), c.texts);
+    EXPECT_EQ(lenientInteger(object, "k"), c.integer);
+    EXPECT_EQ(lenientNumber(object, "k"), c.number);
+    // The optional text and flag are what textOr and flagOr fall back from.
+    EXPECT_EQ(lenientText(object, "k").has_value(), c.text != "-");
+    EXPECT_EQ(lenientFlag(object, "k").has_value(),
+              c.flag == false || c.value == std::string("true"));
   }
   // Not an object at all, or no such key.
   for (const json& object : {json::parse("[1]"), json::parse("3"), json::object()}) {
     EXPECT_EQ(textOr(object, "k", "-"), "-");
     EXPECT_TRUE(flagOr(object, "k", true));
     EXPECT_TRUE(readTextList(object, "k").empty());
+    EXPECT_FALSE(lenientText(object, "k") || lenientInteger(object, "k") ||
+                 lenientNumber(object, "k") || lenientFlag(object, "k"));
   }
 }
 

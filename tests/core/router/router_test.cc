@@ -1,16 +1,21 @@
-// The route table, the guard and the router's stack.
+// The routes the features declare, the guard and the router's stack.
 #include "core/router/router.h"
 
 #include <gtest/gtest.h>
 
+#include "app_screens.h"
 #include "core/api/api_client.h"
 #include "core/api/token_storage.h"
 #include "core/auth/auth_controller.h"
 #include "core/auth/auth_repository.h"
 #include "core/auth/widget_sync.h"
 #include "core/router/route_table.h"
-#include "core/router/routes.h"
 #include "core/service_container.h"
+#include "features/article/article_routes.h"
+#include "features/briefing/briefing_routes.h"
+#include "features/cluster/cluster_routes.h"
+#include "features/sources/sources_routes.h"
+#include "features/topics/topics_routes.h"
 #include "support/local_service.h"
 #include "support/test_loop.h"
 
@@ -19,6 +24,12 @@ namespace {
 
 using testing::iterateUntil;
 using testing::runTask;
+
+// The application's routes, as every feature added them.
+std::optional<RouteMatch> matchRoute(std::string_view location) {
+  static const ScreenRegistry screens = appScreens();
+  return screens.match(location);
+}
 
 TEST(GuardTest, KeepsEachStatusToItsScreens) {
   struct Case {
@@ -46,7 +57,7 @@ TEST(GuardTest, KeepsEachStatusToItsScreens) {
   }
 }
 
-TEST(RouteTableTest, MatchesInTableOrderWithParameters) {
+TEST(RouteTableTest, MatchesTheFeaturesPatternsWithParameters) {
   struct Case {
     const char* location;
     const char* pattern;  // null: no route
@@ -81,13 +92,22 @@ TEST(RouteTableTest, MatchesInTableOrderWithParameters) {
   EXPECT_EQ(matchRoute("/briefing/today")->queryValue("generate"), std::nullopt);
 }
 
+TEST(RouteTableTest, AFixedPathWinsOverAParameterWhateverTheOrderOfAdding) {
+  ScreenRegistry screens;
+  screens.add("/briefing/:id", {});
+  screens.add("/briefing/today", {});
+  EXPECT_EQ(screens.match("/briefing/today")->pattern, "/briefing/today");
+  EXPECT_EQ(screens.match("/briefing/3")->pattern, "/briefing/:id");
+  EXPECT_FALSE(screens.match("/briefing"));
+}
+
 TEST(RoutesTest, BuildsPathsWithEncodedParameters) {
-  EXPECT_EQ(Routes::article(12), "/article/12");
-  EXPECT_EQ(Routes::cluster(3), "/clusters/3");
-  EXPECT_EQ(Routes::sourceEdit(8), "/sources/8/edit");
-  EXPECT_EQ(Routes::briefing(7), "/briefing/7");
-  EXPECT_EQ(Routes::topicFeed("ai", ""), "/topics/ai");
-  EXPECT_EQ(Routes::topicFeed("ai", "Intelligenza artificiale"),
+  EXPECT_EQ(routes::article(12), "/article/12");
+  EXPECT_EQ(routes::cluster(3), "/clusters/3");
+  EXPECT_EQ(routes::sourceEdit(8), "/sources/8/edit");
+  EXPECT_EQ(routes::briefing(7), "/briefing/7");
+  EXPECT_EQ(routes::topicFeed("ai", ""), "/topics/ai");
+  EXPECT_EQ(routes::topicFeed("ai", "Intelligenza artificiale"),
             "/topics/ai?label=Intelligenza%20artificiale");
   EXPECT_EQ(matchRoute("/topics/")->text("slug"), "");
   // A "+" written in a query is a blank; an escaped one stays a plus sign.
@@ -105,7 +125,7 @@ TEST(RoutesTest, BuiltPathsLeadBackToTheirParameters) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    auto match = matchRoute(Routes::topicFeed(c.slug, c.label));
+    auto match = matchRoute(routes::topicFeed(c.slug, c.label));
     ASSERT_TRUE(match.has_value());
     EXPECT_EQ(match->pattern, "/topics/:slug");
     EXPECT_EQ(match->text("slug"), c.slug);

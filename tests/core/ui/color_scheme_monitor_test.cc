@@ -11,6 +11,7 @@
 
 #include "support/fake_portal.h"
 #include "support/test_loop.h"
+#include "support/test_session.h"
 
 namespace orvane {
 namespace {
@@ -31,7 +32,7 @@ class ColorSchemeMonitorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(kMemorySettings);
-    if (!haveSessionBus()) GTEST_SKIP() << "needs a private session bus";
+    ORVANE_REQUIRE(haveSessionBus(), "a private session bus");
   }
 };
 
@@ -99,7 +100,7 @@ TEST_F(ColorSchemeMonitorTest, WithoutPortalFallsBackToGSettings) {
   GSettingsSchema* schema = source != nullptr ? g_settings_schema_source_lookup(
                                                     source, "org.gnome.desktop.interface", TRUE)
                                               : nullptr;
-  if (schema == nullptr) GTEST_SKIP() << "org.gnome.desktop.interface is not installed";
+  ORVANE_REQUIRE(schema != nullptr, "the GSettings schema org.gnome.desktop.interface");
   g_settings_schema_unref(schema);
   auto desktop = Gio::Settings::create("org.gnome.desktop.interface");
 

@@ -10,6 +10,7 @@
 
 #include "core/ui/app_resources.h"
 #include "support/private_display.h"
+#include "support/test_session.h"
 
 namespace orvane {
 namespace {
@@ -53,7 +54,7 @@ Ink inkOf(const Glib::RefPtr<Gdk::Pixbuf>& pixbuf, int red, int green, int blue)
 }
 
 TEST(Icons, LoadThroughTheIconThemeAtEverySizeAndTakeTheColourGiven) {
-  if (!orvane::testing::haveDisplay()) GTEST_SKIP() << "needs a display";
+  ORVANE_REQUIRE(orvane::testing::haveDisplay(), "a display");
   installIcons();
   installIcons();
   auto theme = Gtk::IconTheme::get_default();

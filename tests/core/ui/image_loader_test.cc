@@ -8,6 +8,7 @@
 
 #include "core/ui/image_test_images.h"
 #include "support/private_display.h"
+#include "support/test_session.h"
 
 namespace orvane {
 namespace {
@@ -24,7 +25,7 @@ class ImageLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // Pixbufs reach the callers as gdkmm objects.
-    if (!testing::haveDisplay()) GTEST_SKIP() << "needs a display";
+    ORVANE_REQUIRE(testing::haveDisplay(), "a display");
   }
 
   ImageLoader& loader() {

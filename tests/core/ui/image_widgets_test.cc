@@ -10,6 +10,7 @@
 #include "core/ui/image_test_images.h"
 #include "core/ui/source_icon.h"
 #include "support/private_display.h"
+#include "support/test_session.h"
 #include "support/widget_driver.h"
 
 namespace orvane {
@@ -22,7 +23,7 @@ using State = ImageCanvas::State;
 class ImageWidgetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::haveDisplay()) GTEST_SKIP() << "needs a display";
+    ORVANE_REQUIRE(testing::haveDisplay(), "a display");
     installIcons();
     testing::serveBytes(server_, "/photo", testing::encodedImage(1200, 800, "jpeg"), "image/jpeg");
     testing::serveBytes(server_, "/icon", testing::encodedImage(64, 64));

@@ -7,6 +7,7 @@
 
 #include "support/private_display.h"
 #include "support/test_application.h"
+#include "support/test_session.h"
 #include "support/widget_driver.h"
 
 namespace orvane {
@@ -29,7 +30,7 @@ struct CountingScreen : Gtk::Box {
 };
 
 TEST(RefreshableList, F5RefreshesTheShownScreenWhateverALeavingScreensListDoes) {
-  if (!testing::haveDisplay()) GTEST_SKIP() << "needs a display";
+  ORVANE_REQUIRE(testing::haveDisplay(), "a display");
   Gtk::Window window;
   testing::joinTestApplication(window);
   Gtk::Box screens(Gtk::ORIENTATION_VERTICAL, 0);

@@ -17,6 +17,7 @@
 #include "core/ui/transient_messages.h"
 #include "palette_gen/tonal_scheme.h"
 #include "support/private_display.h"
+#include "support/test_session.h"
 #include "support/widget_driver.h"
 
 namespace orvane {
@@ -80,7 +81,7 @@ std::string accessibleName(Gtk::Widget& widget) {
 }
 
 TEST(Banners, ShowTheirTextsInTheirThemeColoursWithoutControls) {
-  if (!haveDisplay()) GTEST_SKIP() << "needs a display";
+  ORVANE_REQUIRE(haveDisplay(), "a display");
   installIcons();
   Gtk::Window window;
   window.set_default_size(480, 240);
@@ -172,7 +173,7 @@ struct BarWindow {
 };
 
 TEST(TransientMessageBar, ShowsTheNewestMessageAtTheBottomAndHidesAfterItsTime) {
-  if (!haveDisplay()) GTEST_SKIP() << "needs a display";
+  ORVANE_REQUIRE(haveDisplay(), "a display");
   ServiceContainer services;
   auto& messages = services.get<TransientMessages>();
   BarWindow ui(messages, 150ms);
@@ -206,7 +207,7 @@ TEST(TransientMessageBar, ShowsTheNewestMessageAtTheBottomAndHidesAfterItsTime) 
 }
 
 TEST(TransientMessageBar, ANewerMessageGetsItsOwnFullTime) {
-  if (!haveDisplay()) GTEST_SKIP() << "needs a display";
+  ORVANE_REQUIRE(haveDisplay(), "a display");
   ServiceContainer services;
   auto& messages = services.get<TransientMessages>();
   constexpr auto kDuration = 400ms;
@@ -247,7 +248,7 @@ TEST(TransientMessageBar, ANewerMessageGetsItsOwnFullTime) {
 }
 
 TEST(TransientMessageBar, IsReadableInBothThemes) {
-  if (!haveDisplay()) GTEST_SKIP() << "needs a display";
+  ORVANE_REQUIRE(haveDisplay(), "a display");
   ServiceContainer services;
   auto& messages = services.get<TransientMessages>();
   BarWindow ui(messages, TransientMessages::kDuration);

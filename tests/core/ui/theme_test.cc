@@ -11,6 +11,7 @@
 #include "palette_gen/tonal_scheme.h"
 #include "support/private_display.h"
 #include "support/test_loop.h"
+#include "support/test_session.h"
 
 namespace orvane {
 namespace {
@@ -127,7 +128,7 @@ TEST(ColorScheme, BothVariantsKeepTheSeedHueAndTheirBrightness) {
 }
 
 TEST(ThemeCss, ParsesWithoutErrorsInBothVariants) {
-  if (!haveDisplay()) GTEST_SKIP() << "needs a display";
+  ORVANE_REQUIRE(haveDisplay(), "a display");
   for (bool dark : {false, true}) {
     auto provider = Gtk::CssProvider::create();
     std::vector<std::string> problems;
@@ -155,7 +156,7 @@ std::uint32_t backgroundOf(Gtk::Widget& widget) {
 }
 
 TEST(ThemeController, ApplyChangesComputedBackgroundsAndGtkPreference) {
-  if (!haveDisplay()) GTEST_SKIP() << "needs a display";
+  ORVANE_REQUIRE(haveDisplay(), "a display");
   Gtk::Window window;
   Gtk::Box content(Gtk::ORIENTATION_VERTICAL);
   Gtk::Box card;
@@ -193,7 +194,7 @@ TEST(ThemeController, ApplyChangesComputedBackgroundsAndGtkPreference) {
 }
 
 TEST(ThemeController, RestoresTheDesktopPreferenceItOverrode) {
-  if (!haveDisplay()) GTEST_SKIP() << "needs a display";
+  ORVANE_REQUIRE(haveDisplay(), "a display");
   auto settings = Gtk::Settings::get_default();
   bool desktop = desktopPrefersDarkTheme(settings);
   {

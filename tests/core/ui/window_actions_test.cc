@@ -1,5 +1,6 @@
-// Window actions in a real window of an application: their accelerators, and what a
-// disabled action leaves to the focused widget.
+// Window actions in a real window of an application: their accelerators, the target of
+// a parameterised entry, the keys left to the focused widget first, and what a disabled
+// action leaves to it.
 #include "core/ui/window_actions.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +8,11 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "support/private_display.h"
 #include "support/test_application.h"
+#include "support/test_session.h"
 #include "support/widget_driver.h"
 
 namespace orvane {
@@ -18,7 +21,7 @@ namespace {
 using testing::pressKey;
 
 TEST(WindowActions, AcceleratorsRunTheBoundHandlerOnlyWhileItIsEnabled) {
-  if (!testing::haveDisplay()) GTEST_SKIP() << "needs a display";
+  ORVANE_REQUIRE(testing::haveDisplay(), "a display");
   Gtk::Window window;
   testing::joinTestApplication(window);
   Gtk::Entry entry;
@@ -48,7 +51,7 @@ TEST(WindowActions, AcceleratorsRunTheBoundHandlerOnlyWhileItIsEnabled) {
 }
 
 TEST(WindowActions, TheLaterBindingDecidesWhenAnEarlierOneOutlivesIt) {
-  if (!testing::haveDisplay()) GTEST_SKIP() << "needs a display";
+  ORVANE_REQUIRE(testing::haveDisplay(), "a display");
   Gtk::Window window;
   testing::joinTestApplication(window);
   window.show();
@@ -65,6 +68,42 @@ TEST(WindowActions, TheLaterBindingDecidesWhenAnEarlierOneOutlivesIt) {
   pressKey(window, GDK_KEY_F5);
   EXPECT_EQ(leaving, 0);
   EXPECT_EQ(arriving, 1);
+}
+
+TEST(WindowActions, ATableEntryPassesItsTargetAndItsUnhandledKeysYieldToTheFocus) {
+  ORVANE_REQUIRE(testing::haveDisplay(), "a display");
+  ActionTable table;
+  table.add({.action = "pick(2)",
+             .accelerators = {"<Primary>p"},
+             .title = "Scegli",
+             .section = shortcutSections::kGeneral,
+             .unhandledKeys = {"Delete"}});
+  Gtk::Window window;
+  testing::joinTestApplication(window, table);
+  Gtk::Entry entry;
+  entry.set_text("abc");
+  window.add(entry);
+  window.show_all();
+  entry.grab_focus();
+  entry.set_position(0);
+
+  std::vector<int> picked;
+  ActionBinding pick(window, "pick", [&picked](const Glib::VariantBase& target) {
+    picked.push_back(Glib::VariantBase::cast_dynamic<Glib::Variant<int>>(target).get());
+  });
+  pick.setEnabled(true);
+  pressKey(window, GDK_KEY_p, GDK_CONTROL_MASK);
+  EXPECT_EQ(picked, std::vector<int>{2});
+  // The entry takes Delete for itself while it has the focus.
+  pressKey(window, GDK_KEY_Delete);
+  EXPECT_EQ(entry.get_text(), "bc");
+  EXPECT_EQ(picked, std::vector<int>{2});
+  window.unset_focus();
+  pressKey(window, GDK_KEY_Delete);
+  EXPECT_EQ(picked, (std::vector<int>{2, 2}));
+  // Another table later does not replace the one the window has.
+  windowActions::install(window, ActionTable());
+  EXPECT_TRUE(windowActions::find(window, "pick"));
 }
 
 }  // namespace

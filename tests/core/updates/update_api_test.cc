@@ -125,6 +125,13 @@ TEST(UpdateApiTest, TheSignatureCoversTheExactBytes) {
          h.signature = other.sign(bytes);
        },
        "Firma del manifesto non valida"},
+      {"unsigned and not JSON either",
+       [&](ReleaseHost& h) {
+         ReleaseHost other;
+         h.manifest = "{\"schema\": 1,";
+         h.signature = other.sign(h.manifest);
+       },
+       "Firma del manifesto non valida"},
       {"63 bytes",
        [&](ReleaseHost& h) {
          h.manifest = bytes;

@@ -14,6 +14,7 @@
 #include "core/ui/article_image.h"
 #include "core/ui/image_test_images.h"
 #include "support/private_display.h"
+#include "support/test_session.h"
 #include "support/widget_driver.h"
 
 namespace orvane {
@@ -24,7 +25,7 @@ using testing::iterateUntil;
 class ArticleBodyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::haveDisplay()) GTEST_SKIP() << "needs a display";
+    ORVANE_REQUIRE(testing::haveDisplay(), "a display");
     testing::serveBytes(server_, "/photo", testing::encodedImage(1200, 600, "jpeg"), "image/jpeg");
     body_.onLinkOpened([this](const std::string& address) { opened_.push_back(address); });
     body_.onLinkRefused([this](const std::string& address) { refused_.push_back(address); });

@@ -20,7 +20,6 @@
 #include "core/auth/auth_controller.h"
 #include "core/db/app_database.h"
 #include "core/router/router.h"
-#include "core/router/routes.h"
 #include "core/service_container.h"
 #include "core/ui/article_image.h"
 #include "core/ui/status_views.h"
@@ -28,9 +27,10 @@
 #include "core/ui/window_actions.h"
 #include "core/utils/preferences_store.h"
 #include "features/article/article_body.h"
+#include "features/article/article_repository.h"
 #include "features/article/reader_links.h"
 #include "features/cluster/cluster_pages.h"
-#include "features/feed/feed_repository.h"
+#include "features/topics/topics_routes.h"
 #include "support/app_window_test.h"
 #include "support/recording_launcher.h"
 #include "support/temp_dir.h"
@@ -407,7 +407,7 @@ TEST_F(ArticleScreenTest, TheClusterSectionShowsOnlyForAStoryOfSeveralArticles) 
   answerNext(article);
   openLoaded(article["id"]);
   // One more answer of the service after the article: a cluster request would be counted.
-  runTask(services->get<FeedRepository>().fetchArticle(article["id"]));
+  runTask(services->get<ArticleRepository>().fetchArticle(article["id"]));
   EXPECT_EQ(findByKey(*window, "cluster_section", false), nullptr);
   EXPECT_EQ(service.requestCount("GET", clusterPath), 0);
 }
@@ -424,7 +424,7 @@ TEST_F(ArticleScreenTest, ClosingWhileLoadingShowsNothingAndMarksNothingRead) {
   // The late answer is still kept locally; only then would the reader have marked it read.
   ASSERT_TRUE(iterateUntil([&] { return runTask(database().articleById(id)).has_value(); }));
   runTask(database().articleById(id));
-  runTask(services->get<FeedRepository>().fetchArticle(id));
+  runTask(services->get<ArticleRepository>().fetchArticle(id));
   EXPECT_EQ(requests("POST", id, "/read"), 0);
   EXPECT_TRUE(messages.empty());
 }
@@ -435,9 +435,9 @@ TEST_F(ArticleScreenTest, ATopicChipOpensItsFeedWithTheLabelOrTheSlug) {
   answerNext(article);
   openLoaded(article["id"]);
   press("article_topic_clima");
-  EXPECT_EQ(services->get<Router>().current().location, Routes::topicFeed("clima", "clima"));
+  EXPECT_EQ(services->get<Router>().current().location, routes::topicFeed("clima", "clima"));
   press("article_topic_laghi");
-  EXPECT_EQ(services->get<Router>().current().location, Routes::topicFeed("laghi", "Laghi"));
+  EXPECT_EQ(services->get<Router>().current().location, routes::topicFeed("laghi", "Laghi"));
 }
 
 TEST_F(ArticleScreenTest, TheKeyboardSizesSavesOpensScrollsAndGoesBack) {

@@ -13,6 +13,7 @@
 
 #include "core/ui/icons.h"
 #include "support/private_display.h"
+#include "support/test_session.h"
 #include "support/widget_driver.h"
 
 namespace orvane {
@@ -43,7 +44,7 @@ using Texts = std::vector<std::string>;
 class ReaderCardsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::haveDisplay()) GTEST_SKIP() << "needs a display";
+    ORVANE_REQUIRE(testing::haveDisplay(), "a display");
     installIcons();
   }
 

@@ -76,7 +76,7 @@ class AuthApp {
     overrides.platform.secureStorage = std::move(keyring);
     services_ = std::make_unique<ServiceContainer>(std::move(overrides));
     ScreenRegistry screens;
-    addAuthScreens(screens);
+    addAuthRoutes(screens);
     host_ = std::make_unique<RouterHost>(*services_, std::move(screens));
     window.set_default_size(960, 760);
     window.add(*host_);

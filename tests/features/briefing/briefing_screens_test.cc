@@ -23,7 +23,6 @@
 #include "core/auth/auth_controller.h"
 #include "core/router/route_table.h"
 #include "core/router/router.h"
-#include "core/router/routes.h"
 #include "core/service_container.h"
 #include "core/ui/status_views.h"
 #include "core/utils/preferences_store.h"
@@ -31,9 +30,11 @@
 #include "features/briefing/briefing_archive_screen.h"
 #include "features/briefing/briefing_cache.h"
 #include "features/briefing/briefing_card.h"
+#include "features/briefing/briefing_routes.h"
 #include "features/briefing/briefing_screen.h"
 #include "features/briefing/briefing_today_controller.h"
 #include "features/feed/feed_screen.h"
+#include "features/topics/topics_routes.h"
 #include "support/app_window_test.h"
 #include "support/local_time_zone.h"
 #include "support/temp_dir.h"
@@ -270,7 +271,7 @@ TEST_F(BriefingScreensTest, GenerateOnTheRoutePreparesOnlyWhatIsNotReady) {
   settings({{"briefing_time", "00:00"}});
   const ScreenRegistry screens = appScreens();
   auto open = [&](const char* path) {
-    std::unique_ptr<Gtk::Widget> built = screens.build(*services, matchRoute(path));
+    std::unique_ptr<Gtk::Widget> built = screens.build(*services, path);
     EXPECT_NE(dynamic_cast<BriefingScreen*>(built.get()), nullptr) << path;
     show(std::move(built));
   };
@@ -423,7 +424,7 @@ TEST_F(BriefingScreensTest, TheLayoutCarriesItsKeysAndTheKeyboardReachesEveryLin
       {"briefing_brief_1", "/article/105"},
       {"briefing_top_1_article_103", "/article/103"},
       {"briefing_cluster_1", "/clusters/6"},
-      {"briefing_topic_clima", Routes::topicFeed("clima", "Clima e ambiente")},
+      {"briefing_topic_clima", routes::topicFeed("clima", "Clima e ambiente")},
       {"briefing_topic_clima_article_104", "/article/104"},
   };
   for (const auto& open : opens) {
@@ -454,7 +455,7 @@ TEST_F(BriefingScreensTest, TheArchiveShowsItsErrorItsEmptyViewAndItsTiles) {
   EXPECT_EQ(texts(tile).rfind(prepared["briefing"]["title"].get<std::string>(), 0), 0u);
   shown(tile)->grab_focus();
   pressKey(*window, GDK_KEY_Return);
-  EXPECT_EQ(location(), Routes::briefing(id));
+  EXPECT_EQ(location(), routes::briefing(id));
 }
 
 TEST_F(BriefingScreensTest, TheFeedsRefreshAlsoRefreshesTheCard) {

@@ -121,7 +121,7 @@ class ClusterTest : public testing::AppWindowTest {
     }
     return "<none>";
   }
-  ClusterPageState& page(std::int64_t id) { return services->get<ClusterPages>().page(id); }
+  ClusterPageState& page(std::int64_t id) { return services->get<ClusterPages>().get(id); }
   bool loaded(std::int64_t id) { return !page(id).value().isLoading(); }
   Router& router() { return services->get<Router>(); }
 
@@ -283,8 +283,7 @@ TEST_F(ClusterTest, TheFeedBadgeOpensTheScreenThatSharesThePageWithTheReadersSec
   shownWidgets.clear();
 
   // The screen the route builds, and the reader's section of another member.
-  std::unique_ptr<Gtk::Widget> built =
-      appScreens().build(*services, matchRoute(router().current().location));
+  std::unique_ptr<Gtk::Widget> built = appScreens().build(*services, router().current().location);
   ASSERT_NE(dynamic_cast<ClusterScreen*>(built.get()), nullptr);
   show(std::move(built));
   openSection(id, 3, cluster["items"][1]["id"]);

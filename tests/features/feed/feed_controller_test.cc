@@ -17,6 +17,7 @@
 #include "core/api/token_storage.h"
 #include "core/db/app_database.h"
 #include "core/models/json_read.h"
+#include "features/article/article_repository.h"
 #include "support/local_service.h"
 #include "support/temp_dir.h"
 #include "support/test_loop.h"
@@ -80,7 +81,7 @@ class FeedControllerTest : public ::testing::Test {
   static testing::LocalService& service() { return *service_; }
 
   std::unique_ptr<FeedController> startFeed() {
-    auto feed = std::make_unique<FeedController>(repository, database);
+    auto feed = std::make_unique<FeedController>(repository, articles, database);
     awaitFirstLoad(*feed);
     return feed;
   }
@@ -103,6 +104,7 @@ class FeedControllerTest : public ::testing::Test {
   TokenStorage tokens{std::shared_ptr<engine::SecureStorage>()};
   ApiClient api{ApiClient::serviceConfig(service().baseUrl()), tokens};
   FeedRepository repository{api};
+  ArticleRepository articles{api};
   std::string accessToken;
 
  private:
@@ -161,18 +163,20 @@ TEST_F(FeedControllerTest, NextPagesAppendWithoutRepeatsOneAtATimeUntilTheLastPa
   EXPECT_EQ(feed->lastChange().kind, Kind::appended);
   EXPECT_EQ(feed->lastChange().appendedFrom, 20u);
 
-  // A page repeating two listed articles, without a next cursor.
+  // A page repeating two listed articles and naming a new one twice, without a next cursor.
   json page = {{"items",
                 {{{"id", first[5].id}, {"title", "Ripetuto"}},
                  {{"id", 900001}, {"title", "Nuovo uno"}},
                  {{"id", first[6].id}, {"title", "Ripetuto"}},
-                 {{"id", 900002}, {"title", "Nuovo due"}}}},
+                 {{"id", 900002}, {"title", "Nuovo due"}},
+                 {{"id", 900001}, {"title", "Nuovo uno di nuovo"}}}},
                {"next_cursor", nullptr}};
   answerNextPage(page);
   runTask(feed->loadMore());
   state = feed->value().value();
   ASSERT_EQ(state.items.size(), 42u);
   EXPECT_EQ(state.items[40].id, 900001);
+  EXPECT_EQ(state.items[40].title, "Nuovo uno");
   EXPECT_EQ(state.items[41].id, 900002);
   EXPECT_EQ(state.items[5].title, first[5].title);
   EXPECT_FALSE(state.nextCursor.has_value());

@@ -23,6 +23,7 @@
 #include "support/app_window_test.h"
 #include "support/private_display.h"
 #include "support/test_loop.h"
+#include "support/test_session.h"
 #include "support/widget_driver.h"
 
 namespace orvane {
@@ -378,7 +379,7 @@ TEST_F(FeedScreenTest, AnUnreadableFeedShowsTheErrorAndRetryReachesTheEmptyView)
 
 // The row the other article lists use: tap, read state, the trailing action, no badge.
 TEST(ArticleListTileTest, OpensItsArticleShowsReadStateAndCarriesTheTrailingAction) {
-  if (!testing::haveDisplay()) GTEST_SKIP() << "needs a display";
+  ORVANE_REQUIRE(testing::haveDisplay(), "a display");
   ImageLoader images;
   Article article;
   article.id = 12;

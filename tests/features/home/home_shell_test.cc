@@ -17,6 +17,7 @@
 #include "support/app_window_test.h"
 #include "support/private_display.h"
 #include "support/test_loop.h"
+#include "support/test_session.h"
 #include "support/widget_driver.h"
 
 namespace orvane {
@@ -332,7 +333,7 @@ HomeSectionView tallSection(ServiceContainer&) {
 }
 
 TEST(HomeShellScrollTest, PositionsStayAndOnlyTheFeedChosenAgainGoesToItsTop) {
-  if (!testing::haveDisplay()) GTEST_SKIP() << "needs a display";
+  ORVANE_REQUIRE(testing::haveDisplay(), "a display");
   ServiceContainer services;
   HomeSectionFactories tall;
   tall.fill(tallSection);

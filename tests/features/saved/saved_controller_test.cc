@@ -17,8 +17,10 @@
 #include "core/api/api_exception.h"
 #include "core/api/token_storage.h"
 #include "core/db/app_database.h"
+#include "features/article/article_repository.h"
 #include "features/feed/feed_controller.h"
 #include "features/feed/feed_repository.h"
+#include "features/saved/saved_repository.h"
 #include "support/local_service.h"
 #include "support/temp_dir.h"
 #include "support/test_loop.h"
@@ -66,10 +68,10 @@ class SavedControllerTest : public ::testing::Test {
   }
 
   std::unique_ptr<SavedController> startSaved(AppDatabase& store) {
-    auto saved =
-        std::make_unique<SavedController>(repository, store, [this](std::int64_t id, bool isSaved) {
-          if (feed) feed->applyFlags(id, isSaved);
-        });
+    auto saved = std::make_unique<SavedController>(savedRepository, store,
+                                                   [this](std::int64_t id, bool isSaved) {
+                                                     if (feed) feed->applyFlags(id, isSaved);
+                                                   });
     EXPECT_TRUE(iterateUntil([&] { return !saved->value().isLoading(); }));
     return saved;
   }
@@ -87,6 +89,8 @@ class SavedControllerTest : public ::testing::Test {
   TokenStorage tokens{std::shared_ptr<engine::SecureStorage>()};
   ApiClient api{ApiClient::serviceConfig(service().baseUrl()), tokens};
   FeedRepository repository{api};
+  ArticleRepository articles{api};
+  SavedRepository savedRepository{api};
   std::unique_ptr<FeedController> feed;
   std::vector<Article> feedPage;  // the user's first feed page
   std::string accessToken;
@@ -127,7 +131,7 @@ TEST_F(SavedControllerTest, TheServicesListIsShownAndKeptLocallyForOfflineUse) {
 }
 
 TEST_F(SavedControllerTest, SaveAndRemoveChangeTheListTheStoreAndTheFeedWithoutReloadingIt) {
-  feed = std::make_unique<FeedController>(repository, database);
+  feed = std::make_unique<FeedController>(repository, articles, database);
   ASSERT_TRUE(iterateUntil([&] { return feed->value().hasData(); }));
   auto saved = startSaved();
   ASSERT_TRUE(state(*saved).items.empty());
@@ -165,7 +169,7 @@ TEST_F(SavedControllerTest, SaveAndRemoveChangeTheListTheStoreAndTheFeedWithoutR
 }
 
 TEST_F(SavedControllerTest, ARefusedOrUnreachableChangeIsRaisedAndChangesNothing) {
-  feed = std::make_unique<FeedController>(repository, database);
+  feed = std::make_unique<FeedController>(repository, articles, database);
   ASSERT_TRUE(iterateUntil([&] { return feed->value().hasData(); }));
   auto saved = startSaved();
   runTask(saved->save(feedPage[0]));

@@ -12,7 +12,7 @@
 #include "core/api/api_client.h"
 #include "core/api/http_test_server.h"
 #include "core/api/token_storage.h"
-#include "features/feed/feed_repository.h"
+#include "features/search/search_repository.h"
 #include "support/local_service.h"
 #include "support/test_loop.h"
 
@@ -63,7 +63,7 @@ class SearchControllerTest : public ::testing::Test {
 
   TokenStorage tokens{std::shared_ptr<engine::SecureStorage>()};
   ApiClient api{ApiClient::serviceConfig(service().baseUrl()), tokens};
-  FeedRepository repository{api};
+  SearchRepository repository{api};
   SearchController search{repository};
 
  private:
@@ -187,7 +187,7 @@ TEST_F(SearchControllerTest, TheQueryReachesTheServiceAsTypedOnceTrimmed) {
     testing::HttpTestServer::replyJson(message, 200, pageOf({1}, nullptr));
   });
   ApiClient testApi{ApiClient::serviceConfig(server.url("/api/v1")), tokens};
-  FeedRepository testRepository{testApi};
+  SearchRepository testRepository{testApi};
   SearchController recorded{testRepository};
   runTask(recorded.search("  " + text + "\n"));
   ASSERT_EQ(server.count("/api/v1/search"), 1);

@@ -8,13 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app_screens.h"
 #include "core/auth/auth_controller.h"
 #include "core/router/router.h"
 #include "core/router/router_host.h"
 #include "core/service_container.h"
 #include "core/ui/icons.h"
 #include "features/search/search_controller.h"
+#include "features/search/search_routes.h"
 #include "support/app_window_test.h"
 #include "support/test_loop.h"
 #include "support/widget_driver.h"
@@ -44,9 +44,7 @@ ScreenRegistry searchScreens() {
   screens.add("/article/:id", [](ServiceContainer&, const RouteMatch& match) {
     return standIn("article_" + match.text("id"));
   });
-  screens.add("/search", [app = appScreens()](ServiceContainer& services, const RouteMatch& match) {
-    return app.build(services, match);
-  });
+  addSearchRoutes(screens);
   return screens;
 }
 

@@ -12,17 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "app_screens.h"
 #include "core/auth/auth_controller.h"
 #include "core/router/router.h"
 #include "core/router/router_host.h"
-#include "core/router/routes.h"
 #include "core/service_container.h"
 #include "core/ui/banners.h"
 #include "core/ui/status_views.h"
 #include "core/ui/transient_messages.h"
 #include "features/sources/add_source_sheet.h"
 #include "features/sources/sources_controller.h"
+#include "features/sources/sources_routes.h"
 #include "features/sources/sources_screen.h"
 #include "support/app_window_test.h"
 #include "support/test_loop.h"
@@ -53,10 +52,7 @@ ScreenRegistry sourcesScreens() {
   screens.add("/home", [](ServiceContainer& services, const RouteMatch&) {
     return std::make_unique<SourcesScreen>(services);
   });
-  screens.add("/sources/:id/edit",
-              [app = appScreens()](ServiceContainer& services, const RouteMatch& match) {
-                return app.build(services, match);
-              });
+  addSourcesRoutes(screens);
   return screens;
 }
 
@@ -349,7 +345,7 @@ TEST_F(SourcesScreensTest,
   const std::int64_t id = follow("https://x.example/rss", {"a", "b"}, "Mia");
   const std::int64_t other = follow("https://y.example/rss");
   open();
-  router().push(Routes::sourceEdit(999999));
+  router().push(routes::sourceEdit(999999));
   ASSERT_TRUE(iterateUntil([&] { return shown("source_edit_not_found") != nullptr; }));
   EXPECT_FALSE(shown("source_edit_save")->get_sensitive());
   router().back();
@@ -440,7 +436,7 @@ TEST_F(SourcesScreensTest, DISABLED_Screenshots) {
     pressKey(dialog(), GDK_KEY_Escape);
     ASSERT_TRUE(iterateUntil([&] { return screen()->openDialog() == nullptr; }));
 
-    router().push(Routes::sourceEdit(id));
+    router().push(routes::sourceEdit(id));
     ASSERT_TRUE(iterateUntil([&] { return shown("source_edit_url") != nullptr; }));
     dynamic_cast<Gtk::Entry*>(shown("source_edit_url"))->set_text("https://altro.example/rss");
     testing::waitForStillPicture(*window);

@@ -16,6 +16,7 @@
 #include "core/api/token_storage.h"
 #include "features/feed/feed_repository.h"
 #include "features/topics/topic_feed_controller.h"
+#include "features/topics/topics_repository.h"
 #include "support/local_service.h"
 #include "support/test_loop.h"
 
@@ -61,7 +62,7 @@ class TopicsControllerTest : public ::testing::Test {
   static testing::LocalService& service() { return *service_; }
 
   std::unique_ptr<TopicsController> startTopics() {
-    auto topics = std::make_unique<TopicsController>(repository);
+    auto topics = std::make_unique<TopicsController>(topicsRepository);
     EXPECT_TRUE(iterateUntil([&] { return !topics->value().isLoading(); }));
     return topics;
   }
@@ -106,6 +107,7 @@ class TopicsControllerTest : public ::testing::Test {
   TokenStorage tokens{std::shared_ptr<engine::SecureStorage>()};
   ApiClient api{ApiClient::serviceConfig(service().baseUrl()), tokens};
   FeedRepository repository{api};
+  TopicsRepository topicsRepository{api};
 
  private:
   static inline std::unique_ptr<testing::LocalService> service_;

@@ -17,7 +17,6 @@
 #include "core/auth/auth_controller.h"
 #include "core/router/route_table.h"
 #include "core/router/router.h"
-#include "core/router/routes.h"
 #include "core/service_container.h"
 #include "core/ui/status_views.h"
 #include "core/ui/transient_messages.h"
@@ -25,6 +24,7 @@
 #include "features/topics/topic_feed_controller.h"
 #include "features/topics/topic_feed_screen.h"
 #include "features/topics/topics_controller.h"
+#include "features/topics/topics_routes.h"
 #include "features/topics/topics_screen.h"
 #include "support/app_window_test.h"
 #include "support/widget_driver.h"
@@ -86,7 +86,7 @@ class TopicsScreenTest : public testing::AppWindowTest {
   TopicsScreen& openSection() { return show(std::make_unique<TopicsScreen>(*services)); }
   // The screen the route of `location` builds.
   Gtk::Widget& openRoute(const std::string& location) {
-    std::unique_ptr<Gtk::Widget> built = appScreens().build(*services, matchRoute(location));
+    std::unique_ptr<Gtk::Widget> built = appScreens().build(*services, location);
     EXPECT_NE(dynamic_cast<TopicFeedScreen*>(built.get()), nullptr) << location;
     return show(std::move(built));
   }
@@ -208,7 +208,7 @@ TEST_F(TopicsScreenTest, ChipsAndTilesFollowAndUnfollowByPointerAndKeyboard) {
   pressKey(*window, GDK_KEY_Tab);
   EXPECT_TRUE(shown("followed_topic_turismo")->has_focus());
   pressKey(*window, GDK_KEY_Return);
-  EXPECT_EQ(router().current().location, Routes::topicFeed("turismo", "Turismo"));
+  EXPECT_EQ(router().current().location, routes::topicFeed("turismo", "Turismo"));
   click(*shown("trending_topic_mercati"));
   EXPECT_EQ(router().current().location, "/topics/mercati?label=Mercati");
 }

@@ -23,6 +23,7 @@
 #include "support/private_display.h"
 #include "support/recording_launcher.h"
 #include "support/temp_dir.h"
+#include "support/test_session.h"
 #include "support/widget_driver.h"
 
 namespace orvane {
@@ -99,7 +100,7 @@ class AnsweringBridge : public UpdateBridge {
 class UpdateCardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::haveDisplay()) GTEST_SKIP() << "needs a display";
+    ORVANE_REQUIRE(testing::haveDisplay(), "a display");
     installIcons();
     theme = std::make_unique<ThemeController>();
     theme->apply(false);
@@ -257,7 +258,7 @@ TEST_F(UpdateCardTest, TheHeadingNamesTheVersionAndTheHintShowsOnlyFromAnAppImag
 }
 
 TEST_F(UpdateCardTest, ACriticalReleaseIsNeverOfferedToIgnore) {
-  if (!packages) GTEST_SKIP() << "the openssl tool is needed for a test certificate";
+  ORVANE_REQUIRE(packages, "the openssl tool, for a test certificate");
   offer(release(true, false));
   open();
   EXPECT_EQ(controls(), std::vector<std::string>{"update.download"});
@@ -280,7 +281,7 @@ TEST_F(UpdateCardTest, ACriticalReleaseIsNeverOfferedToIgnore) {
 }
 
 TEST_F(UpdateCardTest, InstallerModeAsksForPermissionDownloadsAndInstalls) {
-  if (!packages) GTEST_SKIP() << "the openssl tool is needed for a test certificate";
+  ORVANE_REQUIRE(packages, "the openssl tool, for a test certificate");
   openInstaller(release());
   EXPECT_EQ(controls(),
             (std::vector<std::string>{"update.update", "update.ignore", "update.releasePage"}));
@@ -325,7 +326,7 @@ TEST_F(UpdateCardTest, InstallerModeAsksForPermissionDownloadsAndInstalls) {
 }
 
 TEST_F(UpdateCardTest, EveryFailureEndsInTheErrorWithRetry) {
-  if (!packages) GTEST_SKIP() << "the openssl tool is needed for a test certificate";
+  ORVANE_REQUIRE(packages, "the openssl tool, for a test certificate");
   const std::string failed = "Download non riuscito. Controlla la connessione e riprova.";
   const struct {
     const char* what;

@@ -1,0 +1,36 @@
+#include "features/topics/topics_repository.h"
+
+#include <utility>
+
+#include "core/api/api_client.h"
+#include "core/service_container.h"
+#include "core/utils/glib_text.h"
+
+namespace orvane {
+
+namespace {
+
+std::string followPath(const std::string& slug) {
+  return "/topics/" + escapeUriComponent(slug) + "/follow";
+}
+
+}  // namespace
+
+TopicsRepository::TopicsRepository(ServiceContainer& services)
+    : TopicsRepository(services.get<ApiClient>()) {}
+
+TopicsRepository::TopicsRepository(ApiClient& api) : requests_(api) {}
+
+Task<TopicsOverview> TopicsRepository::fetchTopics() {
+  co_return TopicsOverview::fromJson(co_await requests_.fetchObject(makeRequest("GET", "/topics")));
+}
+
+Task<void> TopicsRepository::follow(std::string slug) {
+  return requests_.sendNoContent("PUT", followPath(slug));
+}
+
+Task<void> TopicsRepository::unfollow(std::string slug) {
+  return requests_.sendNoContent("DELETE", followPath(slug));
+}
+
+}  // namespace orvane
