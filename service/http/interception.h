@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <optional>
-#include <utility>
 
 #include "http/request.h"
 #include "http/response.h"
