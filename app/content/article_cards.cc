@@ -1,7 +1,6 @@
 #include "content/article_cards.h"
 
-#include <atk/atk.h>
-
+#include "core/ui/accessible.h"
 #include "core/ui/wrapped_text.h"
 
 namespace orvane {
@@ -33,10 +32,9 @@ ArticleCardFrame::ArticleCardFrame(const Article& article, ArticleAction onTap,
   style->add_class("card");
   style->add_class("article-card");
   style->add_class(styleClass);
-  set_relief(Gtk::RELIEF_NONE);
-  set_focus_on_click(false);
+  style->add_class("flat");
   add(content_);
-  signal_clicked().connect([this, onTap = std::move(onTap)] {
+  signal_activated().connect([this, onTap = std::move(onTap)] {
     if (onTap) onTap(article_);
   });
   bindFrame(article);
@@ -44,8 +42,8 @@ ArticleCardFrame::ArticleCardFrame(const Article& article, ArticleAction onTap,
 
 void ArticleCardFrame::bindFrame(const Article& article) {
   article_ = article;
-  if (AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(gobj())))
-    atk_object_set_name(accessible, article.title.c_str());
+  setAccessibleName(*this, article.title);
+  setAccessibleDescription(*this, articleDescription(article));
   updateFlags(article);
 }
 
@@ -53,27 +51,6 @@ void ArticleCardFrame::updateFlags(const Article& article) {
   article_.isRead = article.isRead;
   article_.isSaved = article.isSaved;
   content_.set_opacity(article_.isRead ? kReadOpacity : 1.0);
-}
-
-bool ArticleCardFrame::on_focus(Gtk::DirectionType direction) {
-  Gtk::Widget* inner =
-      innerAction_ != nullptr && innerAction_->get_visible() ? innerAction_ : nullptr;
-  const bool forward = direction == Gtk::DIR_TAB_FORWARD;
-  if (inner == nullptr || (!forward && direction != Gtk::DIR_TAB_BACKWARD))
-    return Gtk::Button::on_focus(direction);
-  // Two stops in order, the card and then its inner action.
-  if (is_focus()) {
-    if (!forward) return false;
-    inner->grab_focus();
-    return true;
-  }
-  if (inner->is_focus()) {
-    if (forward) return false;
-    grab_focus();
-    return true;
-  }
-  (forward ? static_cast<Gtk::Widget*>(this) : inner)->grab_focus();
-  return true;
 }
 
 ArticleCardText::ArticleCardText(ImageLoader& loader, const Article& article, const Style& style,
@@ -111,12 +88,13 @@ void ArticleCardText::bind(const Article& article) {
 
 FeaturedArticleCard::FeaturedArticleCard(ImageLoader& loader, const Article& article,
                                          ArticleAction onTap, ArticleAction onClusterTap)
-    : ArticleCardFrame(article, std::move(onTap), "featured"),
+    : Glib::ObjectBase(kTypeName),
+      ArticleCardFrame(article, std::move(onTap), "featured"),
       image_(loader, "", 260),
       text_(loader, article,
             {false, 8, 10, "featured-title", 3, false, 8, "card-excerpt", 3, false},
             bound(onClusterTap, article_)) {
-  innerAction_ = text_.badge();
+  setInnerAction(text_.badge());
   image_.set_no_show_all(true);
   content_.pack_start(image_, Gtk::PACK_SHRINK);
   setMargins(text_, 18, 18, 14, 16);
@@ -133,11 +111,12 @@ void FeaturedArticleCard::bind(const Article& article) {
 
 ArticleCard::ArticleCard(ImageLoader& loader, const Article& article, ArticleAction onTap,
                          ArticleAction onClusterTap)
-    : ArticleCardFrame(article, std::move(onTap), "grid"),
+    : Glib::ObjectBase(kTypeName),
+      ArticleCardFrame(article, std::move(onTap), "grid"),
       image_(loader, "", 140),
       text_(loader, article, {true, 6, 8, "card-title", 3, true, 6, "card-excerpt-small", 2, true},
             bound(onClusterTap, article_)) {
-  innerAction_ = text_.badge();
+  setInnerAction(text_.badge());
   image_.set_no_show_all(true);
   content_.pack_start(image_, Gtk::PACK_SHRINK);
   setMargins(text_, 14, 14, 12, 12);
@@ -163,11 +142,12 @@ void ArticleCard::get_preferred_height_for_width_vfunc(int, int& minimum, int& n
 
 ArticleListTile::ArticleListTile(ImageLoader& loader, const Article& article, ArticleAction onTap,
                                  std::unique_ptr<Gtk::Widget> trailing)
-    : ArticleCardFrame(article, std::move(onTap), "tile"),
+    : Glib::ObjectBase(kTypeName),
+      ArticleCardFrame(article, std::move(onTap), "tile"),
       text_(loader, article,
             {true, -1, 6, "card-title", 2, false, 4, "card-excerpt-small", 2, false}, nullptr),
       trailing_(std::move(trailing)) {
-  innerAction_ = trailing_.get();
+  setInnerAction(trailing_.get());
   setMargins(row_, 12, 12, 12, 12);
   row_.pack_start(text_, Gtk::PACK_EXPAND_WIDGET);
   if (article.imageUrl) {

@@ -1,9 +1,10 @@
 // The article cards every article list shows: the large featured card at the top of the
 // feed, the grid card (exactly 320 high) and the list row that the saved list, search,
-// topic feeds and clusters use. Each is one focusable button: a click, Enter or Space
-// opens the article, its accessible name is the title, and a read article's content is
-// drawn at 62 % opacity. Tab reaches the action inside a card (the cluster badge, a
-// row's trailing button) after the card itself.
+// topic feeds and clusters use. Each is one focusable card (CardSurface): a click, Enter
+// or Space opens the article, a screen reader reads the title as its name and the source,
+// age and excerpt as its description, and a read article's content is drawn at 62 %
+// opacity. The action inside a card (the cluster badge, a row's trailing button) is a
+// button of its own, which Tab reaches after the card itself.
 #pragma once
 
 #include <gtkmm.h>
@@ -14,10 +15,11 @@
 #include "content/article_parts.h"
 #include "core/models/article.h"
 #include "core/ui/article_image.h"
+#include "core/ui/card_surface.h"
 
 namespace orvane {
 
-class ArticleCardFrame : public Gtk::Button {
+class ArticleCardFrame : public CardSurface {
  public:
   static constexpr double kReadOpacity = 0.62;
 
@@ -30,12 +32,8 @@ class ArticleCardFrame : public Gtk::Button {
  protected:
   ArticleCardFrame(const Article& article, ArticleAction onTap, const char* styleClass);
 
-  // Another article in the same frame: its accessible name and flags.
+  // Another article in the same frame: what a screen reader reads of it, and its flags.
   void bindFrame(const Article& article);
-  bool on_focus(Gtk::DirectionType direction) override;
-
-  // The button inside the card that Tab reaches after it (shown or not), if any.
-  Gtk::Widget* innerAction_ = nullptr;
 
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};
   Article article_;

@@ -1,7 +1,6 @@
 #include "content/article_parts.h"
 
-#include <atk/atk.h>
-
+#include "core/ui/accessible.h"
 #include "core/ui/icons.h"
 #include "core/utils/time_texts_it.h"
 
@@ -12,6 +11,16 @@ void setMargins(Gtk::Widget& widget, int start, int end, int top, int bottom) {
   widget.set_margin_end(end);
   widget.set_margin_top(top);
   widget.set_margin_bottom(bottom);
+}
+
+std::string articleSourceName(const Article& article) {
+  return article.source ? article.source->displayTitle() : "Fonte";
+}
+
+std::string articleDescription(const Article& article) {
+  return joinTexts({articleSourceName(article),
+                    article.publishedAt ? relativeTimeIt(*article.publishedAt) : "",
+                    article.excerpt.value_or("")});
 }
 
 ArticleSourceLine::ArticleSourceLine(ImageLoader& loader, const Article& article, bool compact)
@@ -34,7 +43,7 @@ ArticleSourceLine::ArticleSourceLine(ImageLoader& loader, const Article& article
 
 void ArticleSourceLine::bind(const Article& article) {
   icon_.setSource(article.source);
-  name_.set_text(article.source ? article.source->displayTitle() : "Fonte");
+  name_.set_text(articleSourceName(article));
   age_.set_text(article.publishedAt ? relativeTimeIt(*article.publishedAt) : "");
   age_.set_visible(article.publishedAt.has_value());
 }
@@ -63,8 +72,7 @@ void ClusterBadge::bind(const Article& article) {
   }
   set_name("cluster_badge_" + std::to_string(article.id));
   text_.set_text("+" + std::to_string(article.cluster->size - 1) + " fonti");
-  if (AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(gobj())))
-    atk_object_set_name(accessible, text_.get_text().c_str());
+  setAccessibleName(*this, text_.get_text());
 }
 
 }  // namespace orvane

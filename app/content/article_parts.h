@@ -21,6 +21,11 @@ using ArticleAction = std::function<void(const Article&)>;
 // The card parts' margins, one side at a time.
 void setMargins(Gtk::Widget& widget, int start, int end, int top, int bottom);
 
+// The source's name an article shows: "Fonte" without a source.
+std::string articleSourceName(const Article& article);
+// What a screen reader reads after an article's title: its source, age and excerpt.
+std::string articleDescription(const Article& article);
+
 // One row: the source icon, the source's name ("Fonte" without a source) cut with an
 // ellipsis, and the article's age when it has a publication time.
 class ArticleSourceLine : public Gtk::Box {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
 #include <glib/gunicode.h>
 
 namespace orvane::testing {
@@ -82,6 +84,32 @@ void click(Gtk::Widget& widget) {
     widget.activate();
   }
   settle();
+}
+
+bool mouseClick(Gtk::Widget& widget) {
+  // Where it is on screen is known once it is laid out.
+  if (!iterateUntil([&] { return widget.get_is_drawable() && widget.get_allocated_width() > 1; }))
+    return false;
+  Gtk::Widget* top = widget.get_toplevel();
+  auto window = top != nullptr ? top->get_window() : Glib::RefPtr<Gdk::Window>();
+  int x = 0;
+  int y = 0;
+  if (!window || !widget.translate_coordinates(*top, widget.get_allocated_width() / 2,
+                                               widget.get_allocated_height() / 2, x, y))
+    return false;
+  GdkDisplay* display = gdk_window_get_display(window->gobj());
+  if (!GDK_IS_X11_DISPLAY(display)) return false;
+  Display* server = GDK_DISPLAY_XDISPLAY(display);
+  int rootX = 0;
+  int rootY = 0;
+  window->get_root_coords(x, y, rootX, rootY);
+  if (!XTestFakeMotionEvent(server, -1, rootX, rootY, CurrentTime) ||
+      !XTestFakeButtonEvent(server, 1, True, CurrentTime) ||
+      !XTestFakeButtonEvent(server, 1, False, CurrentTime))
+    return false;
+  XSync(server, False);
+  settle();
+  return true;
 }
 
 void pressKey(Gtk::Window& window, guint keyval, GdkModifierType modifiers) {

@@ -30,6 +30,12 @@ WidgetType* control(Gtk::Widget& root, const std::string& key) {
 // Activates a button (or any activatable widget) as a click does.
 void click(Gtk::Widget& widget);
 
+// Moves the pointer over the middle of `widget` and clicks the first mouse button through
+// the X server (XTest), which routes the click to the window under the pointer as it
+// does a real one, once the widget is shown and laid out. False when it is not, or when
+// the server did not take the click.
+bool mouseClick(Gtk::Widget& widget);
+
 // Sends a key press and release to `window`, which routes it like a real key: accelerators
 // and mnemonics first, then the focused widget and its parents.
 void pressKey(Gtk::Window& window, guint keyval, GdkModifierType modifiers = GdkModifierType(0));

@@ -1,22 +1,10 @@
 #include "core/ui/banners.h"
 
-#include <atk/atk.h>
-
+#include "core/ui/accessible.h"
 #include "core/ui/icons.h"
 #include "core/utils/text_cap.h"
 
 namespace orvane {
-namespace {
-
-void describe(Gtk::Widget& widget, AtkRole role, const std::string& text) {
-  AtkObject* accessible = gtk_widget_get_accessible(widget.gobj());
-  if (accessible == nullptr) return;
-  atk_object_set_role(accessible, role);
-  atk_object_set_name(accessible, text.c_str());
-}
-
-}  // namespace
-
 OfflineBanner::OfflineBanner() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8), text_(kText) {
   set_name("offline_banner");
   auto style = get_style_context();
@@ -27,12 +15,14 @@ OfflineBanner::OfflineBanner() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8), text_
   icon_.set_from_icon_name(icons::kOffline, Gtk::ICON_SIZE_BUTTON);
   icon_.set_pixel_size(18);
   icon_.set_valign(Gtk::ALIGN_CENTER);
+  hideFromScreenReaders(icon_);
   text_.set_xalign(0);
   text_.set_line_wrap(true);
   text_.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   pack_start(icon_, Gtk::PACK_SHRINK);
   pack_start(text_, Gtk::PACK_EXPAND_WIDGET);
-  describe(*this, ATK_ROLE_INFO_BAR, kText);
+  setAccessibleRole(*this, ATK_ROLE_INFO_BAR);
+  setAccessibleName(*this, kText);
   show_all_children();
 }
 
@@ -46,6 +36,7 @@ ErrorBanner::ErrorBanner(const std::string& message) : Gtk::Box(Gtk::ORIENTATION
   text_.set_line_wrap(true);
   text_.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   pack_start(text_, Gtk::PACK_EXPAND_WIDGET);
+  setAccessibleRole(*this, ATK_ROLE_ALERT);
   setMessage(message);
   show_all_children();
 }
@@ -53,7 +44,7 @@ ErrorBanner::ErrorBanner(const std::string& message) : Gtk::Box(Gtk::ORIENTATION
 void ErrorBanner::setMessage(const std::string& message) {
   std::string shown = capText(message);
   text_.set_text(shown);
-  describe(*this, ATK_ROLE_ALERT, shown);
+  setAccessibleName(*this, shown);
 }
 
 }  // namespace orvane

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ui/accessible.h"
+
 namespace orvane {
 
 ImageCanvas::ImageCanvas(ImageLoader& loader, std::string url, ImageFit fit)
@@ -146,6 +148,7 @@ void setStateIcon(Gtk::Image& image, const char* name, int pixels, const char* s
   image.set_from_icon_name(name, Gtk::ICON_SIZE_BUTTON);
   image.set_pixel_size(pixels);
   image.get_style_context()->add_class(styleClass);
+  hideFromScreenReaders(image);
 }
 
 }  // namespace orvane

@@ -1,5 +1,7 @@
 #include "core/ui/screen_top_bar.h"
 
+#include "core/ui/accessible.h"
+#include "core/ui/icon_button.h"
 #include "core/ui/icons.h"
 
 namespace orvane {
@@ -7,10 +9,8 @@ namespace orvane {
 ScreenTopBar::ScreenTopBar(const std::string& title, std::function<void()> back)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8), title_(title) {
   get_style_context()->add_class("top-bar");
-  backIcon_.set_from_icon_name(icons::kBack, Gtk::ICON_SIZE_BUTTON);
-  back_.set_image(backIcon_);
+  setIconButton(back_, icons::kBack, "Indietro");
   back_.set_name("top_bar_back");
-  back_.set_tooltip_text("Indietro");
   back_.get_style_context()->add_class("flat");
   back_.set_visible(static_cast<bool>(back));
   back_.set_no_show_all(true);
@@ -18,10 +18,15 @@ ScreenTopBar::ScreenTopBar(const std::string& title, std::function<void()> back)
   title_.get_style_context()->add_class("top-bar-title");
   title_.set_halign(Gtk::ALIGN_START);
   title_.set_ellipsize(Pango::ELLIPSIZE_END);
+  setTitle(title);
   pack_start(back_, Gtk::PACK_SHRINK);
   pack_start(title_, Gtk::PACK_EXPAND_WIDGET);
-  backIcon_.show();
   title_.show();
+}
+
+void ScreenTopBar::setTitle(const std::string& title) {
+  title_.set_text(title);
+  setAccessibleRole(title_, title.empty() ? ATK_ROLE_LABEL : ATK_ROLE_HEADING);
 }
 
 void ScreenTopBar::setTitleWidget(Gtk::Widget& widget) {

@@ -14,13 +14,13 @@ class ScreenTopBar : public Gtk::Box {
   // Without `back` the bar shows no back button.
   ScreenTopBar(const std::string& title, std::function<void()> back);
 
-  void setTitle(const std::string& title) { title_.set_text(title); }
+  // The title, read as the screen's heading (an empty one as nothing).
+  void setTitle(const std::string& title);
   // `widget` takes the title's place (a search field, for example).
   void setTitleWidget(Gtk::Widget& widget);
 
  private:
   Gtk::Button back_;
-  Gtk::Image backIcon_;
   Gtk::Label title_;
 };
 

@@ -1,7 +1,6 @@
 #include "core/ui/status_views.h"
 
-#include <atk/atk.h>
-
+#include "core/ui/accessible.h"
 #include "core/ui/icons.h"
 
 namespace orvane {
@@ -17,10 +16,12 @@ void buildNotice(Gtk::Box& view, Gtk::Image& icon, const char* iconName, int ico
   icon.set_from_icon_name(iconName, Gtk::ICON_SIZE_DIALOG);
   icon.set_pixel_size(iconSize);
   icon.get_style_context()->add_class(iconClass);
+  hideFromScreenReaders(icon);
   title.get_style_context()->add_class("title-text");
   title.set_line_wrap(true);
   title.set_justify(Gtk::JUSTIFY_CENTER);
   title.set_margin_top(12);
+  markHeading(title);
   message.get_style_context()->add_class("secondary-text");
   message.set_line_wrap(true);
   message.set_justify(Gtk::JUSTIFY_CENTER);
@@ -47,8 +48,7 @@ ErrorStateView::ErrorStateView(const std::string& key, const std::string& title,
   retryContent_.pack_start(retryLabel_, Gtk::PACK_SHRINK);
   retry_.add(retryContent_);
   retry_.signal_clicked().connect(std::move(onRetry));
-  if (AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(retry_.gobj())))
-    atk_object_set_name(accessible, "Riprova");
+  setAccessibleName(retry_, "Riprova");
   pack_start(retry_, Gtk::PACK_SHRINK);
   show_all_children();
 }

@@ -1,6 +1,6 @@
 #include "core/ui/transient_messages.h"
 
-#include <atk/atk.h>
+#include "core/ui/accessible.h"
 
 namespace orvane {
 
@@ -29,9 +29,7 @@ TransientMessageBar::TransientMessageBar(TransientMessages& messages,
   label_.set_justify(Gtk::JUSTIFY_CENTER);
   box_.pack_start(label_, Gtk::PACK_EXPAND_WIDGET);
   add(box_);
-  if (AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(box_.gobj()))) {
-    atk_object_set_role(accessible, ATK_ROLE_NOTIFICATION);
-  }
+  setAccessibleRole(box_, ATK_ROLE_NOTIFICATION);
   show_all_children();
 
   shown_ = messages.signalShow().connect(sigc::mem_fun(*this, &TransientMessageBar::present));
@@ -44,9 +42,7 @@ TransientMessageBar::~TransientMessageBar() {
 
 void TransientMessageBar::present(const std::string& text) {
   label_.set_text(text);
-  if (AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(box_.gobj()))) {
-    atk_object_set_name(accessible, text.c_str());
-  }
+  setAccessibleName(box_, text);
   set_reveal_child(true);
   timer_.disconnect();
   timer_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &TransientMessageBar::expire),

@@ -7,6 +7,7 @@
 
 #include "core/async/spawn.h"
 #include "core/async/worker.h"
+#include "core/ui/accessible.h"
 #include "core/ui/article_image.h"
 #include "core/utils/diagnostics.h"
 
@@ -317,6 +318,13 @@ void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuf
     if (block.kind == HtmlBlockKind::image) {
       image = Gtk::manage(new ArticleImage(loader_, block.image, 1, ImageFit::contain));
       image->canvas().signalStateChanged().connect([this](ImageCanvas::State) { sizeChildren(); });
+      // Named by its alternative text; without one it is skipped, as the page would be read.
+      if (block.alt.empty()) {
+        hideFromScreenReaders(*image);
+      } else {
+        setAccessibleRole(*image, ATK_ROLE_IMAGE);
+        setAccessibleName(*image, block.alt);
+      }
       widget = image;
     } else {
       widget = Gtk::manage(new Gtk::Separator(Gtk::ORIENTATION_HORIZONTAL));

@@ -6,6 +6,7 @@
 #include "core/async/spawn.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
+#include "core/ui/accessible.h"
 #include "core/ui/icons.h"
 #include "core/ui/image_loader.h"
 #include "core/ui/wrapped_text.h"
@@ -44,6 +45,7 @@ ArticleColumn::ArticleColumn(ServiceContainer& services, ReaderController& reade
   setMargins(*this, 16, 16, 8, 32);
 
   title_.set_name("article_title");
+  markHeading(title_);
   title_.get_style_context()->add_class("headline");
   title_.set_line_wrap(true);
   title_.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);

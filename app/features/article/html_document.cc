@@ -183,6 +183,7 @@ class TreeReader {
         if (hasScheme(source, "http") || hasScheme(source, "https")) {
           HtmlBlock image = shaped(HtmlBlockKind::image);
           image.image = std::move(source);
+          image.alt = trimmed(attribute(element, "alt"));
           writer_.add(std::move(image));
         }
         return;

@@ -45,6 +45,7 @@ struct HtmlBlock {
   int quoteDepth = 0;  // block quotes around the block
   std::string marker;  // list item: "•" or "3."
   std::string image;   // image: its http(s) address
+  std::string alt;     // image: its alternative text, what a screen reader reads
   std::vector<HtmlRun> runs;
 };
 

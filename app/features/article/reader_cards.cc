@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/ui/accessible.h"
 #include "core/ui/icons.h"
 #include "core/ui/wrapped_text.h"
 #include "features/article/reader_widgets.h"
@@ -23,7 +24,9 @@ void setupHeading(Gtk::Box& heading, Gtk::Image& icon, const char* iconName, int
                   Gtk::Label& title, const char* text) {
   icon.set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
   icon.set_pixel_size(iconSize);
+  hideFromScreenReaders(icon);
   title.set_text(text);
+  markHeading(title);
   title.get_style_context()->add_class("reader-card-heading");
   title.set_xalign(0);
   heading.pack_start(icon, Gtk::PACK_SHRINK);
@@ -42,6 +45,7 @@ std::unique_ptr<Gtk::Widget> section(const char* title, Gtk::Widget& body) {
   auto box = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   auto* heading = Gtk::make_managed<Gtk::Label>(title);
   heading->get_style_context()->add_class("reader-card-section-title");
+  markHeading(*heading);
   heading->set_xalign(0);
   box->pack_start(*heading, Gtk::PACK_SHRINK);
   box->pack_start(body, Gtk::PACK_SHRINK);

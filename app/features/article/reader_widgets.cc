@@ -1,6 +1,7 @@
 #include "features/article/reader_widgets.h"
 
-#include <atk/atk.h>
+#include "core/ui/accessible.h"
+#include "core/ui/icon_button.h"
 
 namespace orvane {
 
@@ -14,20 +15,15 @@ void buildIconButton(Gtk::Button& button, const std::string& key, const char* ic
   content->pack_start(*Gtk::make_managed<Gtk::Label>(text), Gtk::PACK_SHRINK);
   button.add(*content);
   if (styleClass != nullptr) button.get_style_context()->add_class(styleClass);
-  if (AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(button.gobj())))
-    atk_object_set_name(accessible, text.c_str());
+  setAccessibleName(button, text);
 }
 
 void buildToolButton(Gtk::Button& button, const std::string& key, const char* iconName,
                      const std::string& tooltip) {
   button.set_name(key);
-  button.set_image_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
-  button.set_tooltip_text(tooltip);
+  setIconButton(button, iconName, tooltip);
   button.set_valign(Gtk::ALIGN_CENTER);
-  button.get_style_context()->add_class("image-button");
   button.get_style_context()->add_class("flat");
-  if (AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(button.gobj())))
-    atk_object_set_name(accessible, tooltip.c_str());
 }
 
 void appendToRow(WrapRow& row, Gtk::Widget& widget) {

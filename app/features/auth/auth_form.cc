@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/ui/accessible.h"
+#include "core/ui/icon_button.h"
 #include "core/ui/icons.h"
 
 namespace orvane {
@@ -30,12 +32,13 @@ bool EntryOverlay::on_focus(Gtk::DirectionType direction) {
 FormField::FormField(const std::string& key, const Glib::ustring& label, const char* iconName)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6), label_(label) {
   label_.set_xalign(0);
-  label_.set_mnemonic_widget(entry_);
   label_.get_style_context()->add_class("field-label");
 
   entry_.set_name(key);
   entry_.set_hexpand(true);
   entry_.set_icon_from_icon_name(iconName, Gtk::ENTRY_ICON_PRIMARY);
+  hideEntryIcons(entry_);
+  labelField(label_, entry_);
   overlay_.add(entry_);
 
   message_.set_name(key + "_error");
@@ -82,7 +85,6 @@ PasswordField::PasswordField(const std::string& key, const Glib::ustring& label)
   toggle_.set_focus_on_click(false);
   toggle_.set_halign(Gtk::ALIGN_END);
   toggle_.set_valign(Gtk::ALIGN_CENTER);
-  toggle_.set_image(toggleIcon_);
   toggle_.set_always_show_image(true);
   auto style = toggle_.get_style_context();
   style->add_class("flat");
@@ -97,11 +99,8 @@ PasswordField::PasswordField(const std::string& key, const Glib::ustring& label)
 void PasswordField::setHidden(bool hidden) {
   hidden_ = hidden;
   entry().set_visibility(!hidden);
-  toggleIcon_.set_from_icon_name(hidden ? icons::kVisibility : icons::kVisibilityOff,
-                                 Gtk::ICON_SIZE_BUTTON);
-  const char* action = hidden ? "Mostra password" : "Nascondi password";
-  toggle_.set_tooltip_text(action);
-  if (auto accessible = toggle_.get_accessible()) accessible->set_name(action);
+  setIconButton(toggle_, hidden ? icons::kVisibility : icons::kVisibilityOff,
+                hidden ? "Mostra password" : "Nascondi password");
 }
 
 // --- SubmitButton --------------------------------------------------------------------

@@ -62,7 +62,6 @@ class PasswordField : public FormField {
   void setHidden(bool hidden);
 
   Gtk::Button toggle_;
-  Gtk::Image toggleIcon_;
   bool hidden_ = true;
 };
 

@@ -1,6 +1,7 @@
 #include "features/auth/login_screen.h"
 
 #include "core/auth/auth_controller.h"
+#include "core/ui/accessible.h"
 #include "features/auth/auth_validation.h"
 #include "text/unicode_text.h"
 
@@ -20,6 +21,7 @@ LoginScreen::LoginScreen(ServiceContainer& services)
       password_("login_password", "Password") {
   mark_.get_style_context()->add_class("primary-icon");
   title_.get_style_context()->add_class("headline");
+  markHeading(title_);
   title_.set_justify(Gtk::JUSTIFY_CENTER);
   subtitle_.get_style_context()->add_class("secondary-text");
   subtitle_.set_justify(Gtk::JUSTIFY_CENTER);

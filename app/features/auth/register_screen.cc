@@ -1,6 +1,7 @@
 #include "features/auth/register_screen.h"
 
 #include "core/auth/auth_controller.h"
+#include "core/ui/accessible.h"
 #include "core/ui/icons.h"
 #include "features/auth/auth_validation.h"
 #include "text/unicode_text.h"
@@ -23,6 +24,7 @@ RegisterScreen::RegisterScreen(ServiceContainer& services)
       password_("register_password", "Password (almeno 10 caratteri)") {
   topBar_.get_style_context()->add_class("top-bar");
   topBarTitle_.get_style_context()->add_class("top-bar-title");
+  markHeading(topBarTitle_);
   topBarTitle_.set_halign(Gtk::ALIGN_START);
   topBarTitle_.set_valign(Gtk::ALIGN_CENTER);
   topBarTitle_.set_margin_start(8);
@@ -31,6 +33,7 @@ RegisterScreen::RegisterScreen(ServiceContainer& services)
   reorder_child(topBar_, 0);
 
   heading_.get_style_context()->add_class("title-text");
+  markHeading(heading_);
   heading_.set_xalign(0);
   hint_.get_style_context()->add_class("secondary-text");
   hint_.set_xalign(0);

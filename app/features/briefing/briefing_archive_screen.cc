@@ -5,6 +5,7 @@
 #include "core/api/api_exception.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
+#include "core/ui/accessible.h"
 #include "core/ui/icons.h"
 #include "core/utils/time_texts_it.h"
 #include "features/briefing/briefing_archive_controller.h"
@@ -24,6 +25,8 @@ std::unique_ptr<Gtk::Button> makeTile(const BriefingSummary& summary) {
   tile->get_style_context()->add_class("card");
   tile->get_style_context()->add_class("briefing-archive-tile");
   setAccessibleName(*tile, summary.title);
+  setAccessibleDescription(
+      *tile, joinTexts({summary.date ? formatLongDateIt(*summary.date) : "", summary.intro}));
 
   auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 16));
   auto* badge = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0));

@@ -6,6 +6,7 @@
 #include "content/article_parts.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
+#include "core/ui/accessible.h"
 #include "core/ui/icons.h"
 #include "core/utils/time_texts_it.h"
 #include "features/briefing/briefing_routes.h"
@@ -26,7 +27,7 @@ BriefingCard::BriefingCard(ServiceContainer& services, BriefingClock clock)
 
   ready_.set_name("briefing_today_card");
   ready_.get_style_context()->add_class("briefing-today-card");
-  ready_.signal_clicked().connect([this] { openToday(); });
+  ready_.signal_activated().connect([this] { openToday(); });
   setupIcon(readyIcon_, icons::kSunFilled, 18, "briefing-accent");
   readyLabel_.get_style_context()->add_class("briefing-card-heading");
   readyHeading_.pack_start(readyIcon_, Gtk::PACK_SHRINK);
@@ -90,6 +91,7 @@ void BriefingCard::onTodayChanged() {
   if (today->briefing) {
     readyTitle_.set_text(today->briefing->title);
     setAccessibleName(ready_, today->briefing->title);
+    setAccessibleDescription(ready_, joinTexts({readyLabel_.get_text(), today->briefing->intro}));
     readyIntro_.set_text(today->briefing->intro);
     readyIntro_.set_visible(!today->briefing->intro.empty());
     showPiece(&ready_);

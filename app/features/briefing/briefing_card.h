@@ -8,6 +8,7 @@
 
 #include <gtkmm.h>
 
+#include "core/ui/card_surface.h"
 #include "features/briefing/briefing_day.h"
 #include "features/briefing/briefing_today_watch.h"
 
@@ -28,7 +29,7 @@ class BriefingCard : public Gtk::Box {
   Router& router_;
   BriefingClock clock_;
 
-  Gtk::Button ready_;
+  CardSurface ready_;
   Gtk::Box readyContent_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box readyHeading_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Image readyIcon_;

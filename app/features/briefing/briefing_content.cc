@@ -2,6 +2,7 @@
 
 #include "content/article_parts.h"
 #include "core/router/router.h"
+#include "core/ui/accessible.h"
 #include "core/ui/icons.h"
 #include "core/ui/wrap_row.h"
 #include "core/utils/time_texts_it.h"
@@ -89,6 +90,7 @@ void BriefingContent::addHeader(const Briefing& briefing, bool offline) {
 
 void BriefingContent::addSectionTitle(const char* title, int gapAbove, int gapBelow) {
   Gtk::Label& label = below(text(title, "briefing-section-title"), gapAbove);
+  markHeading(label);
   label.set_margin_bottom(gapBelow);
   column_.pack_start(label, Gtk::PACK_SHRINK);
 }
@@ -155,6 +157,7 @@ void BriefingContent::addBriefRow(const BriefingBriefItem& item, std::size_t pos
     button->get_style_context()->add_class("briefing-brief-row");
     button->add(*row);
     setAccessibleName(*button, item.text);
+    setAccessibleDescription(*button, item.article->displaySource());
     const std::int64_t articleId = item.article->id;
     button->signal_clicked().connect(
         [this, articleId] { router_.push(routes::article(articleId)); });
@@ -174,7 +177,10 @@ Gtk::Widget& BriefingContent::articleChips(const std::vector<BriefingArticle>& a
   for (const BriefingArticle& article : articles) {
     Gtk::Button& each =
         chip(icons::kArticle, article.displaySource(), keyPrefix + std::to_string(article.id));
-    if (!article.title.empty()) each.set_tooltip_text(article.title);
+    if (!article.title.empty()) {
+      each.set_tooltip_text(article.title);
+      setAccessibleDescription(each, article.title);
+    }
     const std::int64_t articleId = article.id;
     each.signal_clicked().connect([this, articleId] { router_.push(routes::article(articleId)); });
     row->add(each);

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "core/ui/accessible.h"
 #include "core/ui/icons.h"
 #include "core/utils/time_texts_it.h"
 #include "features/briefing/briefing_text.h"
@@ -20,6 +21,7 @@ NotReadyContent::NotReadyContent(std::function<void()> generate) : retry_("Ripro
   setupIcon(sun_, icons::kSun, 56, "primary-icon");
   title_.set_text("Il briefing di oggi");
   title_.get_style_context()->add_class("title-text");
+  markHeading(title_);
   title_.set_margin_top(16);
   message_.set_name("briefing_not_ready_message");
   message_.get_style_context()->add_class("secondary-text");

@@ -6,6 +6,7 @@
 #include "core/async/spawn.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
+#include "core/ui/icon_button.h"
 #include "core/ui/icons.h"
 #include "features/briefing/briefing_cache.h"
 #include "features/briefing/briefing_repository.h"
@@ -53,10 +54,8 @@ BriefingScreen::BriefingScreen(ServiceContainer& services, std::optional<std::in
   state_.autoGeneratePending = autoGenerate;
 
   archive_.set_name("briefing_archive_button");
-  archive_.set_tooltip_text("Archivio");
+  setIconButton(archive_, icons::kHistory, "Archivio", 20);
   archive_.get_style_context()->add_class("flat");
-  setupIcon(archiveIcon_, icons::kHistory, 20);
-  archive_.set_image(archiveIcon_);
   archive_.signal_clicked().connect([this] { router_.push(kBriefingArchivePath); });
   topBar_.pack_end(archive_, Gtk::PACK_SHRINK);
 

@@ -79,7 +79,6 @@ class BriefingScreen : public Gtk::Box {
 
   ScreenTopBar topBar_;
   Gtk::Button archive_;
-  Gtk::Image archiveIcon_;
   StatusStack status_{"briefing"};
   BriefingContent content_;
   ErrorStateView errorView_;

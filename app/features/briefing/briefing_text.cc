@@ -1,6 +1,6 @@
 #include "features/briefing/briefing_text.h"
 
-#include <atk/atk.h>
+#include "core/ui/accessible.h"
 
 namespace orvane {
 
@@ -15,11 +15,7 @@ void setupIcon(Gtk::Image& image, const char* iconName, int size, const char* st
   image.set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
   image.set_pixel_size(size);
   if (styleClass != nullptr) image.get_style_context()->add_class(styleClass);
-}
-
-void setAccessibleName(Gtk::Widget& widget, const std::string& name) {
-  if (AtkObject* accessible = gtk_widget_get_accessible(widget.gobj()))
-    atk_object_set_name(accessible, name.c_str());
+  hideFromScreenReaders(image);  // each sits beside the text that says the same
 }
 
 void setupIconButton(Gtk::Button& button, Gtk::Image& image, Gtk::Label& label,

@@ -15,8 +15,6 @@ void setupBriefingText(Gtk::Label& label, const std::string& text, const char* s
                        const TextLayout& layout = {});
 // `iconName` at `size` pixels, in `styleClass` when one is given.
 void setupIcon(Gtk::Image& image, const char* iconName, int size, const char* styleClass = nullptr);
-// The name assistive technologies read for a control whose text sits deeper inside it.
-void setAccessibleName(Gtk::Widget& widget, const std::string& name);
 // A button holding `iconName` at `iconSize`, `spacing` apart from `text`, named after the
 // text.
 void setupIconButton(Gtk::Button& button, Gtk::Image& image, Gtk::Label& label,

@@ -6,6 +6,7 @@
 
 #include "core/router/router.h"
 #include "core/service_container.h"
+#include "core/ui/accessible.h"
 #include "core/ui/icons.h"
 #include "core/ui/image_loader.h"
 #include "features/article/article_routes.h"
@@ -38,7 +39,9 @@ ClusterSection::ClusterSection(ImageLoader& images, const ClusterRef& cluster,
   icon_.set_from_icon_name(icons::kLayers, Gtk::ICON_SIZE_LARGE_TOOLBAR);
   icon_.set_pixel_size(20);
   icon_.get_style_context()->add_class("primary-icon");
+  hideFromScreenReaders(icon_);
   title_.set_name("cluster_section_title");
+  markHeading(title_);
   title_.get_style_context()->add_class("title-text");
   title_.get_style_context()->add_class("cluster-section-title");
   title_.set_halign(Gtk::ALIGN_START);

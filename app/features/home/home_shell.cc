@@ -4,6 +4,8 @@
 #include "core/auth/auth_controller.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
+#include "core/ui/accessible.h"
+#include "core/ui/icon_button.h"
 #include "core/ui/icons.h"
 #include "features/home/foreground_checks.h"
 #include "features/home/home_actions.h"
@@ -13,17 +15,14 @@ namespace orvane {
 
 namespace {
 
-void makeIconButton(Gtk::Button& button, Gtk::Image& icon, const char* iconName, const char* key,
+void makeIconButton(Gtk::Button& button, const char* iconName, const char* key,
                     const char* tooltip) {
-  icon.set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
-  icon.set_pixel_size(20);
+  setIconButton(button, iconName, tooltip, 20);
   button.set_name(key);
-  button.set_tooltip_text(tooltip);
   button.set_relief(Gtk::RELIEF_NONE);
   button.set_valign(Gtk::ALIGN_CENTER);
   auto style = button.get_style_context();
   style->add_class("flat");
-  style->add_class("image-button");
 }
 
 }  // namespace
@@ -45,14 +44,12 @@ HomeShell::HomeShell(ServiceContainer& services, const HomeSectionFactories& sec
   title_.set_hexpand(true);
   title_.set_ellipsize(Pango::ELLIPSIZE_END);
   title_.set_margin_start(8);
+  markHeading(title_);
 
-  makeIconButton(searchButton_, searchIcon_, icons::kSearch, "home_search_button", "Cerca");
-  searchButton_.add(searchIcon_);
+  makeIconButton(searchButton_, icons::kSearch, "home_search_button", "Cerca");
   searchButton_.signal_clicked().connect(sigc::mem_fun(*this, &HomeShell::openSearch));
 
-  makeIconButton(accountButton_, accountIcon_, icons::kMore, "home_account_button", "Account");
-  accountButton_.remove();  // the default arrow
-  accountButton_.add(accountIcon_);
+  makeIconButton(accountButton_, icons::kMore, "home_account_button", "Account");
   logoutEntry_.set_name("home_logout");
   logoutEntry_.property_text() = "Esci";
   logoutEntry_.signal_clicked().connect(sigc::mem_fun(*this, &HomeShell::signOut));
@@ -96,7 +93,6 @@ HomeShell::HomeShell(ServiceContainer& services, const HomeSectionFactories& sec
   rail_.set_no_show_all(true);
   bottomBar_.set_no_show_all(true);
   searchButton_.set_no_show_all(true);
-  searchIcon_.show();
   show_all_children();
   useRail(false);  // until the first allocation tells the width
   showSelected();

@@ -59,9 +59,7 @@ class HomeShell : public Gtk::Box {
   Gtk::Box topBar_{Gtk::ORIENTATION_HORIZONTAL, 4};
   Gtk::Label title_;
   Gtk::Button searchButton_;
-  Gtk::Image searchIcon_;
   Gtk::MenuButton accountButton_;
-  Gtk::Image accountIcon_;
   Gtk::Popover accountMenu_;
   Gtk::Box accountEntries_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::ModelButton logoutEntry_;

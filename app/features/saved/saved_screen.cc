@@ -10,7 +10,9 @@
 #include "core/async/spawn.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
+#include "core/ui/accessible.h"
 #include "core/ui/arrow_keys.h"
+#include "core/ui/icon_button.h"
 #include "core/ui/icons.h"
 #include "core/ui/image_loader.h"
 #include "core/ui/scroll_end.h"
@@ -23,23 +25,21 @@ namespace {
 
 constexpr const char* kGenericError = "Impossibile caricare i salvati.";
 constexpr const char* kRemoveTooltip = "Rimuovi dai salvati";
+constexpr const char* kRemoveNamePrefix = "Rimuovi dai salvati: ";
 constexpr const char* kRemoved = "Articolo rimosso dai salvati";
 
 std::string rowKey(std::int64_t id) {
   return "saved_" + std::to_string(id);
 }
 
-std::unique_ptr<Gtk::Widget> removeButton(std::int64_t id, std::function<void()> onRemove) {
+// Named with the article's title: a screen reader lists one such button per row.
+std::unique_ptr<Gtk::Widget> removeButton(const Article& article, std::function<void()> onRemove) {
   auto button = std::make_unique<Gtk::Button>();
-  button->set_name("saved_remove_" + std::to_string(id));
-  button->set_tooltip_text(kRemoveTooltip);
+  button->set_name("saved_remove_" + std::to_string(article.id));
+  setIconButton(*button, icons::kBookmarkRemove, kRemoveTooltip, 20);
+  setAccessibleName(*button, kRemoveNamePrefix + article.title);
   button->set_relief(Gtk::RELIEF_NONE);
   button->set_valign(Gtk::ALIGN_CENTER);
-  button->get_style_context()->add_class("image-button");
-  auto* icon = Gtk::make_managed<Gtk::Image>();
-  icon->set_from_icon_name(icons::kBookmarkRemove, Gtk::ICON_SIZE_BUTTON);
-  icon->set_pixel_size(20);
-  button->add(*icon);
   button->signal_clicked().connect(std::move(onRemove));
   button->show_all();
   return button;
@@ -140,7 +140,7 @@ void SavedScreen::addRow(const Article& article) {
   auto tile = std::make_unique<ArticleListTile>(
       images_, article,
       [this](const Article& a) { services_.get<Router>().push(routes::article(a.id)); },
-      removeButton(id, [this, id] { remove(id); }));
+      removeButton(article, [this, id] { remove(id); }));
   tile->set_name(rowKey(id));
   ArticleListTile* row = tile.get();
   tile->signal_key_press_event().connect(

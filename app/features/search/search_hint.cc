@@ -1,5 +1,7 @@
 #include "features/search/search_hint.h"
 
+#include "core/ui/accessible.h"
+
 namespace orvane {
 
 SearchHint::SearchHint() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12) {
@@ -11,6 +13,7 @@ SearchHint::SearchHint() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12) {
   property_margin() = 32;
   icon_.set_name("search_hint_icon");
   icon_.set_pixel_size(48);
+  hideFromScreenReaders(icon_);
   icon_.get_style_context()->add_class("primary-icon");
   text_.set_name("search_hint_text");
   text_.get_style_context()->add_class("secondary-text");

@@ -1,7 +1,5 @@
 #include "features/search/search_screen.h"
 
-#include <atk/atk.h>
-
 #include <algorithm>
 #include <exception>
 
@@ -9,7 +7,9 @@
 #include "core/async/spawn.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
+#include "core/ui/accessible.h"
 #include "core/ui/arrow_keys.h"
+#include "core/ui/icon_button.h"
 #include "core/ui/icons.h"
 #include "core/ui/image_loader.h"
 #include "core/ui/scroll_end.h"
@@ -60,14 +60,11 @@ SearchScreen::SearchScreen(ServiceContainer& services)
   field_.get_style_context()->add_class("search-field");
   field_.signal_activate().connect([this] { submit(); });
   field_.signal_key_press_event().connect(sigc::mem_fun(*this, &SearchScreen::onFieldKey), false);
-  if (AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(field_.gobj())))
-    atk_object_set_name(accessible, "Cerca nelle tue fonti…");
+  setAccessibleName(field_, "Cerca nelle tue fonti…");
   topBar_.setTitleWidget(field_);
 
-  submitIcon_.set_from_icon_name(icons::kSearch, Gtk::ICON_SIZE_BUTTON);
-  submit_.set_image(submitIcon_);
+  setIconButton(submit_, icons::kSearch, "Cerca");
   submit_.set_name("search_submit");
-  submit_.set_tooltip_text("Cerca");
   submit_.get_style_context()->add_class("flat");
   submit_.signal_clicked().connect([this] { submit(); });
   topBar_.pack_start(submit_, Gtk::PACK_SHRINK);

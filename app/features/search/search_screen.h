@@ -63,7 +63,6 @@ class SearchScreen : public Gtk::Box {
   ScreenTopBar topBar_;
   Gtk::Entry field_;
   Gtk::Button submit_;
-  Gtk::Image submitIcon_;
 
   StatusStack status_{"search"};
   Gtk::Label failure_;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/ui/accessible.h"
+
 namespace orvane {
 
 namespace {
@@ -29,7 +31,7 @@ void setUpField(Gtk::SpinButton& field, const char* key, const char* label, int 
         return true;
       },
       false);
-  if (auto accessible = field.get_accessible()) accessible->set_name(label);
+  setAccessibleName(field, label);
 }
 
 }  // namespace
@@ -47,6 +49,8 @@ BriefingTimeDialog::BriefingTimeDialog(Gtk::Window* parent, int hour, int minute
   help_.get_style_context()->add_class("settings-time-help");
   setUpField(hour_, "settings_time_hour", "Ore", 23, hour);
   setUpField(minute_, "settings_time_minute", "Minuti", 59, minute);
+  relateLabel(help_, hour_);
+  relateLabel(help_, minute_);
   colon_.get_style_context()->add_class("settings-time-colon");
   fields_.set_halign(Gtk::ALIGN_CENTER);
   fields_.pack_start(hour_, Gtk::PACK_SHRINK);

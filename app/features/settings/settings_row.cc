@@ -1,5 +1,7 @@
 #include "features/settings/settings_row.h"
 
+#include "core/ui/accessible.h"
+
 namespace orvane {
 
 SettingsRowContent::SettingsRowContent(const char* iconName, const std::string& title,
@@ -9,6 +11,7 @@ SettingsRowContent::SettingsRowContent(const char* iconName, const std::string& 
   icon_.set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
   icon_.set_pixel_size(24);
   icon_.set_valign(Gtk::ALIGN_CENTER);
+  hideFromScreenReaders(icon_);
   title_.set_halign(Gtk::ALIGN_START);
   title_.set_xalign(0);
   title_.set_line_wrap(true);
@@ -49,7 +52,13 @@ SettingsButtonRow::SettingsButtonRow(const char* key, const char* iconName,
     content_.setEnd(endIcon_);
   }
   add(content_);
-  if (auto accessible = get_accessible()) accessible->set_name(title);
+  setAccessibleName(*this, title);
+  setSubtitle(subtitle);
+}
+
+void SettingsButtonRow::setSubtitle(const std::string& subtitle) {
+  content_.setSubtitle(subtitle);
+  setAccessibleDescription(*this, subtitle);
 }
 
 }  // namespace orvane

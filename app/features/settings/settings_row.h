@@ -1,6 +1,7 @@
 // The rows of the settings list: an icon, a title with an optional muted subtitle below
 // it, and room at the end (a chevron, a switch, a progress ring). SettingsButtonRow is a
-// row the user taps: a flat button named after its key, its title as accessible name.
+// row the user taps: a flat button named after its key, its title as accessible name and
+// its subtitle as accessible description.
 #pragma once
 
 #include <gtkmm.h>
@@ -33,6 +34,7 @@ class SettingsButtonRow : public Gtk::Button {
                     const std::string& subtitle = {}, const char* endIcon = nullptr);
 
   SettingsRowContent& content() { return content_; }
+  void setSubtitle(const std::string& subtitle);
 
  private:
   SettingsRowContent content_;

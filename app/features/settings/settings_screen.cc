@@ -11,6 +11,7 @@
 #include "core/models/user.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
+#include "core/ui/accessible.h"
 #include "core/ui/icons.h"
 #include "core/ui/transient_messages.h"
 #include "core/updates/update_manager.h"
@@ -91,10 +92,12 @@ SettingsScreen::SettingsScreen(ServiceContainer& services)
   briefingHeading_.set_name("settings_briefing_heading");
   briefingHeading_.set_halign(Gtk::ALIGN_START);
   briefingHeading_.get_style_context()->add_class("settings-heading");
+  markHeading(briefingHeading_);
   list_.pack_start(briefingHeading_, Gtk::PACK_SHRINK);
 
   briefingSwitch_.set_name("settings_briefing_enabled");
-  if (auto accessible = briefingSwitch_.get_accessible()) accessible->set_name(kBriefingTitle);
+  setAccessibleName(briefingSwitch_, kBriefingTitle);
+  setAccessibleDescription(briefingSwitch_, switchRow_.subtitle());
   briefingSwitch_.property_active().signal_changed().connect([this] { onSwitchToggled(); });
   switchRow_.setEnd(briefingSwitch_);
   switchRow_.get_style_context()->add_class("settings-static-row");
@@ -160,7 +163,7 @@ void SettingsScreen::onSettingsChanged() {
   followingHolder_ = true;
   briefingSwitch_.set_active(shown.briefingEnabled);
   followingHolder_ = false;
-  timeRow_.content().setSubtitle(shown.briefingTime);
+  timeRow_.setSubtitle(shown.briefingTime);
 }
 
 void SettingsScreen::onUpdatesChanged() {

@@ -4,6 +4,7 @@
 #include "core/api/api_exception.h"
 #include "core/async/spawn.h"
 #include "core/service_container.h"
+#include "core/ui/accessible.h"
 #include "core/ui/icons.h"
 #include "core/ui/image_loader.h"
 #include "features/auth/auth_screen.h"
@@ -42,6 +43,7 @@ AddSourceSheet::AddSourceSheet(Gtk::Window& parent, ServiceContainer& services, 
 
   title_.set_xalign(0);
   title_.get_style_context()->add_class("title-text");
+  markHeading(title_);
   intro_.set_text(
       "Incolla il sito, il feed RSS, un subreddit, un profilo Mastodon o un canale YouTube: il "
       "tipo viene riconosciuto automaticamente.");
@@ -240,8 +242,7 @@ void AddSourceSheet::update() {
   previewIcon_.set_visible(!previewing_);
   previewRing_.set_visible(previewing_);
   previewLabel_.set_text(previewing_ ? "Anteprima…" : "Anteprima");
-  if (auto accessible = previewButton_.get_accessible())
-    accessible->set_name(previewLabel_.get_text());
+  setAccessibleName(previewButton_, previewLabel_.get_text());
   previewSection_.set_visible(preview_.has_value());
   name_.entry().set_sensitive(idle);
   tagInput_.setEnabled(idle);

@@ -1,5 +1,7 @@
 #include "features/sources/source_card.h"
 
+#include "core/ui/accessible.h"
+#include "core/ui/icon_button.h"
 #include "core/ui/icons.h"
 #include "core/ui/source_icon.h"
 
@@ -19,6 +21,7 @@ SourceCard::SourceCard(const Source& source, Action onEdit, Action onDelete) : s
   typeIcon_.set_pixel_size(20);
   typeIcon_.set_halign(Gtk::ALIGN_CENTER);
   typeIcon_.set_valign(Gtk::ALIGN_CENTER);
+  hideFromScreenReaders(typeIcon_);  // the type is the text under the title
   badge_.set_center_widget(typeIcon_);
 
   title_.set_text(source.displayTitle());
@@ -53,12 +56,11 @@ SourceCard::SourceCard(const Source& source, Action onEdit, Action onDelete) : s
   }
 
   menu_.set_name("source_menu_" + id);
-  menu_.set_tooltip_text("Azioni");
+  setIconButton(menu_, icons::kMore, "Azioni");
+  // One such button per source: read with the source it acts on.
+  setAccessibleName(menu_, "Azioni per " + source.displayTitle());
   menu_.set_relief(Gtk::RELIEF_NONE);
   menu_.set_valign(Gtk::ALIGN_CENTER);
-  menuIcon_.set_from_icon_name(icons::kMore, Gtk::ICON_SIZE_BUTTON);
-  menu_.set_image(menuIcon_);
-  if (auto accessible = menu_.get_accessible()) accessible->set_name("Azioni");
   entries_.property_margin() = 6;
   addMenuEntry("Modifica", "edit", std::move(onEdit));
   addMenuEntry("Elimina", "delete", std::move(onDelete));
@@ -71,7 +73,10 @@ SourceCard::SourceCard(const Source& source, Action onEdit, Action onDelete) : s
   card_.pack_start(menu_, Gtk::PACK_SHRINK);
   add(card_);
   set_activatable(true);
-  if (auto accessible = get_accessible()) accessible->set_name(source.displayTitle());
+  setAccessibleName(*this, source.displayTitle());
+  std::string tags;
+  for (const std::string& tag : source.tags) tags += (tags.empty() ? "" : ", ") + tag;
+  setAccessibleDescription(*this, joinTexts({sourceTypeLabel(source.type), tags}));
   show_all_children();
 }
 

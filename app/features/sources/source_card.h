@@ -35,7 +35,6 @@ class SourceCard : public Gtk::ListBoxRow {
   Gtk::Label type_;
   Gtk::FlowBox tags_;
   Gtk::MenuButton menu_;
-  Gtk::Image menuIcon_;
   Gtk::Popover popover_;
   Gtk::Box entries_{Gtk::ORIENTATION_VERTICAL, 0};
 };

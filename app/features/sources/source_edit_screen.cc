@@ -6,6 +6,7 @@
 #include "core/async/spawn.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
+#include "core/ui/accessible.h"
 #include "core/ui/icons.h"
 #include "core/ui/transient_messages.h"
 #include "features/auth/auth_screen.h"
@@ -117,6 +118,7 @@ SourceEditScreen::SourceEditScreen(ServiceContainer& services, std::int64_t id)
   urlNote_.get_style_context()->add_class("source-url-note");
   auto* swap = Gtk::make_managed<Gtk::Image>();
   swap->set_from_icon_name(icons::kSwap, Gtk::ICON_SIZE_BUTTON);
+  hideFromScreenReaders(*swap);
   auto* note = Gtk::make_managed<Gtk::Label>("La fonte verrà sostituita con il nuovo indirizzo");
   note->set_xalign(0);
   note->set_line_wrap(true);

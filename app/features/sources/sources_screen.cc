@@ -8,6 +8,7 @@
 #include "core/async/spawn.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
+#include "core/ui/accessible.h"
 #include "core/ui/icons.h"
 #include "core/ui/transient_messages.h"
 #include "features/auth/auth_screen.h"
@@ -48,6 +49,7 @@ SourcesScreen::SourcesScreen(ServiceContainer& services)
   count_.set_xalign(0);
   count_.get_style_context()->add_class("caption");
   count_.get_style_context()->add_class("dim-label");
+  markHeading(heading_);
   headerTexts_.pack_start(heading_, Gtk::PACK_SHRINK);
   headerTexts_.pack_start(count_, Gtk::PACK_SHRINK);
   add_.set_name("sources_add_button");
@@ -68,6 +70,7 @@ SourcesScreen::SourcesScreen(ServiceContainer& services)
   filterOff->set_from_icon_name(icons::kFilterOff, Gtk::ICON_SIZE_DIALOG);
   filterOff->set_pixel_size(40);
   filterOff->get_style_context()->add_class("dim-label");
+  hideFromScreenReaders(*filterOff);
   auto* noResultsText = Gtk::make_managed<Gtk::Label>("Nessuna fonte in questa selezione");
   noResultsText->get_style_context()->add_class("dim-label");
   noResults_.pack_start(*filterOff, Gtk::PACK_SHRINK);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/models/source.h"
+#include "core/ui/accessible.h"
 #include "core/ui/icons.h"
 #include "text/unicode_text.h"
 
@@ -205,7 +206,8 @@ void TagInput::rebuildChips() {
           return true;
         },
         false);
-    if (auto accessible = chip->get_accessible()) accessible->set_name(tag);
+    setAccessibleName(*chip, tag);
+    if (enabled_) setAccessibleDescription(*chip, "Rimuovi");
     addToGroup(chips_, *chip);
     chipWidgets_.push_back(std::move(chip));
   }

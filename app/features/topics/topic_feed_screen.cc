@@ -1,7 +1,5 @@
 #include "features/topics/topic_feed_screen.h"
 
-#include <atk/atk.h>
-
 #include <utility>
 
 #include "content/article_parts.h"
@@ -9,6 +7,7 @@
 #include "core/async/spawn.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
+#include "core/ui/accessible.h"
 #include "core/ui/icons.h"
 #include "core/ui/image_loader.h"
 #include "core/ui/scroll_end.h"
@@ -145,8 +144,7 @@ void TopicFeedScreen::onTopicsChanged() {
   const char* text = followed ? "Seguito" : "Segui";
   followIcon_.set_from_icon_name(followed ? icons::kCheck : icons::kAdd, Gtk::ICON_SIZE_BUTTON);
   followLabel_.set_text(text);
-  if (AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(followToggle_.gobj())))
-    atk_object_set_name(accessible, text);
+  setAccessibleName(followToggle_, text);
 }
 
 void TopicFeedScreen::showRows(const TopicFeedState& state) {

@@ -1,20 +1,15 @@
 #include "features/topics/topic_widgets.h"
 
-#include <atk/atk.h>
-
 #include <initializer_list>
 #include <utility>
 
+#include "core/ui/accessible.h"
+#include "core/ui/icon_button.h"
 #include "core/ui/icons.h"
 
 namespace orvane {
 
 namespace {
-
-void nameForAssistiveTechnologies(Gtk::Widget& widget, const std::string& name) {
-  if (AtkObject* accessible = gtk_widget_get_accessible(widget.gobj()))
-    atk_object_set_name(accessible, name.c_str());
-}
 
 void setIcon(Gtk::Image& image, const char* name, int size) {
   image.set_from_icon_name(name, Gtk::ICON_SIZE_BUTTON);
@@ -46,6 +41,7 @@ SectionTitle::SectionTitle(const std::string& key, const std::string& title,
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2), title_(title), subtitle_(subtitle) {
   set_name(key);
   title_.get_style_context()->add_class("topics-section-title");
+  markHeading(title_);
   subtitle_.get_style_context()->add_class("caption");
   for (Gtk::Label* label : {&title_, &subtitle_}) {
     label->set_halign(Gtk::ALIGN_START);
@@ -69,17 +65,13 @@ FollowedTopicChip::FollowedTopicChip(const TopicCount& topic, std::function<void
   open_.add(openContent_);
   open_.set_name("followed_topic_" + topic.slug);
   open_.get_style_context()->add_class("flat");
-  nameForAssistiveTechnologies(open_, topic.displayLabel());
+  setAccessibleName(open_, topic.displayLabel());
   open_.signal_clicked().connect(std::move(onOpen));
 
   const std::string removeText = "Smettere di seguire " + topic.displayLabel();
-  setIcon(removeIcon_, icons::kClose, 18);
-  remove_.add(removeIcon_);
+  setIconButton(remove_, icons::kClose, removeText, 18);
   remove_.set_name("followed_topic_remove_" + topic.slug);
-  remove_.set_tooltip_text(removeText);
   remove_.get_style_context()->add_class("flat");
-  remove_.get_style_context()->add_class("image-button");
-  nameForAssistiveTechnologies(remove_, removeText);
   remove_.signal_clicked().connect(std::move(onUnfollow));
 
   pack_start(open_, Gtk::PACK_SHRINK);
@@ -122,12 +114,14 @@ TrendingTopicTile::TrendingTopicTile(const TopicCount& topic, std::function<void
   row_.set_name("trending_topic_" + topic.slug);
   row_.get_style_context()->add_class("flat");
   row_.get_style_context()->add_class("trending-topic-row");
-  nameForAssistiveTechnologies(row_, topic.displayLabel());
+  setAccessibleName(row_, topic.displayLabel());
+  setAccessibleDescription(row_, subtitle_.get_text());
   row_.signal_clicked().connect(std::move(onOpen));
 
   follow_.set_name("topic_follow_" + topic.slug);
   follow_.get_style_context()->add_class("flat");
   follow_.set_valign(Gtk::ALIGN_CENTER);
+  setAccessibleName(follow_, "Segui " + topic.displayLabel());
   follow_.signal_clicked().connect(std::move(onFollow));
 
   pack_start(row_, Gtk::PACK_EXPAND_WIDGET);

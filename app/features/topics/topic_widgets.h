@@ -47,7 +47,6 @@ class FollowedTopicChip : public Gtk::Box {
   Gtk::Image icon_;
   Gtk::Label label_;
   Gtk::Button remove_;
-  Gtk::Image removeIcon_;
 };
 
 // A trending topic on a card: the row, named "trending_topic_<slug>", with a round tinted

@@ -7,6 +7,7 @@
 
 #include "core/async/attempt.h"
 #include "core/async/spawn.h"
+#include "core/ui/accessible.h"
 #include "core/ui/icons.h"
 #include "core/ui/wrapped_text.h"
 #include "core/updates/release_info.h"
@@ -96,6 +97,7 @@ UpdateCard::UpdateCard(ServiceContainer& services, UpdateManager& manager,
   setupIcon(headingIcon_, icons::kUpdate, 20);
   setupText(title_);
   title_.get_style_context()->add_class("update-card-title");
+  markHeading(title_);
   heading_.pack_start(headingIcon_, Gtk::PACK_SHRINK);
   heading_.pack_start(title_, Gtk::PACK_EXPAND_WIDGET);
   setupText(note_);

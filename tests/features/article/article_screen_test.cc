@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,6 +32,7 @@
 #include "features/article/reader_links.h"
 #include "features/cluster/cluster_pages.h"
 #include "features/topics/topics_routes.h"
+#include "support/accessible_tree.h"
 #include "support/app_window_test.h"
 #include "support/recording_launcher.h"
 #include "support/temp_dir.h"
@@ -215,6 +217,30 @@ TEST_F(ArticleScreenTest, TheColumnShowsTheArticlesPartsAndMarksItRead) {
   EXPECT_NE(shown("article_deep_dive_button"), nullptr);
   EXPECT_EQ(shown("article_translate_button"), nullptr);
   EXPECT_TRUE(messages.empty());
+}
+
+// As a screen reader reads the reader: the title as a heading, a picture of the text by
+// its alternative text, and every control by a name of its own.
+TEST_F(ArticleScreenTest, AScreenReaderHearsTheTitleAsAHeadingAndThePicturesByTheirText) {
+  json article = articleWhere(fullText);
+  article["content"] =
+      "<p>Primo paragrafo.</p><img src=\"http://127.0.0.1:9/piazza.jpg\" "
+      "alt=\"Una piazza al tramonto\"><img src=\"http://127.0.0.1:9/b.jpg\"><p>Fine.</p>";
+  answerNext(article);
+  openLoaded(article["id"]);
+  std::vector<testing::AccessibleNode> tree;
+  ASSERT_TRUE(iterateUntil([&] {
+    tree = testing::accessibleTree(*screen);
+    return testing::findAccessible(tree, ATK_ROLE_IMAGE, "Una piazza al tramonto") != nullptr;
+  })) << testing::dump(tree);
+  EXPECT_NE(testing::findAccessible(tree, ATK_ROLE_HEADING, article["title"]), nullptr)
+      << testing::dump(tree);
+  EXPECT_TRUE(testing::allReadable(tree));
+  // The picture without one is left out.
+  EXPECT_EQ(std::count_if(tree.begin(), tree.end(),
+                          [](const auto& node) { return node.role == ATK_ROLE_IMAGE; }),
+            1)
+      << testing::dump(tree);
 }
 
 TEST_F(ArticleScreenTest, WithoutTheServiceTheStoredCopyOrTheNetworkMessageIsShown) {

@@ -1,5 +1,6 @@
 // The sign-in and registration screens as the program shows them: real widgets in a
 // real window, the program's router and guard, and the local news service over HTTP.
+#include <atk/atk.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -21,6 +22,7 @@
 #include "features/auth/auth_routes.h"
 #include "features/auth/login_screen.h"
 #include "features/auth/register_screen.h"
+#include "support/accessible_tree.h"
 #include "support/local_service.h"
 #include "support/widget_driver.h"
 
@@ -471,6 +473,17 @@ TEST_F(AuthScreensTest, FieldsCarryTheirLabelsAndIcons) {
     auto* label = dynamic_cast<Gtk::Label*>(labels.front());
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->get_text(), f.label);
+    // GTK does not carry the label's text into the field's own name: a screen reader reads it.
+    EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(GTK_WIDGET(entry.gobj()))), f.label);
+  }
+  // Each screen's heading, and no control without a name or named after an icon.
+  for (const auto& [location, heading] :
+       {std::pair{"/login", "Orvane"}, std::pair{"/register", "Registrati con un invito"}}) {
+    app.go(location);
+    const auto tree = testing::accessibleTree(app.window);
+    EXPECT_NE(testing::findAccessible(tree, ATK_ROLE_HEADING, heading), nullptr)
+        << testing::dump(tree);
+    EXPECT_TRUE(testing::allReadable(tree));
   }
 }
 

@@ -35,6 +35,7 @@
 #include "features/briefing/briefing_today_controller.h"
 #include "features/feed/feed_screen.h"
 #include "features/topics/topics_routes.h"
+#include "support/accessible_tree.h"
 #include "support/app_window_test.h"
 #include "support/local_time_zone.h"
 #include "support/temp_dir.h"
@@ -224,6 +225,15 @@ TEST_F(BriefingScreensTest, PreparingShowsTheBriefingAndTheCardFollowsWithoutARe
   EXPECT_EQ(texts("briefing_today_card")
                 .rfind("Il briefing di oggi|" + screen.state().briefing->title, 0),
             0u);
+  // A screen reader hears the title, then the heading and the intro, and reaches "Leggi".
+  const auto tree = testing::accessibleTree(*shown("briefing_today_card"));
+  ASSERT_FALSE(tree.empty());
+  EXPECT_EQ(tree[0].role, ATK_ROLE_PUSH_BUTTON);
+  EXPECT_EQ(tree[0].name, screen.state().briefing->title);
+  EXPECT_TRUE(tree[0].description.starts_with("Il briefing di oggi")) << tree[0].description;
+  EXPECT_NE(tree[0].description.find(screen.state().briefing->intro), std::string::npos);
+  EXPECT_NE(testing::findAccessible(tree, ATK_ROLE_PUSH_BUTTON, "Leggi"), nullptr)
+      << testing::dump(tree);
   // And the briefing shown is the local copy now.
   auto copy = services->get<BriefingCache>().load();
   ASSERT_TRUE(copy);

@@ -21,6 +21,7 @@
 #include "features/feed/feed_controller.h"
 #include "features/feed/feed_screen.h"
 #include "features/home/per_user_state.h"
+#include "support/accessible_tree.h"
 #include "support/app_window_test.h"
 #include "support/widget_driver.h"
 
@@ -143,6 +144,14 @@ TEST_F(ClusterTest, TheScreenLoadsThenShowsTheTitleTheCountLineAndEveryArticle) 
   ASSERT_TRUE(iterateUntil([&] { return shown("cluster_list") != nullptr; }));
   EXPECT_EQ(title(), cluster["title"].get<std::string>());
   EXPECT_EQ(text("cluster_count"), "3 fonti raccontano questa notizia");
+  // The screen's title is a heading; each row reads its title, then its source and excerpt.
+  const auto tree = testing::accessibleTree(*window);
+  EXPECT_NE(testing::findAccessible(tree, ATK_ROLE_HEADING, cluster["title"]), nullptr)
+      << testing::dump(tree);
+  for (const json& article : cluster["items"])
+    EXPECT_NE(testing::findAccessible(tree, ATK_ROLE_PUSH_BUTTON, article["title"]), nullptr)
+        << testing::dump(tree);
+  EXPECT_TRUE(testing::allReadable(tree));
   std::vector<Gtk::Widget*> rows;
   for (const json& article : cluster["items"]) rows.push_back(shown(rowKey(article)));
   ASSERT_EQ(rows.size(), 3u);

@@ -20,6 +20,7 @@
 #include "core/ui/image_loader.h"
 #include "features/feed/feed_controller.h"
 #include "features/sources/sources_controller.h"
+#include "support/accessible_tree.h"
 #include "support/app_window_test.h"
 #include "support/private_display.h"
 #include "support/test_loop.h"
@@ -172,6 +173,54 @@ TEST_F(FeedScreenTest, OneArticleShowsTheFeaturedCardWithItsBadgeReadStateAndThe
   // Reading it elsewhere flips only the flag of the card on screen.
   feed().applyFlags(41, true);
   EXPECT_EQ(shown("featured_article"), featured);
+}
+
+// As a screen reader reads the cards: the title as the card's name, the source, age and
+// excerpt after it, and the badge as a button of its own that a click reaches.
+TEST_F(FeedScreenTest, AScreenReaderHearsEveryCardAndTheMouseReachesItsBadge) {
+  answerNextPage({{"items",
+                   {{{"id", 51},
+                     {"title", "Primo titolo"},
+                     {"source", {{"id", 3}, {"title", "Il Post"}, {"type", "rss"}}},
+                     {"excerpt", "Un sommario breve"},
+                     {"published_at", "2024-03-05T10:00:00Z"},
+                     {"cluster", {{"id", 9}, {"size", 3}}}},
+                    {{"id", 52},
+                     {"title", "Secondo titolo"},
+                     {"excerpt", "Altro sommario"},
+                     {"cluster", {{"id", 10}, {"size", 1}}}}}},
+                  {"next_cursor", nullptr}});
+  open();
+  window->present();
+  ASSERT_TRUE(iterateUntil([&] { return window->is_active() && shown("article_52"); }));
+  const auto tree = testing::accessibleTree(*screen);
+  const struct {
+    const char* name;
+    const char* description;
+  } cards[] = {{"Primo titolo", "Il Post, 5 mar 2024, Un sommario breve"},
+               {"Secondo titolo", "Fonte, Altro sommario"}};
+  for (const auto& card : cards) {
+    const auto* node = testing::findAccessible(tree, ATK_ROLE_PUSH_BUTTON, card.name);
+    ASSERT_NE(node, nullptr) << card.name << "\n" << testing::dump(tree);
+    EXPECT_EQ(node->description, card.description);
+  }
+  const auto* featured = testing::findAccessible(tree, ATK_ROLE_PUSH_BUTTON, "Primo titolo");
+  const auto* badge = testing::findAccessible(tree, ATK_ROLE_PUSH_BUTTON, "+2 fonti");
+  ASSERT_NE(badge, nullptr) << testing::dump(tree);
+  EXPECT_TRUE(testing::isInside(tree, *badge, *featured));
+  EXPECT_TRUE(testing::allReadable(tree));
+
+  // The mouse: the badge opens the cluster, the rest of the card the article.
+  ASSERT_TRUE(testing::mouseClick(*shown("cluster_badge_51")));
+  ASSERT_TRUE(iterateUntil([&] { return router().current().location == "/clusters/9"; }))
+      << router().current().location;
+  router().back();
+  auto* source =
+      dynamic_cast<Gtk::Label*>(findByKey(*shown("featured_article"), "article_source_name"));
+  ASSERT_NE(source, nullptr);
+  ASSERT_TRUE(testing::mouseClick(*source));
+  EXPECT_TRUE(iterateUntil([&] { return router().current().location == "/article/51"; }))
+      << router().current().location;
 }
 
 TEST_F(FeedScreenTest, NearTheEndOneNextPageIsAskedForAndAppendedUnderTheSameCards) {

@@ -22,6 +22,7 @@
 #include "core/ui/transient_messages.h"
 #include "features/feed/feed_repository.h"
 #include "features/saved/saved_controller.h"
+#include "support/accessible_tree.h"
 #include "support/app_window_test.h"
 #include "support/temp_dir.h"
 #include "support/test_loop.h"
@@ -123,6 +124,18 @@ TEST_F(SavedScreenTest, OfflineTheLocalCopyShowsUnderTheBannerAndTheRowsAnswerTh
   auto* remove = shown("saved_remove_" + std::to_string(feedPage[0].id));
   ASSERT_NE(remove, nullptr);
   EXPECT_EQ(remove->get_tooltip_text(), "Rimuovi dai salvati");
+  // A screen reader hears each row and reaches its remove button, named with the row's
+  // article, inside it.
+  const auto tree = testing::accessibleTree(*screen);
+  for (const Article& article : {feedPage[0], feedPage[1]}) {
+    const auto* tile = testing::findAccessible(tree, ATK_ROLE_PUSH_BUTTON, article.title);
+    const auto* button = testing::findAccessible(tree, ATK_ROLE_PUSH_BUTTON,
+                                                 "Rimuovi dai salvati: " + article.title);
+    ASSERT_TRUE(tile != nullptr && button != nullptr) << testing::dump(tree);
+    EXPECT_TRUE(testing::isInside(tree, *button, *tile));
+  }
+  EXPECT_NE(testing::findAccessible(tree, ATK_ROLE_INFO_BAR, OfflineBanner::kText), nullptr);
+  EXPECT_TRUE(testing::allReadable(tree));
 
   // Local order within one second is any: the rows follow the state.
   const std::vector<Article>& items = saved().value().value().items;
@@ -143,8 +156,11 @@ TEST_F(SavedScreenTest, RemovingTellsTheUserARefusalKeepsTheRowAndTheLastLeavesT
   ASSERT_NE(row(feedPage[0]), nullptr);
   EXPECT_EQ(shown("offline_banner"), nullptr);
 
-  click(*shown("saved_remove_" + std::to_string(feedPage[0].id)));
+  // With the mouse: the click is the button's, not the row's.
+  const std::string location = services->get<Router>().current().location;
+  ASSERT_TRUE(testing::mouseClick(*shown("saved_remove_" + std::to_string(feedPage[0].id))));
   ASSERT_TRUE(iterateUntil([&] { return row(feedPage[0]) == nullptr; }));
+  EXPECT_EQ(services->get<Router>().current().location, location);
   EXPECT_EQ(messages, std::vector<std::string>{"Articolo rimosso dai salvati"});
 
   // Delete on the focused row; the service refuses: its message, and the row stays.

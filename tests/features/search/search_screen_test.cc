@@ -15,6 +15,7 @@
 #include "core/ui/icons.h"
 #include "features/search/search_controller.h"
 #include "features/search/search_routes.h"
+#include "support/accessible_tree.h"
 #include "support/app_window_test.h"
 #include "support/test_loop.h"
 #include "support/widget_driver.h"
@@ -114,6 +115,12 @@ TEST_F(SearchScreenTest, HintsUntilResultsWhichTheKeyboardReachesAndOpens) {
   EXPECT_EQ(field->get_placeholder_text(), "Cerca nelle tue fonti…");
   EXPECT_FALSE(field->get_has_frame());
   EXPECT_EQ(testing::control<Gtk::Button>(*window, "search_submit")->get_tooltip_text(), "Cerca");
+  // Read as a screen reader reads them: the field by its hint, the icon buttons by their
+  // tooltips, the hint's icon not at all.
+  const auto tree = testing::accessibleTree(*window);
+  for (const char* name : {"Cerca nelle tue fonti…", "Cerca", "Indietro"})
+    EXPECT_TRUE(testing::reads(tree, name)) << name << "\n" << testing::dump(tree);
+  EXPECT_TRUE(testing::allReadable(tree));
   EXPECT_EQ(hintIcon(), icons::kSearch);
   EXPECT_EQ(hintText(), "Cerca un argomento o una parola chiave (almeno 2 caratteri).");
 

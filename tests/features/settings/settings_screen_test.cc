@@ -24,6 +24,7 @@
 #include "features/settings/briefing_settings_controller.h"
 #include "features/settings/briefing_time_dialog.h"
 #include "features/settings/settings_row.h"
+#include "support/accessible_tree.h"
 #include "support/app_window_test.h"
 #include "support/recording_launcher.h"
 #include "support/test_loop.h"
@@ -158,8 +159,27 @@ TEST_F(SettingsScreenTest, TheRowsComeInOrderWithTheUsersSettingsAndTheirLinks) 
   };
   EXPECT_EQ(order, expected);
   EXPECT_FALSE(briefingSwitch().get_active());
-  EXPECT_EQ(briefingSwitch().get_accessible()->get_name(), "Briefing del mattino");
-  EXPECT_EQ(shown("settings_privacy")->get_accessible()->get_name(), "Informativa sulla privacy");
+  // A screen reader hears each row's title and, after it, its subtitle or value.
+  const auto tree = testing::accessibleTree(*window);
+  const struct {
+    AtkRole role;
+    const char* name;
+    const char* description;
+  } read[] = {
+      {ATK_ROLE_LABEL, "Orvane 1.0.0", ""},
+      {ATK_ROLE_LABEL, "Versione installata", ""},
+      {ATK_ROLE_HEADING, "Briefing del mattino", ""},
+      {ATK_ROLE_TOGGLE_BUTTON, "Briefing del mattino", "Un riepilogo delle notizie ogni mattina"},
+      {ATK_ROLE_PUSH_BUTTON, "Orario", "06:45"},
+      {ATK_ROLE_PUSH_BUTTON, "Apri il briefing", "Leggi il briefing di oggi"},
+      {ATK_ROLE_PUSH_BUTTON, "Informativa sulla privacy", ""},
+  };
+  for (const auto& each : read) {
+    const auto* node = testing::findAccessible(tree, each.role, each.name);
+    ASSERT_NE(node, nullptr) << each.name << "\n" << testing::dump(tree);
+    EXPECT_EQ(node->description, each.description) << each.name;
+  }
+  EXPECT_TRUE(testing::allReadable(tree));
 
   click(*shown("settings_privacy"));
   click(*shown("settings_site"));
@@ -204,6 +224,14 @@ TEST_F(SettingsScreenTest, TheTimeIsChosenWithTheKeyboardAndOnlyItIsSent) {
   BriefingTimeDialog* dialog = &openTimeDialog();
   EXPECT_EQ(field("settings_time_hour"), 7);
   EXPECT_EQ(field("settings_time_minute"), 0);
+  // Each field by its own name, with the dialog's line over both as its label.
+  for (const auto& [key, name] :
+       {std::pair{"settings_time_hour", "Ore"}, std::pair{"settings_time_minute", "Minuti"}}) {
+    Gtk::Widget* spin = findByKey(*dialog, key);
+    ASSERT_NE(spin, nullptr) << key;
+    EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(spin->gobj())), name);
+    EXPECT_EQ(testing::labelsOf(*spin), std::vector<std::string>{"Orario del briefing"}) << key;
+  }
   pressKey(*dialog, GDK_KEY_Escape);
   ASSERT_TRUE(iterateUntil([&] { return screen->timeDialog() == nullptr; }));
   // The same time again sends nothing.

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,7 @@
 #include "features/sources/sources_controller.h"
 #include "features/sources/sources_routes.h"
 #include "features/sources/sources_screen.h"
+#include "support/accessible_tree.h"
 #include "support/app_window_test.h"
 #include "support/test_loop.h"
 #include "support/widget_driver.h"
@@ -164,6 +166,22 @@ TEST_F(SourcesScreensTest, TheListShowsTheTagsAndTheFilterFallsBackWhenItsTagIsG
   EXPECT_EQ(chipLabel("tag_filter_ai"), "ai (1)");
   EXPECT_EQ(chipLabel("tag_filter_untagged"), "Senza tag (1)");
   EXPECT_TRUE(chosen("tag_filter_all"));
+  // A screen reader hears each source with its type and tags, and its menu button says
+  // which source it acts on.
+  const auto tree = testing::accessibleTree(*window);
+  int menus = 0;
+  for (const auto& node : tree) {
+    if (node.role != ATK_ROLE_PUSH_BUTTON && node.role != ATK_ROLE_TOGGLE_BUTTON) continue;
+    if (!node.name.starts_with("Azioni per ")) continue;
+    ++menus;
+    const std::string source = node.name.substr(std::string("Azioni per ").size());
+    const auto* row = testing::findAccessible(tree, ATK_ROLE_LIST_ITEM, source);
+    ASSERT_NE(row, nullptr) << source << "\n" << testing::dump(tree);
+    EXPECT_TRUE(testing::isInside(tree, node, *row));
+  }
+  EXPECT_EQ(menus, 3) << testing::dump(tree);
+  EXPECT_TRUE(testing::reads(tree, "AI, tech"));
+  EXPECT_TRUE(testing::allReadable(tree));
 
   click(*shown("tag_filter_ai"));
   EXPECT_TRUE(chosen("tag_filter_ai"));
@@ -254,6 +272,14 @@ TEST_F(SourcesScreensTest, TheSheetChecksTheAddressPreviewsItAndAddsWhatThePrevi
   ASSERT_TRUE(url != nullptr && sheet.get_focus() == url);
   auto* submit = findByKey(sheet, "add_source_submit");
   EXPECT_FALSE(submit->get_sensitive());
+  // A screen reader hears the field by its label and the sheet's title as a heading.
+  const auto tree = testing::accessibleTree(sheet);
+  EXPECT_NE(testing::findAccessible(tree, ATK_ROLE_TEXT, "URL o indirizzo"), nullptr)
+      << testing::dump(tree);
+  EXPECT_TRUE(std::any_of(tree.begin(), tree.end(), [](const auto& node) {
+    return node.role == ATK_ROLE_HEADING;
+  })) << testing::dump(tree);
+  EXPECT_TRUE(testing::allReadable(tree));
 
   // Refused addresses never reach the service.
   pressKey(sheet, GDK_KEY_Return);
@@ -290,6 +316,14 @@ TEST_F(SourcesScreensTest, TheSheetChecksTheAddressPreviewsItAndAddsWhatThePrevi
   auto* tags = dynamic_cast<Gtk::Entry*>(findByKey(sheet, "add_source_tags"));
   tags->set_text("Économie, tech ,ÉCONOMIE,");
   EXPECT_NE(findByKey(sheet, "tag_chip_tech"), nullptr);
+  // The fields the preview brought, by their labels; each tag chip by its tag.
+  const auto previewed = testing::accessibleTree(sheet);
+  for (const char* label : {"Nome (opzionale)", "Tag (opzionali)"})
+    EXPECT_NE(testing::findAccessible(previewed, ATK_ROLE_TEXT, label), nullptr)
+        << label << "\n"
+        << testing::dump(previewed);
+  EXPECT_NE(testing::findAccessible(previewed, ATK_ROLE_PUSH_BUTTON, "tech"), nullptr);
+  EXPECT_TRUE(testing::allReadable(previewed));
   name->grab_focus();
   pressKey(sheet, GDK_KEY_Return);
   ASSERT_TRUE(iterateUntil([&] { return screen()->openDialog() == nullptr; }));

@@ -26,6 +26,7 @@
 #include "features/topics/topics_controller.h"
 #include "features/topics/topics_routes.h"
 #include "features/topics/topics_screen.h"
+#include "support/accessible_tree.h"
 #include "support/app_window_test.h"
 #include "support/widget_driver.h"
 
@@ -156,10 +157,20 @@ TEST_F(TopicsScreenTest, ChipsAndTilesFollowAndUnfollowByPointerAndKeyboard) {
   EXPECT_EQ(text("topics_trending_subtitle"), "Gli argomenti più presenti nelle tue fonti");
   EXPECT_EQ(shown("followed_topic_remove_calcio")->get_tooltip_text(),
             "Smettere di seguire Calcio");
+  const auto tree = testing::accessibleTree(*window);
+  EXPECT_NE(testing::findAccessible(tree, ATK_ROLE_HEADING, "Di tendenza"), nullptr);
+  EXPECT_TRUE(testing::allReadable(tree));
   for (const json& topic : start["trending"]) {
     const std::string slug = topic["slug"];
     SCOPED_TRACE(slug);
     ASSERT_TRUE(shows("topic_follow_" + slug));
+    // Each "Segui" says which topic it follows; each tile reads its count after its name.
+    const std::string label = topic["label"];
+    EXPECT_NE(testing::findAccessible(tree, ATK_ROLE_PUSH_BUTTON, "Segui " + label), nullptr);
+    const std::string count = std::to_string(topic["count"].get<int>()) + " articoli";
+    EXPECT_TRUE(std::any_of(tree.begin(), tree.end(), [&](const testing::AccessibleNode& node) {
+      return node.role == ATK_ROLE_PUSH_BUTTON && node.name == label && node.description == count;
+    })) << testing::dump(tree);
     EXPECT_EQ(texts("trending_topic_" + slug),
               (std::vector<std::string>{topic["label"],
                                         std::to_string(topic["count"].get<int>()) + " articoli"}));
