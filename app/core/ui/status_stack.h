@@ -9,7 +9,10 @@
 
 #include <string>
 
+#include "core/api/api_exception.h"
+#include "core/state/async_value.h"
 #include "core/ui/progress_ring.h"
+#include "core/ui/status_views.h"
 
 namespace orvane {
 
@@ -34,5 +37,24 @@ class StatusStack : public Gtk::Stack {
 
   ProgressRing ring_;
 };
+
+// The pages a holder's `value` calls for while it holds no data: the ring while it loads
+// (unless `keepPage`, as a refresh of the content on display does) and `errorView` with the
+// failure's message (`otherwise` when it has none) after a failure. True when it holds data,
+// which the caller then shows.
+template <typename T>
+bool showLoadingOrError(StatusStack& status, const AsyncValue<T>& value, ErrorStateView& errorView,
+                        const std::string& otherwise, bool keepPage = false) {
+  if (value.isLoading()) {
+    if (!keepPage) status.showLoading();
+    return false;
+  }
+  if (!value.hasData()) {
+    errorView.setMessage(apiMessageOr(value.error(), otherwise));
+    status.showError();
+    return false;
+  }
+  return true;
+}
 
 }  // namespace orvane

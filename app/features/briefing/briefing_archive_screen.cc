@@ -110,17 +110,13 @@ void BriefingArchiveScreen::retry() {
 
 void BriefingArchiveScreen::onArchiveChanged() {
   const AsyncValue<std::vector<BriefingSummary>>& value = archive_->value();
-  if (value.isLoading()) {
-    status_.showLoading();
-  } else if (!value.hasData()) {
-    errorView_.setMessage(apiMessageOr(value.error(), kGenericError));
-    status_.showError();
-  } else if (value.value().empty()) {
+  if (!showLoadingOrError(status_, value, errorView_, kGenericError)) return;
+  if (value.value().empty()) {
     status_.showEmpty();
-  } else {
-    showTiles(value.value());
-    status_.showContent();
+    return;
   }
+  showTiles(value.value());
+  status_.showContent();
 }
 
 void BriefingArchiveScreen::showTiles(const std::vector<BriefingSummary>& summaries) {

@@ -132,15 +132,7 @@ void FeedScreen::onFeedChanged() {
     if (featured_) featured_->hide();
     grid_.setCount(0, 0);
   }
-  if (value.isLoading()) {
-    status_.showLoading();
-    return;
-  }
-  if (!value.hasData()) {
-    errorView_.setMessage(apiMessageOr(value.error(), kGenericError));
-    status_.showError();
-    return;
-  }
+  if (!showLoadingOrError(status_, value, errorView_, kGenericError)) return;
   showList(value.value());
   status_.showContent();
 }

@@ -91,15 +91,7 @@ SavedScreen::~SavedScreen() {
 
 void SavedScreen::onSavedChanged() {
   const AsyncValue<SavedState>& value = saved_.value();
-  if (value.isLoading()) {
-    status_.showLoading();
-    return;
-  }
-  if (!value.hasData()) {
-    errorView_.setMessage(apiMessageOr(value.error(), kGenericError));
-    status_.showError();
-    return;
-  }
+  if (!showLoadingOrError(status_, value, errorView_, kGenericError)) return;
   const SavedState& state = value.value();
   showRows(state);
   offlineBanner_.set_visible(state.isOffline);

@@ -107,16 +107,8 @@ SourcesScreen::~SourcesScreen() {
 
 void SourcesScreen::onSourcesChanged() {
   const AsyncValue<std::vector<Source>>& value = sources_.value();
-  if (value.isLoading()) {
-    // A pull keeps the list in view under its own ring.
-    if (!list_.refreshing()) status_.showLoading();
-    return;
-  }
-  if (!value.hasData()) {
-    errorView_.setMessage(apiMessageOr(value.error(), kGenericError));
-    status_.showError();
-    return;
-  }
+  // A pull keeps the list in view under its own ring.
+  if (!showLoadingOrError(status_, value, errorView_, kGenericError, list_.refreshing())) return;
   showList(value.value());
   status_.showContent();
 }

@@ -110,15 +110,7 @@ void TopicFeedScreen::onFeedDiscarded() {
 
 void TopicFeedScreen::onFeedChanged() {
   const AsyncValue<TopicFeedState>& value = feed_->value();
-  if (value.isLoading()) {
-    status_.showLoading();
-    return;
-  }
-  if (!value.hasData()) {
-    errorView_.setMessage(apiMessageOr(value.error(), kGenericError));
-    status_.showError();
-    return;
-  }
+  if (!showLoadingOrError(status_, value, errorView_, kGenericError)) return;
   const TopicFeedState& state = value.value();
   if (shownLoadingMore_ && !state.isLoadingMore && state.items.size() == shownItems_ &&
       state.nextCursor)

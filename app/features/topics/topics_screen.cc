@@ -74,15 +74,9 @@ TopicsScreen::~TopicsScreen() {
 
 void TopicsScreen::onTopicsChanged() {
   const AsyncValue<TopicsOverview>& value = topics_.value();
-  if (value.isLoading()) {
-    // A refresh of the overview on display keeps it until the answer; the list's ring
-    // shows that it runs.
-    if (!status_.showsContent()) status_.showLoading();
-    return;
-  }
-  if (!value.hasData()) {
-    errorView_.setMessage(apiMessageOr(value.error(), kGenericError));
-    status_.showError();
+  // A refresh of the overview on display keeps it until the answer; the list's ring shows
+  // that it runs.
+  if (!showLoadingOrError(status_, value, errorView_, kGenericError, status_.showsContent())) {
     return;
   }
   showOverview(value.value());
