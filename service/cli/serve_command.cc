@@ -71,14 +71,16 @@ int runServe(const CommandLine& line) {
                       return media.answer(path);
                     });
   std::string baseUrl = server.listen(line.host, line.port);
+  // The stop signals are ours before the "listening" line tells anyone to go ahead: a stop
+  // right after it still ends the service cleanly.
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  guint onTerm = g_unix_signal_add(SIGTERM, quit, loop);
+  guint onInt = g_unix_signal_add(SIGINT, quit, loop);
   if (line.testFaults) {
     logLine(component::kService, "test fault switch on (/__test/); for tests only");
   }
   printResult(component::kService, "listening on " + baseUrl);
 
-  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-  guint onTerm = g_unix_signal_add(SIGTERM, quit, loop);
-  guint onInt = g_unix_signal_add(SIGINT, quit, loop);
   g_main_loop_run(loop);
   g_source_remove(onTerm);
   g_source_remove(onInt);

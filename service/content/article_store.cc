@@ -250,10 +250,13 @@ bool ArticleStore::markRead(std::int64_t userId, std::int64_t articleId, std::in
 }
 
 bool ArticleStore::save(std::int64_t userId, std::int64_t articleId, std::int64_t now) {
-  // Saving again moves the article to the top of the list.
+  // Saving again moves the article to the top of the list. The saved time comes after
+  // every other of the user's, so that saves within one clock tick keep their order.
   return changeMark(
-      "INSERT INTO article_marks (user_id, article_id, saved_at) VALUES (?1, ?2, ?3) "
-      "ON CONFLICT (user_id, article_id) DO UPDATE SET saved_at = ?3",
+      "INSERT INTO article_marks (user_id, article_id, saved_at) "
+      "SELECT ?1, ?2, MAX(?3, COALESCE(MAX(saved_at) + 1, ?3)) FROM article_marks "
+      "WHERE user_id = ?1 AND saved_at IS NOT NULL "
+      "ON CONFLICT (user_id, article_id) DO UPDATE SET saved_at = excluded.saved_at",
       userId, articleId, now);
 }
 

@@ -46,6 +46,7 @@ Fault parseFault(const nlohmann::json& description) {
   text("content_type", fault.contentType);
   number("delay_ms", fault.delayMs, 0, kMaxDelayMs);
   flag("drop", fault.drop);
+  flag("hold", fault.hold);
   number("times", fault.times, 0, 1000000);
   if (!fault.path.starts_with("/")) errors.add("path", "Percorso che inizia con /");
   errors.raiseIfAny();

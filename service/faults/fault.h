@@ -1,9 +1,11 @@
 // One injected failure of the test switch, as posted to "/__test/faults":
 //   {"path": "/me", "method": "GET", "status": 502, "envelope": false,
 //    "body": "<html>…</html>", "content_type": "text/html", "delay_ms": 0,
-//    "drop": false, "times": 1, "code": "...", "message": "...", "fields": {...}}
+//    "drop": false, "hold": false, "times": 1, "code": "...", "message": "...",
+//    "fields": {...}}
 // Only "path" is required. A fault applies to the next `times` requests of that method
-// (any method when none is given) and path; `times` 0 keeps it until cleared.
+// (any method when none is given) and path; `times` 0 keeps it until cleared. With
+// "hold" the answer waits, instead of the delay, until the test releases it.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -26,6 +28,7 @@ struct Fault {
   std::string contentType;
   int delayMs = 0;
   bool drop = false;
+  bool hold = false;
   int times = 1;
 };
 

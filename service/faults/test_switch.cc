@@ -17,6 +17,10 @@ void addTestSwitchEndpoints(Router& router, FaultBoard& board, SessionStore& ses
     board.clear();
     return Response::noContent();
   });
+  router.add("POST", "/__test/release", Access::open, [&board](Request&) {
+    board.release();
+    return Response::noContent();
+  });
   router.add("GET", "/__test/requests", Access::open, [&board](Request&) {
     return Response::json(200, {{"requests", board.counts()}});
   });
@@ -36,7 +40,11 @@ Interceptor testSwitchInterceptor(FaultBoard& board) {
     board.count(request.method, request.path);
     auto fault = board.take(request.method, request.path);
     if (!fault) return std::nullopt;
-    return interceptionFor(*fault);
+    Interception plan = interceptionFor(*fault);
+    if (fault->hold) {
+      plan.hold = [&board](std::function<void()> resume) { board.hold(std::move(resume)); };
+    }
+    return plan;
   };
 }
 

@@ -1,7 +1,9 @@
 // The test fault switch, present only when the service runs with --test-faults.
 // Control endpoints (no token needed, never counted, never faulted):
 //   POST   /__test/faults                 add a fault (body: see fault.h)      → 204
-//   DELETE /__test/faults                 remove every fault                   → 204
+//   DELETE /__test/faults                 remove every fault, release the held → 204
+//   POST   /__test/release                every held answer goes on, and no     → 204
+//                                         fault in force holds any more
 //   GET    /__test/requests               {"requests": {"GET /me": 2, ...}}    → 200
 //   DELETE /__test/requests               reset the counts                     → 204
 //   POST   /__test/expire-access-tokens   every access token issued so far

@@ -86,7 +86,7 @@ HttpServer::HttpServer(const Dispatcher& dispatcher, Interceptor interceptor, Fi
 
 HttpServer::~HttpServer() {
   for (Delayed* delayed : delayed_) {
-    g_source_remove(delayed->timer);
+    if (delayed->timer != 0) g_source_remove(delayed->timer);
     g_signal_handler_disconnect(delayed->message, delayed->disconnectHandler);
     g_object_unref(delayed->message);
     delete delayed;
@@ -140,19 +140,26 @@ void HttpServer::handle(SoupServerMessage* message, const char* path, GHashTable
   }
   Interception plan =
       interceptor_ ? interceptor_(request).value_or(Interception{}) : Interception{};
-  if (plan.delayMs <= 0) {
+  if (plan.delayMs <= 0 && !plan.hold) {
     complete(message, request, plan, false);
     return;
   }
-  // The answer waits on a timer; the main loop keeps serving other requests meanwhile.
+  // The answer waits on a timer or a hold; the main loop keeps serving other requests
+  // meanwhile.
   auto* delayed = new Delayed{this, message, std::move(request), std::move(plan)};
   g_object_ref(message);
   delayed->disconnectHandler =
       g_signal_connect(message, "disconnected", G_CALLBACK(&HttpServer::onGone), &delayed->gone);
   soup_server_message_pause(message);
-  delayed->timer = g_timeout_add(static_cast<guint>(delayed->plan.delayMs),
-                                 &HttpServer::onDelayElapsed, delayed);
   delayed_.insert(delayed);
+  if (delayed->plan.hold) {
+    delayed->plan.hold([this, delayed] {
+      if (delayed_.contains(delayed)) finishDelayed(delayed);
+    });
+  } else {
+    delayed->timer = g_timeout_add(static_cast<guint>(delayed->plan.delayMs),
+                                   &HttpServer::onDelayElapsed, delayed);
+  }
 }
 
 void HttpServer::onGone(SoupServerMessage*, gpointer gone) {

@@ -17,6 +17,9 @@ struct Interception {
   bool drop = false;
   // Answer this instead of the handler's answer (after the delay).
   std::optional<Response> response;
+  // When set, the answer waits, instead of the delay, until whoever decided calls the
+  // function it is handed here.
+  std::function<void(std::function<void()> resume)> hold;
 };
 
 using Interceptor = std::function<std::optional<Interception>(const Request&)>;

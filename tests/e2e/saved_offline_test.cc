@@ -24,6 +24,16 @@ TEST(SavedOfflineTest, SavedArticlesStayUnderTheOfflineBannerWhileTheServiceIsDo
   LocalService service;
   const std::string email = "offline@orvane.test";
   const std::string token = service.registerAccount(email).at("access_token").get<std::string>();
+  // Two articles saved before the program starts, as another device would: its first load
+  // of "Salvati" brings them, and no refresh is left running to refuse the next one.
+  nlohmann::json feed = service.call("GET", "/feed?limit=2", nullptr, token).json();
+  ASSERT_EQ(feed["items"].size(), 2u);
+  std::vector<std::string> rows;
+  for (const auto& item : feed["items"]) {
+    const std::string id = std::to_string(item["id"].get<std::int64_t>());
+    ASSERT_EQ(service.call("POST", "/articles/" + id + "/save", nullptr, token).status, 204);
+    rows.push_back("saved_" + id);
+  }
   TempDir dir;
   // The program keeps its store in the home folder: this test's own.
   std::filesystem::create_directory(dir / "home");
@@ -33,21 +43,8 @@ TEST(SavedOfflineTest, SavedArticlesStayUnderTheOfflineBannerWhileTheServiceIsDo
   ASSERT_TRUE(orvane.signIn(email, "una-password-di-prova")) << orvane.process().standardOutput();
   auto shows = [&](const std::string& name) { return orvane.shows(name); };
 
-  // Two articles saved, as another device would; "Salvati" refreshed once online.
-  nlohmann::json feed = service.call("GET", "/feed?limit=2", nullptr, token).json();
-  ASSERT_EQ(feed["items"].size(), 2u);
-  std::vector<std::string> rows;
-  for (const auto& item : feed["items"]) {
-    const std::string id = std::to_string(item["id"].get<std::int64_t>());
-    ASSERT_EQ(service.call("POST", "/articles/" + id + "/save", nullptr, token).status, 204);
-    rows.push_back("saved_" + id);
-  }
   orvane.key("ctrl+3");
   ASSERT_TRUE(iterateUntil([&] { return shows("home_section_saved"); }));
-  orvane.key("F5");
-  // The first load's request, then the refresh's; a refresh still running would refuse
-  // the next one.
-  ASSERT_TRUE(iterateUntil([&] { return service.requestCount("GET", "/saved") == 2; }));
   ASSERT_TRUE(iterateUntil([&] { return shows(rows[0]) && shows(rows[1]); }));
   // The program keeps them in its own store (read between the program's writes).
   AppDatabase store(dir / "home" / "orvane.sqlite");

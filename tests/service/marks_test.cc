@@ -1,7 +1,16 @@
 // Read and saved marks belong to the user who set them; the saved list.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "content/article_store.h"
 #include "content_fixture.h"
+#include "demo/demo_seeder.h"
+#include "store/database.h"
+#include "store/user_store.h"
+#include "support/temp_dir.h"
 
 namespace orvane::testing {
 namespace {
@@ -79,6 +88,48 @@ TEST_F(MarksTest, TheSavedListIsMostRecentlySavedFirst) {
     EXPECT_EQ(savedIds(token), expected);
   }
   for (const json& item : allPages("/saved", "")) EXPECT_EQ(item["is_saved"], true);
+}
+
+// The store itself, with the time in the test's hands: saves within one clock tick, and
+// one after the clock went back, still list the latest save first.
+TEST(SavedOrderTest, TheLatestSaveComesFirstWhateverTheClockSays) {
+  TempDir folder;
+  service::Database db(folder / "service.sqlite");
+  const std::int64_t user = service::UserStore(db).create("ordine@orvane.local", "Ordine", "-");
+  const std::int64_t now = 1'700'000'000'000;
+  service::seedDemoContent(db, user, now, std::nullopt);
+  service::ArticleStore articles(db);
+  auto savedIds = [&] {
+    std::vector<std::int64_t> result;
+    for (const auto& row : articles.saved(user, 200, std::nullopt).items) result.push_back(row.id);
+    return result;
+  };
+  const std::vector<std::int64_t> seeded = savedIds();
+  std::vector<std::int64_t> fresh;
+  for (const auto& row : articles.feed(user, {}, 200, std::nullopt).items) {
+    if (!row.isSaved) fresh.push_back(row.id);
+  }
+  ASSERT_GE(fresh.size(), 4u);
+
+  struct Step {
+    std::int64_t id;
+    std::int64_t at;
+    std::vector<std::int64_t> front;  // the list starts with these, then the seeded ones
+  };
+  const Step steps[] = {
+      {fresh[0], now, {fresh[0]}},
+      {fresh[1], now, {fresh[1], fresh[0]}},
+      {fresh[2], now, {fresh[2], fresh[1], fresh[0]}},
+      {fresh[0], now, {fresh[0], fresh[2], fresh[1]}},  // saved again in the same tick
+      {fresh[3], now - 60'000, {fresh[3], fresh[0], fresh[2], fresh[1]}},  // the clock went back
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.id);
+    ASSERT_TRUE(articles.save(user, step.id, step.at));
+    std::vector<std::int64_t> expected = step.front;
+    expected.insert(expected.end(), seeded.begin(), seeded.end());
+    EXPECT_EQ(savedIds(), expected);
+  }
 }
 
 TEST_F(MarksTest, TheSavedListPagesByCursor) {

@@ -2,7 +2,9 @@
 // --test-faults.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
+#include <set>
 
 #include "support/local_service.h"
 #include "support/test_loop.h"
@@ -121,6 +123,37 @@ TEST_F(TestSwitchTest, ADelayedAnswerDoesNotHoldBackOthers) {
   // Stopping the service ends the waiting request without an answer.
   EXPECT_EQ(service.stop(), 0);
   EXPECT_EQ(delayed.get().status, 0);
+}
+
+TEST_F(TestSwitchTest, AHeldAnswerWaitsUntilReleasedWithoutHoldingBackOthers) {
+  struct Case {
+    const char* name;
+    std::function<void()> release;
+    int later;  // the answer to a request after the release
+  };
+  const Case cases[] = {
+      {"released", [this] { service.releaseHeld(); }, 503},  // its fault holds no more
+      {"faults cleared", [this] { service.clearFaults(); }, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.resetRequestCounts();
+    service.addFault({{"path", "/me"}, {"hold", true}, {"delay_ms", 1}});  // outlasts the delay
+    service.addFault({{"path", "/me"}, {"hold", true}, {"status", 429}});
+    service.addFault({{"path", "/me"}, {"hold", true}, {"status", 503}});
+    auto first = std::async(std::launch::async, [this] { return me(); });
+    auto second = std::async(std::launch::async, [this] { return me(); });
+    ASSERT_TRUE(iterateUntil([&] { return service.requestCount("GET", "/me") == 2; }));
+
+    EXPECT_EQ(service.call("PATCH", "/me/settings", json::object(), token).status, 200);
+    EXPECT_EQ(first.wait_for(0s), std::future_status::timeout);
+    EXPECT_EQ(second.wait_for(0s), std::future_status::timeout);
+
+    c.release();
+    std::multiset<int> statuses{first.get().status, second.get().status};
+    EXPECT_EQ(statuses, (std::multiset<int>{200, 429}));
+    EXPECT_EQ(me().status, c.later);
+  }
 }
 
 TEST_F(TestSwitchTest, InvalidFaultDescriptionsAreRefused) {

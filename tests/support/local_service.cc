@@ -255,6 +255,10 @@ void LocalService::clearFaults() {
   expectControl("DELETE", "/__test/faults");
 }
 
+void LocalService::releaseHeld() {
+  expectControl("POST", "/__test/release");
+}
+
 int LocalService::requestCount(const std::string& method, const std::string& path) {
   HttpReply reply = call("GET", "/__test/requests");
   nlohmann::json counts = reply.json();

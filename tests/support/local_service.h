@@ -78,6 +78,9 @@ class LocalService {
   // The test fault switch (see service/faults/fault.h for the description's keys).
   void addFault(const nlohmann::json& description);
   void clearFaults();
+  // Lets every answer that a "hold" fault keeps waiting go on; from now on the faults in
+  // force hold nothing.
+  void releaseHeld();
   // How many requests of this method and path (below "/api/v1") arrived so far.
   int requestCount(const std::string& method, const std::string& path);
   void resetRequestCounts();

@@ -436,8 +436,11 @@ std::vector<Article> AppDatabase::localSavedArticlesJob() {
   }
   std::vector<std::size_t> order(rows.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return savedAt[a] > savedAt[b]; });
+  // Saves within one second come newest id first, so that every read gives the same order.
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (savedAt[a] != savedAt[b]) return savedAt[a] > savedAt[b];
+    return rows[a].id > rows[b].id;
+  });
   std::vector<Article> articles;
   articles.reserve(rows.size());
   for (auto index : order) articles.push_back(std::move(rows[index]));

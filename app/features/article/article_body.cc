@@ -34,12 +34,6 @@ constexpr ScaledTag kScaledTags[] = {{"body", 1.0},
                                      {"code", 0.9},
                                      {"caption", 0.85}};
 
-// Parses HTML for every body, one document after the other, off the main loop.
-WorkerThread& parseWorker() {
-  static WorkerThread worker("orvane-html");
-  return worker;
-}
-
 // The documents of `sources`; fewer once a newer call than `generation` superseded them.
 std::vector<HtmlDocument> parsePieces(std::vector<std::string> sources,
                                       std::shared_ptr<std::atomic<unsigned>> latest,
@@ -53,6 +47,11 @@ std::vector<HtmlDocument> parsePieces(std::vector<std::string> sources,
 }
 
 }  // namespace
+
+WorkerThread& htmlParseWorker() {
+  static WorkerThread worker("orvane-html");
+  return worker;
+}
 
 ArticleBody::ArticleBody(ImageLoader& loader) : loader_(loader) {
   set_name("article_body");
@@ -191,7 +190,7 @@ Task<void> ArticleBody::_parse(std::vector<std::string> pieces, std::vector<std:
   sources.reserve(changed.size());
   for (std::size_t i : changed) sources.push_back(pieces[i]);
   std::vector<HtmlDocument> documents =
-      co_await runOn(parseWorker(), &parsePieces, std::move(sources), latest_, generation);
+      co_await runOn(htmlParseWorker(), &parsePieces, std::move(sources), latest_, generation);
   if (!alive || generation != generation_) co_return;
   parsing_.reset();
   std::vector<Piece> replacements(changed.size());

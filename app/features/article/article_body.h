@@ -33,6 +33,10 @@ namespace orvane {
 
 class ArticleImage;
 class ImageLoader;
+class WorkerThread;
+
+// The one thread that parses the HTML of every body, one document after the other.
+WorkerThread& htmlParseWorker();
 
 class ArticleBody : public Gtk::TextView {
  public:

@@ -90,11 +90,16 @@ TEST_F(ApiClientTest, A401RenewsTheTokensAndRepeatsTheRequestOnce) {
 TEST_F(ApiClientTest, ConcurrentRequestsThatGet401ShareOneRefresh) {
   signIn();
   expireAccess();
-  // The refresh stays under way while the other two 401s come back.
-  service().addFault({{"path", "/auth/refresh"}, {"delay_ms", 500}});
+  // The refresh stays under way until the other two 401s are in: all three were answered
+  // before the service counted them, so what the loop has pending then holds them all.
+  service().addFault({{"path", "/auth/refresh"}, {"hold", true}});
   std::vector<std::shared_ptr<testing::Outcome<HttpResponse>>> outcomes;
   for (int i = 0; i < 3; ++i)
     outcomes.push_back(testing::start(client.send(makeRequest("GET", "/me"))));
+  ASSERT_TRUE(testing::iterateUntil([&] { return meCalls() == 3 && refreshes() == 1; }));
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+  service().releaseHeld();
   ASSERT_TRUE(testing::iterateUntil([&] { return testing::allDone(outcomes); }));
 
   for (const auto& outcome : outcomes) EXPECT_FALSE(outcome->error);

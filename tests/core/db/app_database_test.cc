@@ -352,6 +352,12 @@ TEST_F(AppDatabaseTest, SavingAgainKeepsOneRowAndMovesItToTheTop) {
   EXPECT_GT(saved.integer(1), 1001);
 }
 
+TEST_F(AppDatabaseTest, SavesWithinOneSecondComeNewestIdFirst) {
+  for (std::int64_t id : {2, 3, 1}) runTask(database.saveArticle(article(id)));
+  execute("UPDATE saved_articles SET saved_at = 1000");
+  EXPECT_EQ(idsOf(runTask(database.localSavedArticles())), (std::vector<std::int64_t>{3, 2, 1}));
+}
+
 TEST_F(AppDatabaseTest, UnsaveDropsFromTheSavedListAndLeavesTheRow) {
   runTask(database.saveArticle(article(1)));
   runTask(database.unsaveArticle(1));

@@ -4,10 +4,13 @@
 #include <gtkmm.h>
 
 #include <cmath>
+#include <future>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/async/worker.h"
 #include "core/ui/article_image.h"
 #include "core/ui/image_test_images.h"
 #include "support/private_display.h"
@@ -205,22 +208,35 @@ TEST_F(ArticleBodyTest, AHostilePageIsParsedOffTheMainLoopAndShownAsText) {
   body_.setHtml("<p>prima</p>");
   show();
   ASSERT_TRUE(shows("prima"));
+  // The parse waits behind a job that only a turn of the main loop lets end: the page can
+  // come back only if the loop went on while it was due.
+  struct Gate {
+    std::promise<void> opened;
+    bool isOpen = false;
+    int turns = 0;
+    void open() {
+      if (!std::exchange(isOpen, true)) opened.set_value();
+    }
+  } gate;
+  htmlParseWorker().post([opened = gate.opened.get_future().share()] { opened.wait(); });
   std::string hostile;
   for (int i = 0; i < 100000; ++i) hostile += "<div><b>";
   hostile += "fondo";
   body_.setHtml(hostile);
   EXPECT_EQ(buffered(), "prima");
-  int turns = 0;
   const guint idle = g_idle_add(
       +[](gpointer data) -> gboolean {
-        ++*static_cast<int*>(data);
+        auto& turning = *static_cast<Gate*>(data);
+        ++turning.turns;
+        turning.open();
         return G_SOURCE_CONTINUE;
       },
-      &turns);
+      &gate);
   const bool shown = shows("fondo");
   g_source_remove(idle);
+  gate.open();
   ASSERT_TRUE(shown);
-  EXPECT_GT(turns, 0);
+  EXPECT_GT(gate.turns, 0);
   EXPECT_TRUE(body_.document().plainText);
 
   std::string wide;

@@ -442,10 +442,11 @@ TEST_F(ArticleScreenTest, ClosingWhileLoadingShowsNothingAndMarksNothingRead) {
   const std::int64_t id =
       articleWhere([this](const json& a) { return fullText(a) && !stored(a); })["id"];
   service.addFault(
-      {{"path", "/articles/" + std::to_string(id)}, {"method", "GET"}, {"delay_ms", 300}});
+      {{"path", "/articles/" + std::to_string(id)}, {"method", "GET"}, {"hold", true}});
   open(id);
   ASSERT_TRUE(iterateUntil([&] { return requests("GET", id) == 1; }));
   close();
+  service.releaseHeld();
   // The late answer is still kept locally; only then would the reader have marked it read.
   ASSERT_TRUE(iterateUntil([&] { return runTask(database().articleById(id)).has_value(); }));
   runTask(database().articleById(id));

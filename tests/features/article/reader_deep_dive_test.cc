@@ -76,7 +76,7 @@ TEST_F(ReaderDeepDiveTest, ADeepDiveThatArrivesAfterTheReaderClosedIsStored) {
   service.resetRequestCounts();
   service.addFault({{"path", deepDivePath()},
                     {"method", "POST"},
-                    {"delay_ms", 1500},
+                    {"hold", true},
                     {"status", 200},
                     {"envelope", false},
                     {"content_type", "application/json"},
@@ -85,6 +85,7 @@ TEST_F(ReaderDeepDiveTest, ADeepDiveThatArrivesAfterTheReaderClosedIsStored) {
   ASSERT_TRUE(iterateUntil([&] { return service.requestCount("POST", deepDivePath()) == 1; }));
 
   reader.reset();
+  service.releaseHeld();
   ASSERT_TRUE(iterateUntil([&] { return request->done; }));
 
   EXPECT_FALSE(request->error);

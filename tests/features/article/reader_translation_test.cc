@@ -172,11 +172,12 @@ TEST_F(ReaderTranslationTest, APageThatIsRefusedOrCannotBeReadLeavesNoPageAndThe
 
 TEST_F(ReaderTranslationTest, AChunkThatArrivesAfterTheReaderClosedIsNeitherShownNorStored) {
   answerNext("GET", pagePath(), 200, untranslatedPage(2));
-  service.addFault({{"path", chunkPath(0)}, {"method", "POST"}, {"delay_ms", 1500}});
+  service.addFault({{"path", chunkPath(0)}, {"method", "POST"}, {"hold", true}});
   auto run = testing::start(reader->translateAll());
   ASSERT_TRUE(iterateUntil([&] { return chunkRequests(0) == 1; }));
 
   reader.reset();
+  service.releaseHeld();
   ASSERT_TRUE(iterateUntil([&] { return run->done; }));
 
   EXPECT_FALSE(run->error);

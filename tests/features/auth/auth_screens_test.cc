@@ -351,7 +351,7 @@ TEST_F(AuthScreensTest, WhileASubmitRunsTheFormSendsNothingMoreAndTheLinkWaits) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.location);
     // The answer waits, so the first submit is still running during the second.
-    service.addFault({{"path", c.path}, {"delay_ms", 1500}});
+    service.addFault({{"path", c.path}, {"hold", true}});
     AuthApp app(service.baseUrl());
     app.go(c.location);
     std::string prefix = c.prefix;
@@ -376,6 +376,7 @@ TEST_F(AuthScreensTest, WhileASubmitRunsTheFormSendsNothingMoreAndTheLinkWaits) 
     click(app.get(c.link));
     EXPECT_EQ(app.router().current().location, c.location);
 
+    service.releaseHeld();
     EXPECT_TRUE(app.showsOnly("/home"));
     EXPECT_EQ(service.requestCount("POST", c.path), 1);
     service.clearFaults();
@@ -383,13 +384,14 @@ TEST_F(AuthScreensTest, WhileASubmitRunsTheFormSendsNothingMoreAndTheLinkWaits) 
 }
 
 TEST_F(AuthScreensTest, AnAnswerForAScreenAlreadyClosedIsDropped) {
-  service.addFault({{"path", "/auth/login"}, {"delay_ms", 500}});
+  service.addFault({{"path", "/auth/login"}, {"hold", true}});
   AuthApp app(service.baseUrl());
   app.fill("login_email", service.demoEmail());
   app.fill("login_password", service.demoPassword());
   click(app.get("login_submit"));
   // The sign-in screen goes while its call is still running.
   app.go("/register");
+  service.releaseHeld();
   EXPECT_TRUE(app.showsOnly("/home"));
   EXPECT_EQ(app.auth().state().status, AuthStatus::authenticated);
 }
@@ -605,11 +607,12 @@ TEST_F(AuthScreensTest, DISABLED_Screenshots) {
 
     app.window.resize(960, 760);
     app.go("/login");
-    service.addFault({{"path", "/auth/login"}, {"delay_ms", 1000}});
+    service.addFault({{"path", "/auth/login"}, {"hold", true}});
     app.fill("login_email", service.demoEmail());
     app.fill("login_password", service.demoPassword());
     click(app.get("login_submit"));
     app.screenshot("login-submitting-" + variant);
+    service.releaseHeld();
     app.showsOnly("/home");
   }
 }

@@ -315,11 +315,12 @@ TEST_F(FeedControllerTest, ANextPageArrivingAfterANewListIsDropped) {
     auto feed = startFeed();
     service().resetRequestCounts();
     // The next page's answer is held back until the new list is shown.
-    service().addFault({{"path", "/feed"}, {"delay_ms", 3000}});
+    service().addFault({{"path", "/feed"}, {"hold", true}});
     auto more = testing::start(feed->loadMore());
     ASSERT_TRUE(iterateUntil([&] { return feedRequests() == 1; }));
     runTask(c.newList(*feed));
     const FeedState fresh = feed->value().value();
+    service().releaseHeld();
     ASSERT_TRUE(iterateUntil([&] { return more->done; }));
     rethrowOutcome(more);
     const FeedState& state = feed->value().value();

@@ -51,13 +51,13 @@ class SearchControllerTest : public ::testing::Test {
   static testing::LocalService& service() { return *service_; }
   int searchRequests() { return service().requestCount("GET", "/search"); }
   const SearchState& state() { return search.value().value(); }
-  // The next search request is answered with `page`, after `delayMs`.
-  void answerNext(const json& page, int delayMs = 0) {
+  // The next search request is answered with `page`; when `held`, only once released.
+  void answerNext(const json& page, bool held = false) {
     service().addFault({{"path", "/search"},
                         {"status", 200},
                         {"envelope", false},
                         {"content_type", "application/json"},
-                        {"delay_ms", delayMs},
+                        {"hold", held},
                         {"body", page.dump()}});
   }
 
@@ -156,22 +156,24 @@ TEST_F(SearchControllerTest, FailuresOfTheServiceBecomeTheMessageShown) {
 
 TEST_F(SearchControllerTest, TheAnswerOfASupersededSearchOrItsNextPageIsDropped) {
   // The older search's answer arrives after the newer one's.
-  answerNext(pageOf({990001}, nullptr), 2000);
+  answerNext(pageOf({990001}, nullptr), true);
   auto older = testing::start(search.search("vecchia ricerca"));
   ASSERT_TRUE(iterateUntil([&] { return searchRequests() == 1; }));
   runTask(search.search("cometa"));
   const std::vector<std::int64_t> newer = ids(state().items);
   ASSERT_FALSE(newer.empty());
+  service().releaseHeld();
   ASSERT_TRUE(iterateUntil([&] { return older->done; }));
   EXPECT_EQ(state().query, "cometa");
   EXPECT_EQ(ids(state().items), newer);
 
   // So does a next page of the older results.
   runTask(search.search("il"));
-  answerNext(pageOf({990002}, "altro"), 2000);
+  answerNext(pageOf({990002}, "altro"), true);
   auto more = testing::start(search.loadMore());
   ASSERT_TRUE(iterateUntil([&] { return searchRequests() == 4; }));
   runTask(search.search("cometa"));
+  service().releaseHeld();
   ASSERT_TRUE(iterateUntil([&] { return more->done; }));
   EXPECT_EQ(state().query, "cometa");
   EXPECT_EQ(ids(state().items), newer);

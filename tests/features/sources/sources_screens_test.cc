@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -126,12 +127,20 @@ class SourcesScreensTest : public testing::AppWindowTest {
     const std::string menu = "source_menu_" + std::to_string(id);
     auto* button = testing::control<Gtk::MenuButton>(*window, menu);
     ASSERT_NE(button, nullptr);
+    // The menu that the last pick closed fades out first: clicked while it fades, GTK
+    // may leave it open and the button pressed, and the next click closes it.
+    ASSERT_TRUE(iterateUntil(
+        [&] { return !button->get_active() && !button->get_popover()->get_visible(); }));
     click(*button);
     Gtk::Widget* item = findByKey(*button->get_popover(), menu + "_" + entry);
     ASSERT_NE(item, nullptr);
     click(*item);
   }
-  Gtk::Window& dialog() { return *screen()->openDialog(); }
+  Gtk::Window& dialog() {
+    Gtk::Window* open = screen()->openDialog();
+    if (open == nullptr) throw std::runtime_error("no dialog is open");
+    return *open;
+  }
   // One key at the end of the entry's text (focusing an entry selects all of it).
   void typeAtEnd(Gtk::Window& in, Gtk::Entry& entry, guint keyval) {
     entry.grab_focus();
@@ -233,10 +242,12 @@ TEST_F(SourcesScreensTest, ARefreshKeepsTheListInViewAndAFailedOneShowsTheErrorU
   follow("https://uno.example/rss");
   open();
   const int before = service.requestCount("GET", "/sources");
-  service.addFault({{"path", "/sources"}, {"method", "GET"}, {"status", 502}, {"delay_ms", 200}});
+  service.addFault({{"path", "/sources"}, {"method", "GET"}, {"status", 502}, {"hold", true}});
   pressKey(*window, GDK_KEY_F5);
   ASSERT_TRUE(screen()->refreshing());
   EXPECT_NE(shown("sources_list"), nullptr);  // under the ring, not the loading view
+  ASSERT_TRUE(iterateUntil([&] { return service.requestCount("GET", "/sources") == before + 1; }));
+  service.releaseHeld();
   ASSERT_TRUE(iterateUntil([&] { return shown("sources_error") != nullptr; }));
   EXPECT_EQ(service.requestCount("GET", "/sources"), before + 1);
   EXPECT_EQ(dynamic_cast<ErrorStateView*>(shown("sources_error"))->message(),
