@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/utils/glib_ptr.h"
+
 namespace orvane {
 
 // How an image meets a box of another shape: `cover` fills the box, cropping the
@@ -27,10 +29,7 @@ struct ImageSize {
   bool operator==(const ImageSize&) const = default;
 };
 
-struct PixbufUnref {
-  void operator()(GdkPixbuf* pixbuf) const { g_object_unref(pixbuf); }
-};
-using PixbufPtr = std::unique_ptr<GdkPixbuf, PixbufUnref>;
+using PixbufPtr = ObjectPtr<GdkPixbuf>;
 
 class ImageDecodeError : public std::runtime_error {
  public:

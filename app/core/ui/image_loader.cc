@@ -11,6 +11,7 @@
 #include "core/async/worker.h"
 #include "core/ui/image_cache.h"
 #include "core/utils/diagnostics.h"
+#include "core/utils/glib_ptr.h"
 
 namespace orvane {
 
@@ -45,10 +46,7 @@ PixbufPtr decodeShared(std::shared_ptr<const std::string> bytes, ImageSize size,
   return decodeImage(*bytes, size, fit);
 }
 
-struct CancellableUnref {
-  void operator()(GCancellable* cancellable) const { g_object_unref(cancellable); }
-};
-using CancellablePtr = std::unique_ptr<GCancellable, CancellableUnref>;
+using CancellablePtr = ObjectPtr<GCancellable>;
 
 }  // namespace
 
