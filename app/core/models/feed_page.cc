@@ -6,7 +6,7 @@ namespace orvane {
 
 FeedPage FeedPage::fromJson(const nlohmann::json& json) {
   FeedPage page;
-  page.items = readObjectList<Article>(json, "items");
+  page.items = readItemList<Article>(json, "items");
   if (std::string cursor = textOr(json, "next_cursor"); !cursor.empty()) {
     page.nextCursor = std::move(cursor);
   }
@@ -15,7 +15,7 @@ FeedPage FeedPage::fromJson(const nlohmann::json& json) {
 
 ClusterPage ClusterPage::fromJson(const nlohmann::json& json) {
   readInteger(json, "id", 0);
-  return {readString(json, "title"), readObjectList<Article>(json, "items")};
+  return {readString(json, "title"), readItemList<Article>(json, "items")};
 }
 
 }  // namespace orvane

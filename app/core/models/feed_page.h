@@ -16,8 +16,9 @@ struct FeedPage {
   std::vector<Article> items;             // in the service's order
   std::optional<std::string> nextCursor;  // none on the last page
 
-  // "items": the objects of an array read as articles, other elements skipped; any other
-  // value gives no articles. "next_cursor": a non-empty string, anything else ends paging.
+  // "items": read with readItemList as articles (an item that cannot be read is skipped, a
+  // value that is not an array fails). "next_cursor": a non-empty string, anything else ends
+  // paging.
   static FeedPage fromJson(const nlohmann::json& json);
 };
 

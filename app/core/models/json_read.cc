@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/utils/diagnostics.h"
+
 namespace orvane {
 
 namespace {
@@ -114,6 +116,32 @@ std::optional<DateTime> readDate(const nlohmann::json& object, const char* key) 
   const auto& value = member(object, key);
   if (!value.is_string()) return std::nullopt;
   return parseIsoDateTime(value.get_ref<const std::string&>());
+}
+
+void forEachListItem(const nlohmann::json& object, const char* key,
+                     const std::function<void(const nlohmann::json&)>& read) {
+  const auto& value = member(object, key);
+  if (value.is_null()) return;
+  if (!value.is_array()) throw FormatError(std::string("\"") + key + "\" non è una lista");
+  std::size_t position = 0;
+  for (const auto& element : value) {
+    ++position;
+    std::string reason;
+    if (!element.is_object()) {
+      reason = "non è un oggetto";
+    } else {
+      try {
+        read(element);
+        continue;
+      } catch (const FormatError& error) {
+        reason = error.what();
+      } catch (const nlohmann::json::exception& error) {
+        reason = error.what();
+      }
+    }
+    debugPrint(kJsonReadComponent,
+               "elemento " + std::to_string(position) + " di \"" + key + "\" scartato: " + reason);
+  }
 }
 
 const nlohmann::json& requireObject(const nlohmann::json& object, const char* key) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -73,6 +74,26 @@ std::optional<T> readNested(const nlohmann::json& object, const char* key) {
   const auto& value = member(object, key);
   if (!value.is_object()) return std::nullopt;
   return T::fromJson(value);
+}
+
+// The component named in the lines of items that readItemList skips.
+inline constexpr std::string_view kJsonReadComponent = "JsonRead";
+
+// Calls `read` on each element of the list `key` in order. A missing or null member has no
+// elements; any other value that is not an array fails with FormatError. An element that is
+// not an object, or that `read` fails on, is skipped with one diagnostic line giving its
+// position and the reason, so one bad item never costs the whole list.
+void forEachListItem(const nlohmann::json& object, const char* key,
+                     const std::function<void(const nlohmann::json&)>& read);
+
+// The items of a page the service lists, each read with T::fromJson as forEachListItem
+// walks them.
+template <typename T>
+std::vector<T> readItemList(const nlohmann::json& object, const char* key) {
+  std::vector<T> list;
+  forEachListItem(object, key,
+                  [&list](const nlohmann::json& item) { list.push_back(T::fromJson(item)); });
+  return list;
 }
 
 // A list of records: when the member is an array, each element that is an object is read

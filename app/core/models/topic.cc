@@ -34,8 +34,8 @@ nlohmann::ordered_json TopicCount::toJson() const {
 }
 
 TopicsOverview TopicsOverview::fromJson(const nlohmann::json& json) {
-  return {readObjectList<TopicCount>(json, "followed"),
-          readObjectList<TopicCount>(json, "trending")};
+  return {readItemList<TopicCount>(json, "followed"),
+          readItemList<TopicCount>(json, "trending")};
 }
 
 nlohmann::ordered_json TopicsOverview::toJson() const {

@@ -50,8 +50,8 @@ struct TopicsOverview {
   std::vector<TopicCount> followed;
   std::vector<TopicCount> trending;
 
-  // A member that is not an array reads as an empty list; elements that are not objects
-  // are skipped.
+  // Each list read with readItemList: a missing or null member is empty, any other value
+  // that is not an array fails, an item that cannot be read is skipped.
   static TopicsOverview fromJson(const nlohmann::json& json);
   nlohmann::ordered_json toJson() const;  // "followed", "trending"
 

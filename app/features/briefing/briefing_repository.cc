@@ -78,7 +78,7 @@ Task<std::vector<BriefingSummary>> BriefingRepository::fetchArchive() {
   HttpResponse response = co_await api_.send(std::move(request));
   if (response.isJson && response.data.is_null()) co_return std::vector<BriefingSummary>{};
   if (!response.data.is_object()) throw ApiException::invalidResponse;
-  co_return readObjectList<BriefingSummary>(response.data, "items");
+  co_return readItemList<BriefingSummary>(response.data, "items");
 }
 
 }  // namespace orvane

@@ -31,7 +31,7 @@ Task<nlohmann::json> SourcesRepository::_sendForBody(HttpRequest request) {
 
 Task<std::vector<Source>> SourcesRepository::list() {
   HttpResponse response = co_await api_.send(makeRequest("GET", "/sources"));
-  co_return readObjectList<Source>(response.data, "items");
+  co_return readItemList<Source>(response.data, "items");
 }
 
 Task<Source> SourcesRepository::add(std::string url, std::string type,
@@ -73,9 +73,9 @@ Task<std::vector<TagCount>> SourcesRepository::listTags() {
   if (response.data.is_array()) {
     nlohmann::json wrapped = nlohmann::json::object();
     wrapped["items"] = std::move(response.data);
-    co_return readObjectList<TagCount>(wrapped, "items");
+    co_return readItemList<TagCount>(wrapped, "items");
   }
-  co_return readObjectList<TagCount>(response.data, "items");
+  co_return readItemList<TagCount>(response.data, "items");
 }
 
 }  // namespace orvane

@@ -25,8 +25,7 @@ TEST(FeedPageTest, ReadsTheObjectsOfTheItemsListInOrder) {
       {R"({"items": [{"id": 3}, {"id": 1}, {"id": 2}]})", {3, 1, 2}},
       {R"({"items": [{"id": 3}, "x", 4, null, [], {"id": 1}]})", {3, 1}},
       {R"({"items": []})", {}},
-      {R"({"items": {"id": 3}})", {}},
-      {R"({"items": "x"})", {}},
+      {R"({"items": null})", {}},
       {R"({})", {}},
   };
   for (const auto& [text, ids] : cases) {
@@ -47,14 +46,6 @@ TEST(FeedPageTest, OnlyANonEmptyStringCursorLeadsToANextPage) {
   };
   for (const auto& [text, cursor] : cases) {
     EXPECT_EQ(FeedPage::fromJson(json::parse(text)).nextCursor, cursor) << text;
-  }
-}
-
-TEST(FeedPageTest, OneUnreadableArticleFailsThePage) {
-  for (const char* text :
-       {R"({"items": [{"id": 1}, {"id": "2"}]})", R"({"items": [{"id": 1}, {"title": 2}]})"}) {
-    EXPECT_THROW(FeedPage::fromJson(json::parse(text)), FormatError) << text;
-    EXPECT_THROW(ClusterPage::fromJson(json::parse(text)), FormatError) << text;
   }
 }
 

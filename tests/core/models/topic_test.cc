@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "core/models/json_read.h"
+
 namespace orvane {
 namespace {
 
@@ -40,11 +42,10 @@ const TopicsOverview kOverview{
     {{"eu", "Europa", 9}, {"space", "Spazio", 3}, {"space", "Altro", 1}, {"moda", "", 1}}};
 
 TEST(TopicsOverviewTest, ReadsListsAndSkipsWhatIsNotAnObject) {
-  const TopicsOverview overview = TopicsOverview::fromJson(json::parse(
-      R"({"followed": [{"slug": "ai", "count": 5}, "eu", 3], "trending": {"slug": "eu"}})"));
+  const TopicsOverview overview = TopicsOverview::fromJson(
+      json::parse(R"({"followed": [{"slug": "ai", "count": 5}, "eu", 3], "trending": null})"));
   EXPECT_EQ(overview, (TopicsOverview{{{"ai", "", 5}}, {}}));
-  EXPECT_EQ(TopicsOverview::fromJson(json::parse(R"({"followed": "ai", "trending": null})")),
-            TopicsOverview{});
+  EXPECT_THROW(TopicsOverview::fromJson(json::parse(R"({"followed": "ai"})")), FormatError);
   EXPECT_EQ(TopicsOverview::fromJson(kOverview.toJson()), kOverview);
 }
 
