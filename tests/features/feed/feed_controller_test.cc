@@ -333,7 +333,7 @@ TEST_F(FeedControllerTest, ANextPageArrivingAfterANewListIsDropped) {
 }
 
 TEST_F(FeedControllerTest, AnUnreadablePageReachesTheCallerAndLeavesAUsableState) {
-  const json unreadable = {{"items", {{{"id", "non un numero"}}}}};
+  const json unreadable = {{"items", "non una lista"}};
   answerNextPage(unreadable);
   auto failed = startFeed();
   ASSERT_TRUE(failed->value().hasError());

@@ -413,7 +413,7 @@ TEST_F(FeedScreenTest, ArrowKeysMoveBetweenCardsEnterOpensAndF5Refreshes) {
 }
 
 TEST_F(FeedScreenTest, AnUnreadableFeedShowsTheErrorAndRetryReachesTheEmptyView) {
-  answerNextPage({{"items", {{{"id", "not a number"}}}}});
+  answerNextPage({{"items", "not a list"}});
   open();
   auto* error = shown("feed_error");
   ASSERT_NE(error, nullptr);

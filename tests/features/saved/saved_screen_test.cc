@@ -191,7 +191,7 @@ TEST_F(SavedScreenTest, AnUnreadableListShowsTheErrorAndRetryShowsTheList) {
                     {"status", 200},
                     {"envelope", false},
                     {"content_type", "application/json"},
-                    {"body", R"({"items": [{"id": "not a number"}]})"}});
+                    {"body", R"({"items": "not a list"})"}});
   open();
   auto* error = dynamic_cast<ErrorStateView*>(shown("saved_error"));
   ASSERT_NE(error, nullptr);

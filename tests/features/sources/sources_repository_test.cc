@@ -44,7 +44,6 @@ TEST_F(SourcesRepositoryTest, TagsReadTheSameFromABareArrayAndFromItems) {
   const std::pair<std::string, std::vector<TagCount>> cases[] = {
       {tags.dump(), expected},
       {json{{"items", tags}}.dump(), expected},
-      {R"({"items": {"tag": "AI"}})", {}},
       {R"({"tag": "AI", "count": 1})", {}},
       {R"("AI")", {}},
   };
@@ -52,6 +51,8 @@ TEST_F(SourcesRepositoryTest, TagsReadTheSameFromABareArrayAndFromItems) {
     answer("/tags", 200, "application/json", body);
     EXPECT_EQ(runTask(repository.listTags()), result) << body;
   }
+  answer("/tags", 200, "application/json", R"({"items": {"tag": "AI"}})");
+  EXPECT_THROW(runTask(repository.listTags()), FormatError);
 }
 
 TEST_F(SourcesRepositoryTest, TheListTakesTheObjectsOfItems) {
@@ -60,13 +61,14 @@ TEST_F(SourcesRepositoryTest, TheListTakesTheObjectsOfItems) {
       {"{}", 0},
       {R"({"items": null})", 0},
       {json::array({kSource}).dump(), 0},
+      {json{{"items", {{{"url", "x"}}, kSource}}}.dump(), 1},  // a source needs its id
   };
   for (const auto& [body, count] : cases) {
     answer("/sources", 200, "application/json", body);
     EXPECT_EQ(runTask(repository.list()).size(), count) << body;
   }
-  answer("/sources", 200, "application/json", R"({"items": [{"url": "x"}]})");
-  EXPECT_THROW(runTask(repository.list()), FormatError);  // a source needs its id
+  answer("/sources", 200, "application/json", R"({"items": "x"})");
+  EXPECT_THROW(runTask(repository.list()), FormatError);
 }
 
 TEST_F(SourcesRepositoryTest, SendsTheBodiesOfAddAndUpdate) {

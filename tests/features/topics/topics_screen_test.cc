@@ -232,7 +232,7 @@ TEST_F(TopicsScreenTest, TheErrorViewRetriesAndAnEmptyOverviewCanStillBePulled) 
             "Errore simulato dal servizio di prova.");
 
   // A wrongly typed answer is not a message of the service.
-  answerNext("/topics", {{"followed", {{{"slug", 7}}}}});
+  answerNext("/topics", {{"followed", "ai"}});
   click(*shown("topics_retry"));
   ASSERT_TRUE(iterateUntil([&] {
     return shows("topics_error") && topicsLoaded() == false && !topics().value().isLoading();
