@@ -9,11 +9,13 @@
 #include "core/utils/bundle_paths.h"
 #include "core/utils/installed_version.h"
 #include "core/utils/preferences_store.h"
+#include "core/utils/unhandled_failures.h"
 #include "orvane_app.h"
 
 namespace orvane {
 
 Task<void> startApplication(engine::AppHost* host) {
+  reportUnhandledFailures();
   if (auto refusal = refusedEnvironmentOverride()) {
     std::cerr << *refusal << std::endl;
     std::exit(EXIT_FAILURE);

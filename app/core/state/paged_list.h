@@ -28,8 +28,10 @@ struct PagedList {
   }
 
   // Appends the items of `page` that are not listed yet, each id once where the page
-  // first names it, takes `cursor` as the next one (none: that was the last page) and
-  // ends the loading. The number of items before, where the appended ones begin.
+  // first names it, takes `cursor` as the next one (none: that was the last page; the
+  // cursor the page was asked with, again, ends the list too, or it would be asked for on
+  // every scroll) and ends the loading. The number of items before, where the appended
+  // ones begin.
   std::size_t appendPage(std::vector<Item> page, std::optional<std::string> cursor) {
     const std::size_t firstNew = items.size();
     std::unordered_set<decltype(Item::id)> listed;
@@ -37,7 +39,7 @@ struct PagedList {
     for (Item& item : page) {
       if (listed.insert(item.id).second) items.push_back(std::move(item));
     }
-    nextCursor = std::move(cursor);
+    nextCursor = cursor == nextCursor ? std::nullopt : std::move(cursor);
     isLoadingMore = false;
     return firstNew;
   }

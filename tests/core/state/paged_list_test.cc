@@ -1,4 +1,5 @@
-// The paged list: the next-page guard and the rule that appends a page without repeats.
+// The paged list: the next-page guard and the rule that appends a page without repeats
+// and ends at a cursor that does not move on.
 #include "core/state/paged_list.h"
 
 #include <gtest/gtest.h>
@@ -51,12 +52,18 @@ TEST(PagedListTest, APageAddsEachUnlistedIdOnceWhereItFirstStands) {
     std::vector<Entry> page;
     std::optional<std::string> cursor;
     std::vector<std::int64_t> ids;
+    std::optional<std::string> next;
   };
   const Case cases[] = {
-      {"new ones", {{3, "c"}, {4, "d"}}, "n", {1, 2, 3, 4}},
-      {"listed ones dropped", {{2, "again"}, {3, "c"}, {1, "again"}}, "n", {1, 2, 3}},
-      {"a new one named twice", {{3, "c"}, {4, "d"}, {3, "again"}}, std::nullopt, {1, 2, 3, 4}},
-      {"nothing new", {{1, "again"}}, std::nullopt, {1, 2}},
+      {"new ones", {{3, "c"}, {4, "d"}}, "n", {1, 2, 3, 4}, "n"},
+      {"listed ones dropped", {{2, "again"}, {3, "c"}, {1, "again"}}, "n", {1, 2, 3}, "n"},
+      {"a new one named twice",
+       {{3, "c"}, {4, "d"}, {3, "again"}},
+       std::nullopt,
+       {1, 2, 3, 4},
+       std::nullopt},
+      {"nothing new", {{1, "again"}}, std::nullopt, {1, 2}, std::nullopt},
+      {"the cursor it was asked with, again", {{3, "c"}}, "first", {1, 2, 3}, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -67,7 +74,7 @@ TEST(PagedListTest, APageAddsEachUnlistedIdOnceWhereItFirstStands) {
     EXPECT_EQ(list.appendPage(c.page, c.cursor), 2u);
     EXPECT_EQ(ids(list), c.ids);
     for (const Entry& entry : list.items) EXPECT_NE(entry.label, "again");
-    EXPECT_EQ(list.nextCursor, c.cursor);
+    EXPECT_EQ(list.nextCursor, c.next);
     EXPECT_FALSE(list.isLoadingMore);
   }
 }

@@ -1,9 +1,14 @@
 #include "core/utils/diagnostics.h"
 
+#include <glibmm/main.h>
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
+
+#include "core/utils/unhandled_failures.h"
+#include "support/test_loop.h"
 
 namespace orvane {
 namespace {
@@ -47,6 +52,20 @@ TEST(DiagnosticsTest, ABurstOfLinesIsNeitherLostNorReordered) {
               for (int i = 0; i < 3000; ++i) debugPrint("Burst", "riga " + std::to_string(i));
             }),
             expected);
+}
+
+TEST(DiagnosticsTest, AFailureThatEscapesAMainLoopCallbackIsOneLineAndTheLoopGoesOn) {
+  reportUnhandledFailures();
+  bool later = false;
+  std::string output = printed([&] {
+    Glib::signal_idle().connect([]() -> bool { throw std::length_error("testo troppo lungo"); });
+    Glib::signal_idle().connect([&] {
+      later = true;
+      return false;
+    });
+    ASSERT_TRUE(testing::iterateUntil([&] { return later; }));
+  });
+  EXPECT_EQ(output, "Orvane: errore non gestito in un gestore di eventi: testo troppo lungo\n");
 }
 
 }  // namespace
