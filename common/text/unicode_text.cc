@@ -103,6 +103,17 @@ std::size_t utf16Length(std::string_view text) {
   return length;
 }
 
+std::string capLength(std::string_view text, std::size_t maxLength) {
+  if (utf16Length(text) <= maxLength) return std::string(text);
+  std::size_t kept = 0;  // bytes
+  std::size_t length = 0;
+  forEachCharacter(text, [&](Character character, std::size_t at) {
+    length += character.value > 0xFFFF ? 2 : 1;
+    if (length < maxLength) kept = at + character.bytes;  // one unit stays for the "…"
+  });
+  return maxLength == 0 ? std::string() : std::string(text.substr(0, kept)) + "…";
+}
+
 std::string lowerCaseForm(std::string_view text) {
   g_autofree gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
   g_autofree gchar* lower = g_utf8_strdown(valid, -1);

@@ -31,6 +31,10 @@ bool isValidUtf8(std::string_view text);
 // two, every other character (and every invalid byte) one.
 std::size_t utf16Length(std::string_view text);
 
+// The text when its utf16Length is at most `maxLength`; otherwise its leading whole
+// characters followed by "…", as many as fit in `maxLength` with it.
+std::string capLength(std::string_view text, std::size_t maxLength);
+
 // The full Unicode lower-case form of the text (invalid bytes become U+FFFD).
 std::string lowerCaseForm(std::string_view text);
 

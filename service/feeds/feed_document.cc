@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "feeds/feed_bounds.h"
 #include "feeds/feed_dates.h"
 #include "feeds/html_summary.h"
 #include "text/unicode_text.h"
@@ -14,7 +15,6 @@ namespace orvane::service {
 
 namespace {
 
-constexpr glong kExcerptCharacters = 300;
 constexpr glong kUntitledCharacters = 100;
 
 struct ReaderDeleter {
@@ -53,11 +53,11 @@ std::string resolved(const std::string& base, const std::string& reference) {
   return absolute ? absolute : reference;
 }
 
-// The first `count` characters of valid UTF-8 text, and whether any were left out.
-std::pair<std::string, bool> firstCharacters(const std::string& text, glong count) {
-  if (g_utf8_strlen(text.c_str(), -1) <= count) return {text, false};
+// The first `count` characters of valid UTF-8 text.
+std::string firstCharacters(const std::string& text, glong count) {
+  if (g_utf8_strlen(text.c_str(), -1) <= count) return text;
   g_autofree gchar* start = g_utf8_substring(text.c_str(), 0, count);
-  return {start, true};
+  return start;
 }
 
 bool isImageType(const std::optional<std::string>& type) {
@@ -106,6 +106,7 @@ class DocumentReader {
       status = xmlTextReaderRead(reader_);
     }
     if (status < 0 || !rootSeen) return std::nullopt;
+    boundFeedDocument(document_);
     return std::move(document_);
   }
 
@@ -210,17 +211,14 @@ class DocumentReader {
     if (!item.publishedAt && draft_->updated) item.publishedAt = readFeedDate(*draft_->updated);
     if (auto description = draft_->description ? draft_->description : item.content) {
       HtmlSummary summary = summarizeHtml(*description);
-      if (!summary.text.empty()) {
-        auto [excerpt, cut] = firstCharacters(summary.text, kExcerptCharacters);
-        item.excerpt = cut ? excerpt + "…" : excerpt;
-      }
+      if (!summary.text.empty()) item.excerpt = summary.text;  // cut when bounded
       if (!item.imageUrl && summary.firstImage) {
         item.imageUrl = resolved(url_, *summary.firstImage);
       }
     }
     // Posts without a title (as on Mastodon) are named by their first words.
     if (item.title.empty() && item.excerpt) {
-      item.title = firstCharacters(*item.excerpt, kUntitledCharacters).first;
+      item.title = firstCharacters(*item.excerpt, kUntitledCharacters);
     }
     // Without a description the content was summarised above already.
     if (!item.imageUrl && item.content && draft_->description) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -353,6 +354,116 @@ TEST_F(PrivateFeedsTest, ARedirectToAPrivateAddressIsRefused) {
   EXPECT_EQ(redirected.status, 422);
   EXPECT_EQ(redirected.json()["error"]["fields"]["url"], kPrivateMessage);
   EXPECT_EQ(feeds.requestCount("/via"), 1);
+}
+
+// One RSS document around the given channel parts and items.
+std::string rssWith(const std::string& channel, const std::string& items) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+         "<rss version=\"2.0\" xmlns:content=\"http://purl.org/rss/1.0/modules/content/\" "
+         "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><channel>" +
+         channel + items + "</channel></rss>";
+}
+
+std::string repeated(const std::string& text, std::size_t times) {
+  std::string result;
+  for (std::size_t i = 0; i < times; ++i) result += text;
+  return result;
+}
+
+class BoundedFeedsTest : public FeedsTest {
+ protected:
+  // The source added from the document, and its items by the first eight characters of
+  // their titles.
+  json addFrom(const std::string& document, std::map<std::string, json>& itemsByGuid) {
+    feeds.serve("/feed.xml", rss(document));
+    HttpReply added = post("/sources", {{"type", "rss"}, {"url", feeds.url("/feed.xml")}});
+    EXPECT_EQ(added.status, 201) << added.printable();
+    for (const json& item : feedOf(added.json()["id"])) {
+      itemsByGuid[item["title"].get<std::string>().substr(0, 8)] = item;
+    }
+    return added.json();
+  }
+};
+
+TEST_F(BoundedFeedsTest, LongTextsAreCutOnACharacterAndLargeHtmlIsLeftOut) {
+  const std::size_t limit = 1024 * 1024;
+  const std::string fitting = "<p>" + std::string(limit - 7, 'y') + "</p>";
+  struct Case {
+    std::string title;  // its first eight characters name the item
+    std::string parts;
+    std::string key;
+    json expected;
+  };
+  const std::vector<Case> cases = {
+      // The smiley would fill the last unit, which the "…" takes.
+      {"titolo01" + std::string(290, 'a') + "😀😀", "", "title",
+       "titolo01" + std::string(290, 'a') + "…"},
+      {"autore01", "<dc:creator>" + repeated("ü", 250) + "</dc:creator>", "author",
+       repeated("ü", 199) + "…"},
+      {"autore02", "<dc:creator>Anna Rossi</dc:creator>", "author", "Anna Rossi"},
+      {"estratto", "<description>" + std::string(400, 'x') + "</description>", "excerpt",
+       std::string(299, 'x') + "…"},
+      {"enorme01",
+       "<description>Breve riassunto</description><content:encoded><![CDATA[" + fitting +
+           "y]]></content:encoded>",
+       "has_content", false},
+      {"enorme02",
+       "<description>Breve riassunto</description><content:encoded><![CDATA[" + fitting +
+           "]]></content:encoded>",
+       "has_content", true},
+  };
+  std::string items;
+  for (const Case& testCase : cases) {
+    items += "<item><title>" + testCase.title + "</title><guid>" + testCase.title.substr(0, 8) +
+             "</guid>" + testCase.parts + "</item>";
+  }
+  std::map<std::string, json> stored;
+  json source = addFrom(rssWith("<title>" + repeated("é", 300) + "</title>", items), stored);
+  EXPECT_EQ(source["title"], repeated("é", 254) + "…");
+  for (const Case& testCase : cases) {
+    SCOPED_TRACE(testCase.title.substr(0, 8));
+    ASSERT_TRUE(stored.contains(testCase.title.substr(0, 8)));
+    EXPECT_EQ(stored[testCase.title.substr(0, 8)][testCase.key], testCase.expected);
+  }
+  EXPECT_EQ(stored["enorme01"]["excerpt"], "Breve riassunto");
+}
+
+TEST_F(BoundedFeedsTest, OnlyWebAddressesAreKept) {
+  struct Case {
+    std::string title;
+    std::string link;
+    std::string image;
+    json expectedUrl;
+    json expectedImage;
+  };
+  const std::vector<Case> cases = {
+      {"webweb01", "https://sito.example/1", "http://img.example/1.jpg", "https://sito.example/1",
+       "http://img.example/1.jpg"},
+      {"relativo", "//sito.example/2", "/img/2.jpg", "http://sito.example/2",
+       feeds.url("/img/2.jpg")},
+      {"script01", "javascript:alert(1)", "file:///etc/passwd", "", nullptr},
+      {"dati0001", "data:text/html,ciao", "ftp://img.example/3.jpg", "", nullptr},
+      {"rotto001", "http://[::1", "https://", "", nullptr},
+  };
+  std::string items;
+  for (const Case& testCase : cases) {
+    items += "<item><title>" + testCase.title + "</title><guid>" + testCase.title +
+             "</guid><link>" + testCase.link + "</link><enclosure url=\"" + testCase.image +
+             "\" type=\"image/jpeg\"/></item>";
+  }
+  std::map<std::string, json> stored;
+  json source = addFrom(rssWith("<title>Indirizzi</title><link>javascript:alert(1)</link>"
+                                "<image><url>file:///etc/passwd</url></image>",
+                                items),
+                        stored);
+  EXPECT_TRUE(source["site_url"].is_null()) << source.dump();
+  EXPECT_TRUE(source["icon_url"].is_null()) << source.dump();
+  for (const Case& testCase : cases) {
+    SCOPED_TRACE(testCase.title);
+    ASSERT_TRUE(stored.contains(testCase.title));
+    EXPECT_EQ(stored[testCase.title]["url"], testCase.expectedUrl);
+    EXPECT_EQ(stored[testCase.title]["image_url"], testCase.expectedImage);
+  }
 }
 
 }  // namespace

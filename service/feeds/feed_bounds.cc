@@ -1,0 +1,49 @@
+#include "feeds/feed_bounds.h"
+
+#include <glib.h>
+
+#include "text/ascii_case.h"
+#include "text/field_limits.h"
+#include "text/unicode_text.h"
+
+namespace orvane::service {
+
+namespace {
+
+bool isWebAddress(const std::string& address) {
+  g_autoptr(GUri) uri = g_uri_parse(address.c_str(), G_URI_FLAGS_NONE, nullptr);
+  if (uri == nullptr) return false;
+  std::string scheme = asciiLower(g_uri_get_scheme(uri));
+  const char* host = g_uri_get_host(uri);
+  return (scheme == "http" || scheme == "https") && host != nullptr && *host != '\0';
+}
+
+void keepWebAddress(std::string& address) {
+  if (!address.empty() && !isWebAddress(address)) address.clear();
+}
+
+void keepWebAddress(std::optional<std::string>& address) {
+  if (address && !isWebAddress(*address)) address.reset();
+}
+
+void cap(std::optional<std::string>& text, std::size_t maxLength) {
+  if (text) text = capLength(*text, maxLength);
+}
+
+}  // namespace
+
+void boundFeedDocument(FeedDocument& document) {
+  document.title = capLength(document.title, kMaxSourceTitleLength);
+  keepWebAddress(document.siteUrl);
+  keepWebAddress(document.iconUrl);
+  for (FeedItem& item : document.items) {
+    item.title = capLength(item.title, kMaxItemTitleLength);
+    cap(item.author, kMaxItemAuthorLength);
+    cap(item.excerpt, kMaxExcerptLength);
+    if (item.content && item.content->size() > kMaxContentBytes) item.content.reset();
+    keepWebAddress(item.link);
+    keepWebAddress(item.imageUrl);
+  }
+}
+
+}  // namespace orvane::service

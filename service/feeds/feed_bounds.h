@@ -1,0 +1,20 @@
+// What a feed may put in the store: texts of a bounded length, HTML of a sane size and
+// only web addresses, so a hostile feed can neither bloat the store nor have the program
+// open a local file or run a script.
+#pragma once
+
+#include <cstddef>
+
+#include "feeds/feed_document.h"
+
+namespace orvane::service {
+
+inline constexpr std::size_t kMaxItemTitleLength = 300;
+inline constexpr std::size_t kMaxItemAuthorLength = 200;
+inline constexpr std::size_t kMaxExcerptLength = 300;
+inline constexpr std::size_t kMaxContentBytes = 1024 * 1024;
+
+// Texts cut with "…", longer HTML and addresses that are not http or https dropped.
+void boundFeedDocument(FeedDocument& document);
+
+}  // namespace orvane::service
