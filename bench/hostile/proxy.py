@@ -5,9 +5,10 @@ chosen answers and forwards everything else unchanged.
   proxy.py --upstream http://127.0.0.1:PORT --case NAME --port-file FILE --log FILE
   proxy.py --list
 
-It listens on an ephemeral port of 127.0.0.1 and writes the port to FILE. The log gets one
-line per request, "replaced WHAT" for every answer it changed and "target_source ID" once it
-knows the source whose content is hostile (the one the sources screen should still show).
+It listens on an ephemeral port of 127.0.0.1 and writes the port to FILE. The log gets
+"request METHOD PATH?QUERY" for every request, "replaced METHOD PATH (N bytes)" for every
+answer it changed and "target_source ID" once it knows the source whose content is hostile
+(the one the sources screen should still show).
 """
 
 import argparse
@@ -255,7 +256,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             target = split.path + "?" + urllib.parse.urlencode(
                 [(k, v) for k, vs in query.items() if k != "cursor" for v in vs])
         headers = {k: v for k, v in self.headers.items() if k.lower() not in HOP_HEADERS}
-        proxy.log("request %s %s" % (self.command, split.path))
+        proxy.log("request %s %s" % (self.command, self.path))
         try:
             status, answer_headers, answer = proxy.upstream(self.command, target, headers, body)
         except OSError as error:

@@ -108,12 +108,14 @@ window_of() {
   [[ -n $window ]] && echo "$window"
 }
 
-# snapshot: the program's named widgets on screen and its focus, in $shown (false when the
-# main loop did not answer within 10 s).
+# snapshot: the program's named widgets on screen and its focus, in $shown; false when the
+# main loop did not answer within 10 s (the program is then stuck: see settle).
 snapshot() {
   rm -f "$shown"
   kill -USR1 "$orvane_pid" 2>/dev/null || return 1
-  wait_until 10 test -s "$shown"
+  wait_until 10 test -s "$shown" && return 0
+  stuck=1
+  return 1
 }
 focus_is() { snapshot && grep -qxF "focus $1" "$shown"; }
 shows() { snapshot && grep -qxF "shown $1" "$shown"; }
@@ -126,8 +128,14 @@ calm_since() {
   calm=$(status_of calm_ms)
   [[ -n $calm ]] && ((calm >= 2000 && $(now_us) - $1 >= 2000000))
 }
-# settle STEP: waits until the program is calm (at most 60 s); notes it when it is not.
-settle() { wait_until 60 calm_since "$(now_us)" || note "busy after $1"; }
+# settle STEP: waits until the program is calm (at most 60 s). When it is not, the program is
+# stuck: the case drives it no further and only looks for the source.
+settle() {
+  wait_until 60 calm_since "$(now_us)" && return 0
+  note "busy after $1"
+  stuck=1
+  return 1
+}
 report_value() { awk -v key="$1" '$1 == key { print $2 }' "$dir/ping.report"; }
 # ended PID: the child has exited (it stays a zombie until it is waited for).
 ended() {
@@ -143,15 +151,16 @@ open_featured() {
   local tabs
   for ((tabs = 0; tabs < 40; tabs++)); do
     focus_is featured_article && break
+    ((stuck == 0)) || return 1
     xdotool key Tab
   done
-  if ! focus_is featured_article; then
+  if ((tabs == 40)); then
     note "no featured card"
-    return
+    return 1
   fi
   xdotool key Return
   wait_until 30 shows article_screen || note "no reader"
-  settle reader
+  settle reader || return 1
   xdotool key alt+Left
 }
 
@@ -161,37 +170,29 @@ scroll_feed() {
   xdotool mousemove --window "$window" 640 400
   for round in 1 2 3; do
     xdotool click --repeat 60 --delay 10 5
-    settle "scroll $round"
+    settle "scroll $round" || break
   done
-  note "$(grep -c '^request GET /api/v1/feed$' "$dir/proxy.log") feed requests"
+  note "$(grep -c '^request GET /api/v1/feed?' "$dir/proxy.log") feed requests"
+}
+
+# open_section KEYS STEP: a home section by its shortcut, once the case's answer was served.
+open_section() {
+  xdotool key "$1"
+  wait_until 30 served || note "not served"
+  settle "$2"
 }
 
 # drive CASE: from the home shell to where the case shows.
 drive() {
   case $1 in
-    plain) settle feed ;;
-    sources_100k | source_title_1mb)
-      settle feed
-      xdotool key ctrl+4
-      wait_until 30 served || note "not served"
-      settle sources
-      ;;
-    topics_100k)
-      settle feed
-      xdotool key ctrl+2
-      wait_until 30 served || note "not served"
-      settle topics
-      ;;
+    sources_100k | source_title_1mb) settle feed && open_section ctrl+4 sources ;;
+    topics_100k) settle feed && open_section ctrl+2 topics ;;
     combining_marks | mixed_marks | article_title_number)
-      settle feed
-      open_featured
+      settle feed && open_featured && settle back
       served || note "not served"
-      settle back
       ;;
-    repeated_cursor)
-      settle feed
-      scroll_feed
-      ;;
+    repeated_cursor) settle feed && scroll_feed ;;
+    plain) settle feed ;;
     *)
       wait_until 30 served || note "not served"
       settle feed
@@ -206,6 +207,7 @@ run_case() {
   shown=$dir/shown
   home=$dir/home
   notes=()
+  stuck=0
   mkdir -p "$home/.config" "$home/.local/share" "$home/.local/state" "$home/.cache"
   python3 "$here/proxy.py" --upstream "$origin" --case "$name" --port-file "$dir/proxy.port" \
     --log "$dir/proxy.log" 2>"$dir/proxy.err" &
@@ -245,7 +247,7 @@ run_case() {
     fi
   fi
   if [[ $signed_in == yes ]]; then
-    drive "$name"
+    drive "$name" || true
     target=$(sed -n 's/^target_source \([0-9]*\)$/\1/p' "$dir/proxy.log" | head -n1)
     # The case "plain" has no hostile source: the first source of the feed stands in.
     [[ -n $target || $name != plain ]] || target=1
@@ -267,7 +269,9 @@ run_case() {
   wait_until 10 ended "$orvane_pid" || kill -KILL "$orvane_pid" 2>/dev/null || true
   local exit_status=0
   wait "$orvane_pid" 2>/dev/null || exit_status=$?
-  if [[ $alive == no ]] && ((exit_status > 128)); then note "signal $((exit_status - 128))"; fi
+  if [[ $alive == no ]]; then
+    if ((exit_status > 128)); then note "signal $((exit_status - 128))"; else note "exit $exit_status"; fi
+  fi
   kill "$proxy_pid" 2>/dev/null || true
   wait "$proxy_pid" 2>/dev/null || true
   if [[ -n ${HOSTILE_LOGS:-} ]]; then
