@@ -103,6 +103,7 @@ class Probe {
         nextStatus = now + kStatusInterval;
       }
       readReplies();
+      if (windowGone && goneAt_ == 0) goneAt_ = nowSeconds();
       const double wake = std::min(deadline == 0 ? nextPing : deadline, nextStatus);
       pollfd connection{ConnectionNumber(display_), POLLIN, 0};
       const int timeout = std::max(0, static_cast<int>((wake - nowSeconds()) * 1000.0) + 1);
@@ -169,9 +170,10 @@ class Probe {
     }
   }
 
-  // An unanswered ping counts with the time it waited, a lower bound of its delay.
+  // An unanswered ping counts with the time it waited (until the window went, if it did), a
+  // lower bound of its delay.
   void report() const {
-    const double end = nowSeconds();
+    const double end = goneAt_ != 0 ? goneAt_ : nowSeconds();
     double worst = 0;
     std::size_t unanswered = 0;
     for (std::size_t i = firstCounted_; i < pings_.size(); ++i) {
@@ -194,6 +196,7 @@ class Probe {
   std::vector<Ping> pings_;
   std::size_t firstCounted_ = 0;
   double lastBusy_;
+  double goneAt_ = 0;
   double peakMib_ = 0;
 };
 
