@@ -229,10 +229,10 @@ run_case() {
     wait "$orvane_pid" "$proxy_pid" 2>/dev/null || true
     return 1
   fi
-  "$pinger" --window "$(window_of "$orvane_pid")" --pid "$orvane_pid" --status "$dir/ping.status" \
+  window=$(window_of "$orvane_pid")
+  "$pinger" --window "$window" --pid "$orvane_pid" --status "$dir/ping.status" \
     >"$dir/ping.report" 2>"$dir/ping.err" &
   local ping_pid=$!
-  window=$(window_of "$orvane_pid")
   xdotool windowfocus --sync "$window" 2>/dev/null || true
 
   local signed_in=no target reachable=-
@@ -249,8 +249,6 @@ run_case() {
   if [[ $signed_in == yes ]]; then
     drive "$name" || true
     target=$(sed -n 's/^target_source \([0-9]*\)$/\1/p' "$dir/proxy.log" | head -n1)
-    # The case "plain" has no hostile source: the first source of the feed stands in.
-    [[ -n $target || $name != plain ]] || target=1
     if [[ -n $target ]]; then
       xdotool key ctrl+4
       settle "sources screen"
