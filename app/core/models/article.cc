@@ -2,6 +2,7 @@
 
 #include "core/models/json_read.h"
 #include "core/models/json_write.h"
+#include "core/models/shown_lengths.h"
 
 namespace orvane {
 
@@ -17,7 +18,7 @@ void applyChanges(Article& article, const ArticleChanges& changes) {
 }  // namespace
 
 ArticleSource ArticleSource::fromJson(const nlohmann::json& json) {
-  return {readInteger(json, "id", 0), readString(json, "title"),
+  return {readInteger(json, "id", 0), readShownText(json, "title", kMaxSourceTitleLength),
           readOptionalString(json, "icon_url"), readString(json, "type", "rss")};
 }
 
@@ -52,19 +53,19 @@ std::string TranslationInfo::toString() const {
 Article Article::fromJson(const nlohmann::json& json) {
   Article article;
   article.id = readInteger(json, "id", 0);
-  article.title = readString(json, "title");
+  article.title = readShownText(json, "title", kMaxItemTitleLength);
   article.url = readString(json, "url");
   article.discussionUrl = readOptionalString(json, "discussion_url");
-  article.excerpt = readOptionalString(json, "excerpt");
+  article.excerpt = readOptionalShownText(json, "excerpt", kMaxExcerptLength);
   article.imageUrl = readOptionalString(json, "image_url");
   article.publishedAt = readDate(json, "published_at");
-  article.author = readOptionalString(json, "author");
+  article.author = readOptionalShownText(json, "author", kMaxItemAuthorLength);
   article.source = readNested<ArticleSource>(json, "source");
   article.isRead = readFlag(json, "is_read");
   article.isSaved = readFlag(json, "is_saved");
   article.hasContent = readFlag(json, "has_content");
   article.content = readOptionalString(json, "content");
-  article.aiSummary = readOptionalString(json, "ai_summary");
+  article.aiSummary = readOptionalShownText(json, "ai_summary", kMaxSummaryLength);
   article.topics = readObjectList<Topic>(json, "topics");
   article.cluster = readNested<ClusterRef>(json, "cluster");
   article.deepDive = readNested<DeepDive>(json, "deep_dive");
