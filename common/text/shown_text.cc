@@ -12,23 +12,11 @@ namespace {
 enum class Kind { base, mark, invisible, embedding, isolate, endEmbedding, endIsolate };
 
 Kind kindOf(char32_t c) {
-  switch (c) {
-    case U'\u202A':  // LRE
-    case U'\u202B':  // RLE
-    case U'\u202D':  // LRO
-    case U'\u202E':  // RLO
-      return Kind::embedding;
-    case U'\u202C':  // PDF
-      return Kind::endEmbedding;
-    case U'\u2066':  // LRI
-    case U'\u2067':  // RLI
-    case U'\u2068':  // FSI
-      return Kind::isolate;
-    case U'\u2069':  // PDI
-      return Kind::endIsolate;
-    default:
-      break;
-  }
+  // LRE, RLE, LRO and RLO are closed by PDF; LRI, RLI and FSI by PDI.
+  if ((c >= 0x202A && c <= 0x202B) || (c >= 0x202D && c <= 0x202E)) return Kind::embedding;
+  if (c == 0x202C) return Kind::endEmbedding;
+  if (c >= 0x2066 && c <= 0x2068) return Kind::isolate;
+  if (c == 0x2069) return Kind::endIsolate;
   if ((c >= 0x200B && c <= 0x200F) || (c >= 0x2060 && c <= 0x2064) ||
       (c >= 0x206A && c <= 0x206F) || c == 0x061C || c == 0x180E || c == 0xFEFF) {
     return Kind::invisible;
