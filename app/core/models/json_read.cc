@@ -88,8 +88,7 @@ std::vector<std::string> readShownTextList(const nlohmann::json& object, const c
   return list;
 }
 
-std::optional<std::string> readShownAddress(const nlohmann::json& object, const char* key) {
-  std::optional<std::string> address = readOptionalString(object, key);
+std::optional<std::string> shownAddress(std::optional<std::string> address) {
   if (address && address->size() > kMaxShownAddressLength) address.reset();
   return address;
 }

@@ -51,9 +51,9 @@ std::optional<std::string> readOptionalShownText(const nlohmann::json& object, c
 std::vector<std::string> readShownTextList(const nlohmann::json& object, const char* key,
                                            std::size_t maxLength, std::size_t maxCount);
 
-// An address that a screen may show: as readOptionalString, but one longer than
-// kMaxShownAddressLength bytes gives none.
-std::optional<std::string> readShownAddress(const nlohmann::json& object, const char* key);
+// An address that a screen may show, never cut: none when it is longer than
+// kMaxShownAddressLength bytes.
+std::optional<std::string> shownAddress(std::optional<std::string> address);
 
 // A flag: true only for the JSON literal true; any other value gives false, never a failure.
 bool readFlag(const nlohmann::json& object, const char* key);

@@ -105,8 +105,7 @@ Source Source::fromJson(const nlohmann::json& json) {
   source.type = readString(json, "type", "rss");
   source.url = readString(json, "url");
   source.title = presentShownText(json, "title", kMaxSourceTitleLength);
-  source.siteUrl = presentText(json, "site_url");
-  if (source.siteUrl && source.siteUrl->size() > kMaxShownAddressLength) source.siteUrl.reset();
+  source.siteUrl = shownAddress(presentText(json, "site_url"));
   source.iconUrl = presentText(json, "icon_url");
   source.customTitle = readOptionalShownText(json, "custom_title", kMaxSourceTitleLength);
   source.category = presentShownText(json, "category", kMaxCategoryLength);
@@ -140,7 +139,7 @@ SourcePreview SourcePreview::fromJson(const nlohmann::json& json) {
   return {readString(json, "type", "rss"),
           readString(json, "url"),
           readShownText(json, "title", kMaxSourceTitleLength),
-          readShownAddress(json, "site_url"),
+          shownAddress(readOptionalString(json, "site_url")),
           readOptionalString(json, "icon_url"),
           readObjectList<PreviewSample>(json, "sample")};
 }
