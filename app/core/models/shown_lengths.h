@@ -13,11 +13,11 @@ inline constexpr std::size_t kMaxMessageLength = 500;  // error messages
 inline constexpr std::size_t kMaxTopicLabelLength = 100;
 inline constexpr std::size_t kMaxTypeLabelLength = 40;
 inline constexpr std::size_t kMaxCategoryLength = 100;
-inline constexpr std::size_t kMaxHeadlineLength =
-    kMaxItemTitleLength;  // briefing and cluster titles
+// Briefing and cluster titles.
+inline constexpr std::size_t kMaxHeadlineLength = kMaxItemTitleLength;
 inline constexpr std::size_t kMaxIntroLength = 1000;
-inline constexpr std::size_t kMaxSummaryLength =
-    4000;  // a briefing item, an AI summary, a deep dive
+// A briefing item, an AI summary, a deep dive.
+inline constexpr std::size_t kMaxSummaryLength = 4000;
 inline constexpr std::size_t kMaxKeyPointLength = 1000;
 inline constexpr std::size_t kMaxKeyPoints = 20;
 inline constexpr std::size_t kMaxAltTextLength = 300;
