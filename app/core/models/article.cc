@@ -3,6 +3,7 @@
 #include "core/models/json_read.h"
 #include "core/models/json_write.h"
 #include "core/models/shown_lengths.h"
+#include "text/shown_text.h"
 
 namespace orvane {
 
@@ -18,7 +19,7 @@ void applyChanges(Article& article, const ArticleChanges& changes) {
 }  // namespace
 
 ArticleSource ArticleSource::fromJson(const nlohmann::json& json) {
-  return {readInteger(json, "id", 0), readShownText(json, "title", kMaxSourceTitleLength),
+  return {readInteger(json, "id", 0), readString(json, "title"),
           readOptionalString(json, "icon_url"), readString(json, "type", "rss")};
 }
 
@@ -53,25 +54,37 @@ std::string TranslationInfo::toString() const {
 Article Article::fromJson(const nlohmann::json& json) {
   Article article;
   article.id = readInteger(json, "id", 0);
-  article.title = readShownText(json, "title", kMaxItemTitleLength);
+  article.title = readString(json, "title");
   article.url = readString(json, "url");
   article.discussionUrl = readOptionalString(json, "discussion_url");
-  article.excerpt = readOptionalShownText(json, "excerpt", kMaxExcerptLength);
+  article.excerpt = readOptionalString(json, "excerpt");
   article.imageUrl = readOptionalString(json, "image_url");
   article.publishedAt = readDate(json, "published_at");
-  article.author = readOptionalShownText(json, "author", kMaxItemAuthorLength);
+  article.author = readOptionalString(json, "author");
   article.source = readNested<ArticleSource>(json, "source");
   article.isRead = readFlag(json, "is_read");
   article.isSaved = readFlag(json, "is_saved");
   article.hasContent = readFlag(json, "has_content");
   article.content = readOptionalString(json, "content");
-  article.aiSummary = readOptionalShownText(json, "ai_summary", kMaxSummaryLength);
+  article.aiSummary = readOptionalString(json, "ai_summary");
   article.topics = readObjectList<Topic>(json, "topics");
   article.cluster = readNested<ClusterRef>(json, "cluster");
   article.deepDive = readNested<DeepDive>(json, "deep_dive");
   article.lang = readOptionalString(json, "lang");
   article.translation = readNested<TranslationInfo>(json, "translation");
+  article.keepShownTexts();
   return article;
+}
+
+void Article::keepShownTexts() {
+  const auto keep = [](std::optional<std::string>& text, std::size_t maxLength) {
+    if (text) text = shownText(*text, maxLength);
+  };
+  title = shownText(title, kMaxItemTitleLength);
+  keep(excerpt, kMaxExcerptLength);
+  keep(author, kMaxItemAuthorLength);
+  keep(aiSummary, kMaxSummaryLength);
+  if (source) source->title = shownText(source->title, kMaxSourceTitleLength);
 }
 
 nlohmann::ordered_json Article::toJson() const {
