@@ -26,6 +26,13 @@ void keepWebAddress(std::optional<std::string>& address) {
   if (address && !isWebAddress(*address)) address.reset();
 }
 
+void keepPermittedHost(std::optional<std::string>& address, const FeedNetworkRules& rules) {
+  if (!address) return;
+  g_autoptr(GUri) uri = g_uri_parse(address->c_str(), G_URI_FLAGS_NONE, nullptr);
+  const char* host = uri != nullptr ? g_uri_get_host(uri) : nullptr;
+  if (host == nullptr || !rules.permitsHost(host)) address.reset();
+}
+
 void cap(std::optional<std::string>& text, std::size_t maxLength) {
   if (text) text = shownText(*text, maxLength);
 }
@@ -44,6 +51,11 @@ void boundFeedDocument(FeedDocument& document) {
     keepWebAddress(item.link);
     keepWebAddress(item.imageUrl);
   }
+}
+
+void dropLocalImages(FeedDocument& document, const FeedNetworkRules& rules) {
+  keepPermittedHost(document.iconUrl, rules);
+  for (FeedItem& item : document.items) keepPermittedHost(item.imageUrl, rules);
 }
 
 }  // namespace orvane::service

@@ -42,6 +42,8 @@ bool isUnreachable(HttpFailureKind kind) {
 
 const ApiException ApiException::invalidResponse(0, "invalid_response",
                                                  "Risposta del server non valida.");
+const ApiException ApiException::unexpectedContent(
+    0, "invalid_response", "Il server ha risposto con un contenuto inatteso.");
 
 ApiException::ApiException(int statusCode, std::string code, std::string message,
                            std::optional<Fields> fields)

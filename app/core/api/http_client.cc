@@ -13,6 +13,7 @@
 #include "core/async/main_loop.h"
 #include "core/utils/glib_ptr.h"
 #include "core/utils/glib_text.h"
+#include "core/utils/unhandled_failures.h"
 
 namespace orvane {
 
@@ -140,7 +141,8 @@ class PhaseWatch {
         send_(config.sendTimeout),
         receive_(request.receiveTimeout.value_or(config.receiveTimeout)),
         cancellable_(cancellable) {
-    deadline_ = startTimer(request.deadline.value_or(config.deadline), &PhaseWatch::onDeadline);
+    deadline_ = startTimer(request.deadline.value_or(config.deadline),
+                           guardedCallback<&PhaseWatch::onDeadline>);
   }
   ~PhaseWatch() {
     stopTimer();
@@ -153,11 +155,16 @@ class PhaseWatch {
 
   // Follows `message` from its start; ends when `detach` is called.
   void attach(SoupMessage* message) {
-    g_signal_connect(message, "network-event", G_CALLBACK(&PhaseWatch::onNetworkEvent), this);
-    g_signal_connect(message, "wrote-headers", G_CALLBACK(&PhaseWatch::onWroteHeaders), this);
-    g_signal_connect(message, "wrote-body", G_CALLBACK(&PhaseWatch::onWroteBody), this);
-    g_signal_connect(message, "got-informational", G_CALLBACK(&PhaseWatch::onGotData), this);
-    g_signal_connect(message, "got-headers", G_CALLBACK(&PhaseWatch::onGotData), this);
+    g_signal_connect(message, "network-event",
+                     G_CALLBACK(guardedCallback<&PhaseWatch::onNetworkEvent>), this);
+    g_signal_connect(message, "wrote-headers",
+                     G_CALLBACK(guardedCallback<&PhaseWatch::onWroteHeaders>), this);
+    g_signal_connect(message, "wrote-body", G_CALLBACK(guardedCallback<&PhaseWatch::onWroteBody>),
+                     this);
+    g_signal_connect(message, "got-informational",
+                     G_CALLBACK(guardedCallback<&PhaseWatch::onGotData>), this);
+    g_signal_connect(message, "got-headers", G_CALLBACK(guardedCallback<&PhaseWatch::onGotData>),
+                     this);
     enter(Phase::connecting);
   }
   void detach(SoupMessage* message) { g_signal_handlers_disconnect_by_data(message, this); }
@@ -186,7 +193,7 @@ class PhaseWatch {
     phase_ = phase;
     stopTimer();
     auto limit = phase == Phase::connecting ? connect_ : phase == Phase::sending ? send_ : receive_;
-    timer_ = startTimer(limit, &PhaseWatch::onExpired);
+    timer_ = startTimer(limit, guardedCallback<&PhaseWatch::onExpired>);
   }
   void advance(Phase phase) {
     if (phase > phase_) enter(phase);
@@ -354,7 +361,7 @@ Task<Exchange> exchange(std::shared_ptr<ClientCore> core, const HttpRequest& req
     watch.received();
     result.status = soup_message_get_status(message);
     SoupMessageHeaders* headers = soup_message_get_response_headers(message);
-    soup_message_headers_foreach(headers, &copyHeader, &result.headers);
+    soup_message_headers_foreach(headers, guardedCallback<&copyHeader>, &result.headers);
     if (const char* type = soup_message_headers_get_content_type(headers, nullptr)) {
       result.contentType = type;
     }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/api/answer_content.h"
 #include "core/api/api_client.h"
 #include "core/service_container.h"
 #include "core/utils/glib_text.h"
@@ -22,7 +23,8 @@ TopicsRepository::TopicsRepository(ServiceContainer& services)
 TopicsRepository::TopicsRepository(ApiClient& api) : requests_(api) {}
 
 Task<TopicsOverview> TopicsRepository::fetchTopics() {
-  co_return TopicsOverview::fromJson(co_await requests_.fetchObject(makeRequest("GET", "/topics")));
+  co_return readAnswerAs<TopicsOverview>(
+      co_await requests_.fetchObject(makeRequest("GET", "/topics")));
 }
 
 Task<void> TopicsRepository::follow(std::string slug) {

@@ -311,6 +311,23 @@ TEST_F(ArticleScreenTest, WithoutTheServiceTheStoredCopyOrTheNetworkMessageIsSho
   EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(ArticleScreenTest, AnAnswerOfTheWrongKindEndsInTheErrorViewAndRiprovaReloads) {
+  json article = articleWhere([this](const json& a) { return !stored(a); });
+  const std::int64_t id = article["id"];
+  json unreadable = article;
+  unreadable["title"] = 42;
+  answerNext(unreadable);
+  openLoaded(id);
+  auto* error = dynamic_cast<ErrorStateView*>(shown("article_error"));
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->message(), "Il server ha risposto con un contenuto inatteso.");
+  EXPECT_EQ(requests("POST", id, "/read"), 0);
+  press("article_retry");
+  EXPECT_NE(shown("article_loading"), nullptr);
+  ASSERT_TRUE(iterateUntil([&] { return shown("article_column") != nullptr; }));
+  EXPECT_EQ(screen->state().article->id, id);
+}
+
 TEST_F(ArticleScreenTest, TheTextScaleIsClampedSteppedAndStored) {
   const std::int64_t id = articleWhere(fullText)["id"];
   const struct {

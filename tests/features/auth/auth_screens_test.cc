@@ -310,7 +310,7 @@ TEST_F(AuthScreensTest, FailuresShowTheirMessageInTheBannerAndTheFormComesBack) 
         {"body", "{}"},
         {"content_type", "application/json"}},
        false,
-       "Errore imprevisto. Riprova."},
+       "Il server ha risposto con un contenuto inatteso."},
       {"service down", nullptr, true, kUnreachable},
   };
   for (const auto& c : cases) {

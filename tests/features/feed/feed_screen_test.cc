@@ -451,7 +451,8 @@ TEST_F(FeedScreenTest, AnUnreadableFeedShowsTheErrorAndRetryReachesTheEmptyView)
   open();
   auto* error = shown("feed_error");
   ASSERT_NE(error, nullptr);
-  EXPECT_EQ(dynamic_cast<FeedErrorState*>(error)->message(), "Impossibile caricare il feed.");
+  EXPECT_EQ(dynamic_cast<FeedErrorState*>(error)->message(),
+            "Il server ha risposto con un contenuto inatteso.");
   EXPECT_EQ(shown("feed_list"), nullptr);
   answerNextPage({{"items", json::array()}, {"next_cursor", nullptr}});
   click(*shown("feed_retry"));
