@@ -4,7 +4,7 @@
 
 #include "text/ascii_case.h"
 #include "text/field_limits.h"
-#include "text/unicode_text.h"
+#include "text/shown_text.h"
 
 namespace orvane::service {
 
@@ -34,17 +34,17 @@ void keepPermittedHost(std::optional<std::string>& address, const FeedNetworkRul
 }
 
 void cap(std::optional<std::string>& text, std::size_t maxLength) {
-  if (text) text = capLength(*text, maxLength);
+  if (text) text = shownText(*text, maxLength);
 }
 
 }  // namespace
 
 void boundFeedDocument(FeedDocument& document) {
-  document.title = capLength(document.title, kMaxSourceTitleLength);
+  document.title = shownText(document.title, kMaxSourceTitleLength);
   keepWebAddress(document.siteUrl);
   keepWebAddress(document.iconUrl);
   for (FeedItem& item : document.items) {
-    item.title = capLength(item.title, kMaxItemTitleLength);
+    item.title = shownText(item.title, kMaxItemTitleLength);
     cap(item.author, kMaxItemAuthorLength);
     cap(item.excerpt, kMaxExcerptLength);
     if (item.content && item.content->size() > kMaxContentBytes) item.content.reset();

@@ -10,12 +10,10 @@
 
 namespace orvane::service {
 
-inline constexpr std::size_t kMaxItemTitleLength = 300;
-inline constexpr std::size_t kMaxItemAuthorLength = 200;
-inline constexpr std::size_t kMaxExcerptLength = 300;
 inline constexpr std::size_t kMaxContentBytes = 1024 * 1024;
 
-// Texts cut with "…", longer HTML and addresses that are not http or https dropped.
+// Texts thinned and cut with "…" (shownText, at the limits of field_limits.h), longer HTML and
+// addresses that are not http or https dropped.
 void boundFeedDocument(FeedDocument& document);
 
 // The icon and image addresses that the program would fetch from this machine or a private
