@@ -30,15 +30,20 @@ std::string articlePath(std::int64_t id) {
 }
 
 Task<nlohmann::json> ContentRequests::fetchObject(HttpRequest request) {
+  HttpResponse response = co_await fetchObjectAnswer(std::move(request));
+  co_return std::move(response.data);
+}
+
+Task<HttpResponse> ContentRequests::fetchObjectAnswer(HttpRequest request) {
   HttpResponse response = co_await api_.send(std::move(request));
-  if (response.isJson && response.data.is_null()) co_return nlohmann::json::object();
+  if (response.isJson && response.data.is_null()) response.data = nlohmann::json::object();
   if (!response.data.is_object()) {
     // Reported like any other failure of the transport.
     HttpFailure failure(HttpFailureKind::other, "Il server ha risposto con un contenuto inatteso.",
                         std::move(response));
     throw ApiException::fromHttpFailure(failure);
   }
-  co_return std::move(response.data);
+  co_return response;
 }
 
 Task<FeedPage> ContentRequests::fetchPage(std::string path, HttpQuery query) {

@@ -37,6 +37,8 @@ class ContentRequests {
 
   // The answer's JSON object; an empty JSON answer is the empty object.
   Task<nlohmann::json> fetchObject(HttpRequest request);
+  // The same, with the rest of the answer (such as the lists its request cut).
+  Task<HttpResponse> fetchObjectAnswer(HttpRequest request);
   // A GET of `path` with `query`, read as a page of articles.
   Task<FeedPage> fetchPage(std::string path, HttpQuery query);
   // A request whose answer is not read.

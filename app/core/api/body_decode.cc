@@ -24,8 +24,8 @@ std::string validUtf8(const std::string& text) {
 // walks them: a dropped element is never built, whatever it holds.
 class ListCutter {
  public:
-  ListCutter(std::size_t cap, std::map<std::string, std::size_t>& lengths)
-      : cap_(cap), lengths_(lengths) {}
+  ListCutter(std::size_t cap, std::map<std::string, std::size_t>& dropped)
+      : cap_(cap), dropped_(dropped) {}
 
   bool operator()(int depth, Event event, nlohmann::json& parsed) {
     if (depth == 0 && (event == Event::object_start || event == Event::array_start)) {
@@ -42,7 +42,7 @@ class ListCutter {
       return true;
     }
     if (list_ && depth == elementDepth() - 1 && event == Event::array_end) {
-      if (count_ > cap_) lengths_[*list_] = count_;
+      if (count_ > cap_) dropped_[*list_] = count_ - cap_;
       list_.reset();
       return true;
     }
@@ -60,7 +60,7 @@ class ListCutter {
   int elementDepth() const { return rootIsObject_ ? 2 : 1; }
 
   std::size_t cap_;
-  std::map<std::string, std::size_t>& lengths_;
+  std::map<std::string, std::size_t>& dropped_;
   bool rootIsObject_ = false;
   std::string key_;
   std::optional<std::string> list_;  // the list being walked
@@ -68,9 +68,9 @@ class ListCutter {
 };
 
 nlohmann::json parse(const std::string& body, std::optional<std::size_t> maxListItems,
-                     std::map<std::string, std::size_t>& lengths) {
+                     std::map<std::string, std::size_t>& dropped) {
   if (!maxListItems) return nlohmann::json::parse(body, nullptr, false);
-  ListCutter cutter(*maxListItems, lengths);
+  ListCutter cutter(*maxListItems, dropped);
   return nlohmann::json::parse(
       body,
       [&cutter](int depth, Event event, nlohmann::json& parsed) {
@@ -95,7 +95,7 @@ DecodedBody decodeBody(std::string body, std::string contentType,
       return decoded;
     }
     try {
-      auto parsed = parse(body, maxListItems, decoded.listLengths);
+      auto parsed = parse(body, maxListItems, decoded.droppedItems);
       if (!parsed.is_discarded()) {
         decoded.data = std::move(parsed);
         decoded.isJson = true;
@@ -103,7 +103,7 @@ DecodedBody decodeBody(std::string body, std::string contentType,
       }
     } catch (const nlohmann::json::exception&) {
     }
-    decoded.listLengths.clear();
+    decoded.droppedItems.clear();
   }
   // Not JSON, or JSON that does not parse: the caller gets the text.
   decoded.data = validUtf8(body);

@@ -15,8 +15,8 @@ namespace orvane {
 struct DecodedBody {
   nlohmann::json data;
   bool isJson = false;
-  // See HttpResponse::listLengths.
-  std::map<std::string, std::size_t> listLengths;
+  // See HttpResponse::droppedItems.
+  std::map<std::string, std::size_t> droppedItems;
 };
 
 // True for application/json and any */*+json type (given without its parameters).

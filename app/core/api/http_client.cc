@@ -435,7 +435,7 @@ Task<HttpResponse> transfer(std::shared_ptr<ClientCore> core, HttpRequest reques
       }
       response.data = std::move(decoded.data);
       response.isJson = decoded.isJson;
-      response.listLengths = std::move(decoded.listLengths);
+      response.droppedItems = std::move(decoded.droppedItems);
     }
     if (success) co_return response;
     std::string description =

@@ -85,8 +85,11 @@ struct HttpResponse {
   // The address that gave this answer, after any redirects.
   std::string url;
   // The lists that maxListItems cut, by member name ("" for an answer that is itself a
-  // list), with the number of elements the service sent.
-  std::map<std::string, std::size_t> listLengths;
+  // list), with the number of elements dropped.
+  std::map<std::string, std::size_t> droppedItems;
+
+  // The elements dropped from the list `name`; 0 when it was not cut.
+  std::size_t droppedFrom(const std::string& name) const;
 };
 
 enum class HttpFailureKind {

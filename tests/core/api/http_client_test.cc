@@ -83,7 +83,7 @@ TEST(HttpClientTest, CutsTheListsAtTheTopOfTheAnswerToTheRequestsCap) {
     std::optional<std::size_t> cap;
     json body;
     json data;
-    std::map<std::string, std::size_t> lengths;
+    std::map<std::string, std::size_t> dropped;
   };
   const json deep = {{"items", {{{"tags", {1, 2, 3, 4}}}}}, {"page", {{"items", {1, 2, 3}}}}};
   const Case cases[] = {
@@ -92,13 +92,13 @@ TEST(HttpClientTest, CutsTheListsAtTheTopOfTheAnswerToTheRequestsCap) {
        3,
        {{"items", {1, 2, 3, 4, 5}}, {"other", {1, 2, 3}}, {"n", 7}},
        {{"items", {1, 2, 3}}, {"other", {1, 2, 3}}, {"n", 7}},
-       {{"items", 5}}},
-      {"an answer that is a list", 2, {1, 2, 3, 4, 5}, {1, 2}, {{"", 5}}},
+       {{"items", 2}}},
+      {"an answer that is a list", 2, {1, 2, 3, 4, 5}, {1, 2}, {{"", 3}}},
       {"elements of every kind count",
        3,
        {{{"a", 1}}, {1}, "x", nullptr, 2},
        {{{"a", 1}}, {1}, "x"},
-       {{"", 5}}},
+       {{"", 2}}},
       {"deeper lists stay whole", 1, deep, deep, {}},
   };
   HttpTestServer server;
@@ -112,7 +112,7 @@ TEST(HttpClientTest, CutsTheListsAtTheTopOfTheAnswerToTheRequestsCap) {
     request.maxListItems = c.cap;
     auto response = testing::runTask(client.send(request));
     EXPECT_EQ(response.data, c.data);
-    EXPECT_EQ(response.listLengths, c.lengths);
+    EXPECT_EQ(response.droppedItems, c.dropped);
   }
 }
 
@@ -162,7 +162,7 @@ TEST(HttpClientTest, ALargeAnswerIsDecodedOnTheWorkerWhileTheLoopGoesOn) {
   const HttpResponse& response = *outcome->value;
   EXPECT_EQ(response.data.at("items").size(), 1000u);
   EXPECT_EQ(response.data.at("items").back().at("id"), 999);
-  EXPECT_EQ(response.listLengths.at("items"), kItems);
+  EXPECT_EQ(response.droppedFrom("items"), kItems - 1000);
 }
 
 TEST(HttpClientTest, AnErrorStatusFailsWithItsBodyRead) {

@@ -65,7 +65,7 @@ TEST_F(SourcesRepositoryTest, TheListTakesTheObjectsOfItems) {
   };
   for (const auto& [body, count] : cases) {
     answer("/sources", 200, "application/json", body);
-    EXPECT_EQ(runTask(repository.list()).size(), count) << body;
+    EXPECT_EQ(runTask(repository.list()).items.size(), count) << body;
   }
   answer("/sources", 200, "application/json", R"({"items": "x"})");
   EXPECT_THROW(runTask(repository.list()), FormatError);
