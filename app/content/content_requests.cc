@@ -49,6 +49,7 @@ Task<HttpResponse> ContentRequests::fetchObjectAnswer(HttpRequest request) {
 Task<FeedPage> ContentRequests::fetchPage(std::string path, HttpQuery query) {
   HttpRequest page = makeRequest("GET", std::move(path));
   page.query = std::move(query);
+  page.maxListItems = kMaxPageItems;
   co_return FeedPage::fromJson(co_await fetchObject(std::move(page)));
 }
 

@@ -4,6 +4,7 @@
 // page or object answer that is not a JSON object fails like the transport.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@ class ApiClient;
 
 // The length of a page of the feed and of the search results.
 inline constexpr int kContentPageSize = 20;
+// The articles read from one page at most, however many a service sends in it.
+inline constexpr std::size_t kMaxPageItems = 100;
 
 // "limit", then "cursor", "category" and "topic", each only when given and not empty.
 HttpQuery buildFeedQuery(const std::optional<std::string>& cursor, int limit,

@@ -64,10 +64,6 @@ SourcesScreen::SourcesScreen(ServiceContainer& services)
   add_.signal_clicked().connect([this] { openAddSheet(); });
   header_.pack_start(headerTexts_, Gtk::PACK_EXPAND_WIDGET);
   header_.pack_start(add_, Gtk::PACK_SHRINK);
-  cutNote_.set_name("sources_cut_note");
-  cutNote_.set_xalign(0);
-  cutNote_.set_line_wrap(true);
-  cutNote_.get_style_context()->add_class("dim-label");
 
   noResults_.set_name("sources_no_results");
   noResults_.set_margin_top(32);
@@ -123,7 +119,7 @@ void SourcesScreen::onSourcesChanged() {
 void SourcesScreen::showList(const std::vector<Source>& all) {
   SourceSelection selection = selectSources(all, choice_);
   count_.set_text(countText(all.size() + sources_.omitted()));
-  showCutNote(all.size());
+  cutNote_.update(all.size(), sources_.omitted());
   filterBar_.set_visible(!selection.counts.empty());
   if (!selection.counts.empty()) filterBar_.show(selection);
   emptyView_.set_visible(all.empty());
@@ -157,14 +153,6 @@ void SourcesScreen::showList(const std::vector<Source>& all) {
     kept = cardWidgets_.begin() +
            static_cast<std::ptrdiff_t>(std::min(*focused, cardWidgets_.size() - 1));
   (*kept)->grab_focus();
-}
-
-void SourcesScreen::showCutNote(std::size_t loaded) {
-  const std::size_t omitted = sources_.omitted();
-  cutNote_.set_visible(omitted > 0);
-  if (omitted == 0) return;
-  cutNote_.set_text("Sono mostrate le prime " + std::to_string(loaded) + " fonti su " +
-                    std::to_string(loaded + omitted) + ".");
 }
 
 void SourcesScreen::addCard(std::size_t index) {

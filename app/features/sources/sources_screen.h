@@ -20,6 +20,7 @@
 #include "core/async/lifetime.h"
 #include "core/async/task.h"
 #include "core/models/source.h"
+#include "core/ui/cut_note.h"
 #include "core/ui/growing_rows.h"
 #include "core/ui/refreshable_list.h"
 #include "core/ui/retired_widgets.h"
@@ -50,7 +51,6 @@ class SourcesScreen : public Gtk::Box {
  private:
   void onSourcesChanged();
   void showList(const std::vector<Source>& all);
-  void showCutNote(std::size_t loaded);
   // The card of shown_[index], one kept from before when its source did not change.
   void addCard(std::size_t index);
   void onCardFocused(Gtk::Widget* card);
@@ -80,7 +80,7 @@ class SourcesScreen : public Gtk::Box {
   Gtk::Label heading_{"Le tue fonti"};
   Gtk::Label count_;
   Gtk::Button add_;
-  Gtk::Label cutNote_;
+  CutNote cutNote_{"sources_cut_note", "fonti", CutNote::Gender::feminine};
   TagFilterBar filterBar_;
   EmptyStateView emptyView_;
   Gtk::Box noResults_{Gtk::ORIENTATION_VERTICAL, 8};

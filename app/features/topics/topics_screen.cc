@@ -25,22 +25,6 @@ std::string quoted(const std::string& text) {
   return "\"" + text + "\"";
 }
 
-void prepareCutNote(Gtk::Label& note, const char* key) {
-  note.set_name(key);
-  note.set_xalign(0);
-  note.set_line_wrap(true);
-  note.set_margin_top(4);
-  note.get_style_context()->add_class("dim-label");
-}
-
-// Shown only when the service listed `omitted` topics past the `loaded` ones.
-void showCutNote(Gtk::Label& note, const char* kind, std::size_t loaded, std::size_t omitted) {
-  note.set_visible(omitted > 0);
-  if (omitted == 0) return;
-  note.set_text("Sono mostrati i primi " + std::to_string(loaded) + " argomenti " + kind + " su " +
-                std::to_string(loaded + omitted) + ".");
-}
-
 template <typename Part>
 std::optional<std::size_t> indexOf(const std::vector<std::unique_ptr<Part>>& parts,
                                    const Gtk::Widget* widget) {
@@ -79,8 +63,8 @@ TopicsScreen::TopicsScreen(ServiceContainer& services)
   chipsRow_.set_margin_bottom(20);
   tilesColumn_.set_name("topics_trending_tiles");
   tilesColumn_.set_margin_top(8);
-  prepareCutNote(followedCutNote_, "topics_followed_cut_note");
-  prepareCutNote(trendingCutNote_, "topics_trending_cut_note");
+  followedCutNote_.set_margin_top(4);
+  trendingCutNote_.set_margin_top(4);
   chipsRow_.signal_set_focus_child().connect([this](Gtk::Widget* chip) {
     if (auto index = indexOf(chips_, chip)) onTopicFocused(*index);
   });
@@ -137,12 +121,12 @@ void TopicsScreen::showOverview(const TopicsOverview& overview) {
   const bool hasFollowed = !empty && !overview.followed.empty();
   followedTitle_.setSubtitle(topicCountText(overview.followed.size() + topics_.omittedFollowed()));
   followedTitle_.set_visible(hasFollowed);
-  showCutNote(followedCutNote_, "seguiti", overview.followed.size(), topics_.omittedFollowed());
+  followedCutNote_.update(overview.followed.size(), topics_.omittedFollowed());
   chipsRow_.set_visible(hasFollowed);
 
   const bool hasTrending = !empty && !overview.trending.empty();
   trendingTitle_.set_visible(hasTrending);
-  showCutNote(trendingCutNote_, "di tendenza", overview.trending.size(), topics_.omittedTrending());
+  trendingCutNote_.update(overview.trending.size(), topics_.omittedTrending());
   tilesColumn_.set_visible(hasTrending);
 
   if (!focused.empty()) restoreFocus(focused);

@@ -21,6 +21,7 @@
 #include "core/async/lifetime.h"
 #include "core/async/task.h"
 #include "core/models/topic.h"
+#include "core/ui/cut_note.h"
 #include "core/ui/growing_rows.h"
 #include "core/ui/refreshable_list.h"
 #include "core/ui/status_stack.h"
@@ -72,10 +73,12 @@ class TopicsScreen : public Gtk::Box {
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};
   EmptyStateView emptyView_;
   SectionTitle followedTitle_;
-  Gtk::Label followedCutNote_;
+  CutNote followedCutNote_{"topics_followed_cut_note", "argomenti seguiti",
+                           CutNote::Gender::masculine};
   WrapRow chipsRow_{8, 4};
   SectionTitle trendingTitle_;
-  Gtk::Label trendingCutNote_;
+  CutNote trendingCutNote_{"topics_trending_cut_note", "argomenti di tendenza",
+                           CutNote::Gender::masculine};
   Gtk::Box tilesColumn_{Gtk::ORIENTATION_VERTICAL, 8};
   TopicsOverview shown_;
   std::vector<std::unique_ptr<FollowedTopicChip>> chips_;

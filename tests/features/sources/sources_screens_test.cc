@@ -214,6 +214,7 @@ TEST_F(SourcesScreensTest, TheListShowsTheTagsAndTheFilterFallsBackWhenItsTagIsG
 // A service that lists 100000 sources: the first ones are read, the header says how many
 // there are and a note that the list was cut; cards are built only near the view, the
 // keyboard and the scroll build more, and the filter finds a source no card was built for.
+// The filter bar shows the first of the 151 tags and says so.
 TEST_F(SourcesScreensTest, AHugeListIsCutWithANoteAndBuildsCardsOnlyNearTheView) {
   constexpr int kListed = 100000;
   constexpr std::int64_t kRare = 900;
@@ -222,7 +223,9 @@ TEST_F(SourcesScreensTest, AHugeListIsCutWithANoteAndBuildsCardsOnlyNearTheView)
     items.push_back({{"id", id},
                      {"type", "rss"},
                      {"url", "https://fonte" + std::to_string(id) + ".example/rss"},
-                     {"tags", id == kRare ? json::array({"rara"}) : json::array()}});
+                     {"tags", id == kRare ? json::array({"rara"})
+                              : id <= 150 ? json::array({"t" + std::to_string(id)})
+                                          : json::array()}});
   }
   service.addFault({{"path", "/sources"},
                     {"method", "GET"},
@@ -236,6 +239,10 @@ TEST_F(SourcesScreensTest, AHugeListIsCutWithANoteAndBuildsCardsOnlyNearTheView)
   EXPECT_EQ(text("sources_cut_note"), "Sono mostrate le prime 1000 fonti su 100000.");
   EXPECT_TRUE(testing::reads(testing::accessibleTree(*window),
                              "Sono mostrate le prime 1000 fonti su 100000."));
+
+  EXPECT_EQ(text("tag_filter_cut_note"), "Sono mostrati i primi 100 tag su 151.");
+  EXPECT_EQ(shown("tag_filter_t53"), nullptr);  // the 101st in the order of the bar
+  EXPECT_NE(shown("tag_filter_t52"), nullptr);
 
   auto* cards = dynamic_cast<Gtk::ListBox*>(shown("sources_cards"));
   auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(shown("sources_list"));
