@@ -22,7 +22,7 @@ class ApiClient;
 // The length of a page of the feed and of the search results.
 inline constexpr int kContentPageSize = 20;
 // The articles read from one page at most, however many a service sends in it.
-inline constexpr std::size_t kMaxPageItems = 100;
+inline constexpr std::size_t kMaxPageItems = 1000;
 
 // "limit", then "cursor", "category" and "topic", each only when given and not empty.
 HttpQuery buildFeedQuery(const std::optional<std::string>& cursor, int limit,
