@@ -25,10 +25,10 @@ GrowingRows::~GrowingRows() {
   pendingBatch_.disconnect();
 }
 
-void GrowingRows::reset(std::size_t count, std::size_t built, std::size_t wanted) {
+void GrowingRows::reset(std::size_t count, std::size_t wanted) {
   pendingBatch_.disconnect();
   count_ = count;
-  built_ = std::min(built, count);
+  built_ = 0;
   buildUpTo(std::max(wanted, kBatch));
   onPositionChanged();
 }

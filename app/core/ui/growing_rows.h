@@ -25,10 +25,9 @@ class GrowingRows {
   GrowingRows(const GrowingRows&) = delete;
   GrowingRows& operator=(const GrowingRows&) = delete;
 
-  // A list of `count` items whose first `built` rows are there already (the owner kept
-  // them): builds rows now up to `wanted` (at least a batch), the rest as the view needs.
-  void reset(std::size_t count, std::size_t built, std::size_t wanted = kBatch);
-  std::size_t count() const { return count_; }
+  // A new list of `count` items, none of whose rows are there: builds rows now up to
+  // `wanted` (at least a batch), the rest as the view needs them.
+  void reset(std::size_t count, std::size_t wanted = kBatch);
   std::size_t built() const { return built_; }
   // Item `index` took the keyboard focus: near the last row built, the next batch comes.
   void focused(std::size_t index);

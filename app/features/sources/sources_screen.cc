@@ -143,12 +143,14 @@ void SourcesScreen::showList(const std::vector<Source>& all) {
     }
     cards_.remove(*spareCards_[i]);
   }
-  rows_.reset(shown_.size(), 0, spareCards_.size());
-  std::vector<std::unique_ptr<SourceCard>> unused = std::move(spareCards_);
+  rows_.reset(shown_.size(), spareCards_.size());
+  // A card taken again left its place empty.
+  const bool focusedKept = focused && !spareCards_[*focused];
   spareCards_.clear();
   if (!focused || cardWidgets_.empty()) return;
-  auto kept = std::find_if(cardWidgets_.begin(), cardWidgets_.end(),
-                           [&](const auto& card) { return card.get() == focusedCard; });
+  auto kept = std::find_if(cardWidgets_.begin(), cardWidgets_.end(), [&](const auto& card) {
+    return focusedKept && card.get() == focusedCard;
+  });
   if (kept == cardWidgets_.end())
     kept = cardWidgets_.begin() +
            static_cast<std::ptrdiff_t>(std::min(*focused, cardWidgets_.size() - 1));

@@ -116,7 +116,7 @@ void TopicsScreen::showOverview(const TopicsOverview& overview) {
   for (auto& tile : tiles_) tilesColumn_.remove(*tile);
   tiles_.clear();
   shown_ = overview;
-  rows_.reset(shown_.followed.size() + shown_.trending.size(), 0, wasBuilt);
+  rows_.reset(shown_.followed.size() + shown_.trending.size(), wasBuilt);
 
   const bool hasFollowed = !empty && !overview.followed.empty();
   followedTitle_.setSubtitle(topicCountText(overview.followed.size() + topics_.omittedFollowed()));
