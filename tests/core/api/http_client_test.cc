@@ -114,6 +114,16 @@ TEST(HttpClientTest, CutsTheListsAtTheTopOfTheAnswerToTheRequestsCap) {
     EXPECT_EQ(response.data, c.data);
     EXPECT_EQ(response.droppedItems, c.dropped);
   }
+  // A list that breaks off is no JSON at all: the caller gets the text, nothing cut.
+  server.on("/list", [&](SoupServerMessage* message, const auto&) {
+    HttpTestServer::reply(message, 200, "application/json", "[1, 2, 3, {");
+  });
+  HttpRequest broken = requestTo("/list");
+  broken.maxListItems = 1;
+  auto response = testing::runTask(client.send(broken));
+  EXPECT_EQ(response.data, "[1, 2, 3, {");
+  EXPECT_FALSE(response.isJson);
+  EXPECT_TRUE(response.droppedItems.empty());
 }
 
 // A gated worker holds the decoding back: the answer is in, the loop turns, and the
