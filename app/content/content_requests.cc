@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "core/api/answer_content.h"
 #include "core/api/api_client.h"
-#include "core/api/api_exception.h"
 
 namespace orvane {
 
@@ -37,12 +37,7 @@ Task<nlohmann::json> ContentRequests::fetchObject(HttpRequest request) {
 Task<HttpResponse> ContentRequests::fetchObjectAnswer(HttpRequest request) {
   HttpResponse response = co_await api_.send(std::move(request));
   if (response.isJson && response.data.is_null()) response.data = nlohmann::json::object();
-  if (!response.data.is_object()) {
-    // Reported like any other failure of the transport.
-    HttpFailure failure(HttpFailureKind::other, "Il server ha risposto con un contenuto inatteso.",
-                        std::move(response));
-    throw ApiException::fromHttpFailure(failure);
-  }
+  if (!response.data.is_object()) throw ApiException::unexpectedContent;
   co_return response;
 }
 
@@ -50,7 +45,7 @@ Task<FeedPage> ContentRequests::fetchPage(std::string path, HttpQuery query) {
   HttpRequest page = makeRequest("GET", std::move(path));
   page.query = std::move(query);
   page.maxListItems = kMaxPageItems;
-  co_return FeedPage::fromJson(co_await fetchObject(std::move(page)));
+  co_return readAnswerAs<FeedPage>(co_await fetchObject(std::move(page)));
 }
 
 Task<void> ContentRequests::sendNoContent(std::string method, std::string path) {

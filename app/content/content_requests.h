@@ -1,7 +1,8 @@
 // What the repositories of the service's content share: the query of a page of
 // articles, the path of an article, and the requests that read a JSON object or a page
 // of articles or expect no content. Failures of the client arrive as ApiException; a
-// page or object answer that is not a JSON object fails like the transport.
+// page or object answer that is not a JSON object, or a page that cannot be read, fails
+// as ApiException::unexpectedContent.
 #pragma once
 
 #include <cstddef>

@@ -15,6 +15,7 @@
 #include "core/async/worker.h"
 #include "core/utils/glib_ptr.h"
 #include "core/utils/glib_text.h"
+#include "core/utils/unhandled_failures.h"
 
 namespace orvane {
 
@@ -117,7 +118,8 @@ class PhaseWatch {
         send_(config.sendTimeout),
         receive_(request.receiveTimeout.value_or(config.receiveTimeout)),
         cancellable_(cancellable) {
-    deadline_ = startTimer(request.deadline.value_or(config.deadline), &PhaseWatch::onDeadline);
+    deadline_ = startTimer(request.deadline.value_or(config.deadline),
+                           guardedCallback<&PhaseWatch::onDeadline>);
   }
   ~PhaseWatch() {
     stopTimer();
@@ -130,11 +132,16 @@ class PhaseWatch {
 
   // Follows `message` from its start; ends when `detach` is called.
   void attach(SoupMessage* message) {
-    g_signal_connect(message, "network-event", G_CALLBACK(&PhaseWatch::onNetworkEvent), this);
-    g_signal_connect(message, "wrote-headers", G_CALLBACK(&PhaseWatch::onWroteHeaders), this);
-    g_signal_connect(message, "wrote-body", G_CALLBACK(&PhaseWatch::onWroteBody), this);
-    g_signal_connect(message, "got-informational", G_CALLBACK(&PhaseWatch::onGotData), this);
-    g_signal_connect(message, "got-headers", G_CALLBACK(&PhaseWatch::onGotData), this);
+    g_signal_connect(message, "network-event",
+                     G_CALLBACK(guardedCallback<&PhaseWatch::onNetworkEvent>), this);
+    g_signal_connect(message, "wrote-headers",
+                     G_CALLBACK(guardedCallback<&PhaseWatch::onWroteHeaders>), this);
+    g_signal_connect(message, "wrote-body", G_CALLBACK(guardedCallback<&PhaseWatch::onWroteBody>),
+                     this);
+    g_signal_connect(message, "got-informational",
+                     G_CALLBACK(guardedCallback<&PhaseWatch::onGotData>), this);
+    g_signal_connect(message, "got-headers", G_CALLBACK(guardedCallback<&PhaseWatch::onGotData>),
+                     this);
     enter(Phase::connecting);
   }
   void detach(SoupMessage* message) { g_signal_handlers_disconnect_by_data(message, this); }
@@ -163,7 +170,7 @@ class PhaseWatch {
     phase_ = phase;
     stopTimer();
     auto limit = phase == Phase::connecting ? connect_ : phase == Phase::sending ? send_ : receive_;
-    timer_ = startTimer(limit, &PhaseWatch::onExpired);
+    timer_ = startTimer(limit, guardedCallback<&PhaseWatch::onExpired>);
   }
   void advance(Phase phase) {
     if (phase > phase_) enter(phase);
@@ -331,7 +338,7 @@ Task<Exchange> exchange(std::shared_ptr<ClientCore> core, const HttpRequest& req
     watch.received();
     result.status = soup_message_get_status(message);
     SoupMessageHeaders* headers = soup_message_get_response_headers(message);
-    soup_message_headers_foreach(headers, &copyHeader, &result.headers);
+    soup_message_headers_foreach(headers, guardedCallback<&copyHeader>, &result.headers);
     if (const char* type = soup_message_headers_get_content_type(headers, nullptr)) {
       result.contentType = type;
     }

@@ -6,9 +6,11 @@
 #include <cctype>
 #include <utility>
 
+#include "core/models/shown_lengths.h"
 #include "features/article/html_block_writer.h"
 #include "features/article/html_scan.h"
 #include "features/article/html_tags.h"
+#include "text/shown_text.h"
 
 namespace orvane {
 namespace {
@@ -183,7 +185,7 @@ class TreeReader {
         if (hasScheme(source, "http") || hasScheme(source, "https")) {
           HtmlBlock image = shaped(HtmlBlockKind::image);
           image.image = std::move(source);
-          image.alt = trimmed(attribute(element, "alt"));
+          image.alt = shownText(trimmed(attribute(element, "alt")), kMaxAltTextLength);
           writer_.add(std::move(image));
         }
         return;

@@ -1,7 +1,7 @@
 #include "features/sources/sources_repository.h"
 
+#include "core/api/answer_content.h"
 #include "core/api/api_client.h"
-#include "core/api/api_exception.h"
 #include "core/models/json_read.h"
 #include "core/service_container.h"
 #include "text/unicode_text.h"
@@ -33,8 +33,10 @@ Task<CappedList<Source>> SourcesRepository::list() {
   HttpRequest request = makeRequest("GET", "/sources");
   request.maxListItems = kMaxListedSources;
   HttpResponse response = co_await api_.send(std::move(request));
-  co_return CappedList<Source>{readItemList<Source>(response.data, "items"),
-                               response.droppedFrom("items")};
+  co_return readAnswer([&response] {
+    return CappedList<Source>{readItemList<Source>(response.data, "items"),
+                              response.droppedFrom("items")};
+  });
 }
 
 Task<Source> SourcesRepository::add(std::string url, std::string type,
@@ -46,7 +48,7 @@ Task<Source> SourcesRepository::add(std::string url, std::string type,
   std::string name = customTitle ? trimWhiteSpace(*customTitle) : std::string();
   if (!name.empty()) body["custom_title"] = std::move(name);
   if (!tags.empty()) body["tags"] = normalizeTags(tags);
-  co_return Source::fromJson(co_await _sendForBody(makeRequest("POST", "/sources", body)));
+  co_return readAnswerAs<Source>(co_await _sendForBody(makeRequest("POST", "/sources", body)));
 }
 
 Task<Source> SourcesRepository::update(std::int64_t id, std::optional<std::string> customTitle,
@@ -56,7 +58,7 @@ Task<Source> SourcesRepository::update(std::int64_t id, std::optional<std::strin
   body["custom_title"] = customTitle ? nlohmann::json(*customTitle) : nlohmann::json();
   body["tags"] = normalizeTags(tags);
   if (url) body["url"] = *url;
-  co_return Source::fromJson(co_await _sendForBody(makeRequest("PATCH", sourcePath(id), body)));
+  co_return readAnswerAs<Source>(co_await _sendForBody(makeRequest("PATCH", sourcePath(id), body)));
 }
 
 Task<void> SourcesRepository::remove(std::int64_t id) {
@@ -67,8 +69,10 @@ Task<SourcePreview> SourcesRepository::preview(std::string url) {
   nlohmann::json body = nlohmann::json::object();
   body["url"] = std::move(url);
   nlohmann::json answer = co_await _sendForBody(makeRequest("POST", "/sources/preview", body));
-  if (auto nested = readNested<SourcePreview>(answer, "preview")) co_return std::move(*nested);
-  co_return SourcePreview::fromJson(answer);
+  co_return readAnswer([&answer] {
+    if (auto nested = readNested<SourcePreview>(answer, "preview")) return std::move(*nested);
+    return SourcePreview::fromJson(answer);
+  });
 }
 
 Task<std::vector<TagCount>> SourcesRepository::listTags() {
@@ -78,9 +82,9 @@ Task<std::vector<TagCount>> SourcesRepository::listTags() {
   if (response.data.is_array()) {
     nlohmann::json wrapped = nlohmann::json::object();
     wrapped["items"] = std::move(response.data);
-    co_return readItemList<TagCount>(wrapped, "items");
+    response.data = std::move(wrapped);
   }
-  co_return readItemList<TagCount>(response.data, "items");
+  co_return readAnswer([&response] { return readItemList<TagCount>(response.data, "items"); });
 }
 
 }  // namespace orvane

@@ -2,7 +2,7 @@
 // removing a source, the preview of an address and the user's tags. One request per call
 // through the service client; no state. Failures of the client arrive as ApiException, an
 // answer without a body to add, update or preview as ApiException::invalidResponse, a
-// record of the wrong kind as FormatError.
+// record that cannot be read as ApiException::unexpectedContent.
 #pragma once
 
 #include <cstddef>

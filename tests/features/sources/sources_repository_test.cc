@@ -9,7 +9,6 @@
 #include "core/api/api_exception.h"
 #include "core/api/http_test_server.h"
 #include "core/api/token_storage.h"
-#include "core/models/json_read.h"
 #include "support/test_loop.h"
 
 namespace orvane {
@@ -52,7 +51,7 @@ TEST_F(SourcesRepositoryTest, TagsReadTheSameFromABareArrayAndFromItems) {
     EXPECT_EQ(runTask(repository.listTags()), result) << body;
   }
   answer("/tags", 200, "application/json", R"({"items": {"tag": "AI"}})");
-  EXPECT_THROW(runTask(repository.listTags()), FormatError);
+  EXPECT_THROW(runTask(repository.listTags()), ApiException);
   // The suggestions stop at their cap, bare or in "items".
   json many = json::array();
   for (std::size_t i = 0; i < SourcesRepository::kMaxListedTags + 3; ++i)
@@ -76,7 +75,7 @@ TEST_F(SourcesRepositoryTest, TheListTakesTheObjectsOfItems) {
     EXPECT_EQ(runTask(repository.list()).items.size(), count) << body;
   }
   answer("/sources", 200, "application/json", R"({"items": "x"})");
-  EXPECT_THROW(runTask(repository.list()), FormatError);
+  EXPECT_THROW(runTask(repository.list()), ApiException);
 }
 
 TEST_F(SourcesRepositoryTest, TheListStopsAtItsCapAndSaysHowManyItLeftOut) {

@@ -31,6 +31,7 @@
 #include "support/app_window_test.h"
 #include "support/test_loop.h"
 #include "support/widget_driver.h"
+#include "text/field_limits.h"
 
 namespace orvane {
 namespace {
@@ -301,6 +302,40 @@ TEST_F(SourcesScreensTest, RemovingAsksFirstAndARefusalOrALostConnectionKeepsThe
   EXPECT_NE(messages.front(), "Fonte rimossa");
   EXPECT_NE(card(id), nullptr);
   EXPECT_EQ(sources().value().value().size(), 1u);
+}
+
+// A server may name a source with a text of any size: the list shows it cut, the window
+// keeps to the screen, and the source can still be opened and removed.
+TEST_F(SourcesScreensTest, ASourceWithAHugeTitleIsShownCutAndCanStillBeOpenedAndRemoved) {
+  const std::int64_t id = follow("https://enorme.example/rss");
+  json list = service.call("GET", "/sources", nullptr, accessToken).json();
+  ASSERT_EQ(list.at("items").size(), 1u);
+  list["items"][0]["title"] = std::string(1 << 20, 'x');
+  service.addFault({{"path", "/sources"},
+                    {"method", "GET"},
+                    {"status", 200},
+                    {"envelope", false},
+                    {"content_type", "application/json"},
+                    {"body", list.dump()}});
+  open();
+  const std::string cut = std::string(kMaxSourceTitleLength - 1, 'x') + "…";
+  ASSERT_NE(card(id), nullptr);
+  EXPECT_EQ(card(id)->get_accessible()->get_name(), cut);
+  EXPECT_TRUE(testing::fitsOnMonitor(*window));
+
+  pick(id, "edit");
+  ASSERT_TRUE(iterateUntil([&] { return shown("source_edit_title") != nullptr; }));
+  EXPECT_TRUE(testing::fitsOnMonitor(*window));
+  router().back();
+  ASSERT_TRUE(iterateUntil([&] { return card(id) != nullptr; }));
+
+  pick(id, "delete");
+  EXPECT_EQ(text(dialog(), "source_remove_text"), "\"" + cut + "\" verrà rimossa dal tuo account.");
+  EXPECT_TRUE(testing::fitsOnMonitor(dialog()));
+  click(*findByKey(dialog(), "source_remove_confirm"));
+  ASSERT_TRUE(iterateUntil([&] { return card(id) == nullptr; }));
+  EXPECT_EQ(messages, std::vector<std::string>{"Fonte rimossa"});
+  EXPECT_EQ(service.call("GET", "/sources", nullptr, accessToken).json().at("items").size(), 0u);
 }
 
 TEST_F(SourcesScreensTest, ARefreshKeepsTheListInViewAndAFailedOneShowsTheErrorUntilRetried) {

@@ -277,14 +277,14 @@ TEST_F(TopicsScreenTest, TheErrorViewRetriesAndAnEmptyOverviewCanStillBePulled) 
   EXPECT_EQ(dynamic_cast<ErrorStateView*>(shown("topics_error"))->message(),
             "Errore simulato dal servizio di prova.");
 
-  // A wrongly typed answer is not a message of the service.
+  // A wrongly typed answer is a bad answer like any other.
   answerNext("/topics", {{"followed", "ai"}});
   click(*shown("topics_retry"));
   ASSERT_TRUE(iterateUntil([&] {
     return shows("topics_error") && topicsLoaded() == false && !topics().value().isLoading();
   }));
   EXPECT_EQ(dynamic_cast<ErrorStateView*>(shown("topics_error"))->message(),
-            "Impossibile caricare gli argomenti.");
+            "Il server ha risposto con un contenuto inatteso.");
 
   answerNext("/topics", {{"followed", json::array()}, {"trending", json::array()}});
   click(*shown("topics_retry"));
