@@ -30,15 +30,21 @@ std::string articlePath(std::int64_t id) {
 }
 
 Task<nlohmann::json> ContentRequests::fetchObject(HttpRequest request) {
-  HttpResponse response = co_await api_.send(std::move(request));
-  if (response.isJson && response.data.is_null()) co_return nlohmann::json::object();
-  if (!response.data.is_object()) throw ApiException::unexpectedContent;
+  HttpResponse response = co_await fetchObjectAnswer(std::move(request));
   co_return std::move(response.data);
+}
+
+Task<HttpResponse> ContentRequests::fetchObjectAnswer(HttpRequest request) {
+  HttpResponse response = co_await api_.send(std::move(request));
+  if (response.isJson && response.data.is_null()) response.data = nlohmann::json::object();
+  if (!response.data.is_object()) throw ApiException::unexpectedContent;
+  co_return response;
 }
 
 Task<FeedPage> ContentRequests::fetchPage(std::string path, HttpQuery query) {
   HttpRequest page = makeRequest("GET", std::move(path));
   page.query = std::move(query);
+  page.maxListItems = kMaxPageItems;
   co_return readAnswerAs<FeedPage>(co_await fetchObject(std::move(page)));
 }
 

@@ -9,8 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/api/body_decode.h"
 #include "core/api/http_download.h"
 #include "core/async/main_loop.h"
+#include "core/async/worker.h"
 #include "core/utils/glib_ptr.h"
 #include "core/utils/glib_text.h"
 #include "core/utils/unhandled_failures.h"
@@ -21,6 +23,10 @@ namespace {
 
 constexpr auto kUriFlags = static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS);
 
+// Bodies from this size on are decoded on the client's worker: parsing megabytes of JSON
+// would hold up the window for as long.
+constexpr std::size_t kDecodeOnWorkerBytes = 64 * 1024;
+
 // Session and steps, shared with the requests that are running so that a request
 // resumed after the client is gone still finds what it uses.
 struct ClientCore {
@@ -30,6 +36,13 @@ struct ClientCore {
   HttpClient::ErrorStep errorStep;
   bool closed = false;
   std::set<GCancellable*> running;
+  std::unique_ptr<WorkerThread> ownDecoder;  // started with the first large body
+
+  WorkerThread& decoder() {
+    if (config.decoder != nullptr) return *config.decoder;
+    if (!ownDecoder) ownDecoder = std::make_unique<WorkerThread>("orvane-json");
+    return *ownDecoder;
+  }
 
   ~ClientCore() {
     if (config.tlsDatabase) g_object_unref(config.tlsDatabase);
@@ -81,42 +94,6 @@ std::string uriText(GUri* uri) {
   std::string result(text);
   g_free(text);
   return result;
-}
-
-bool isJsonContentType(const char* type) {
-  if (type == nullptr) return false;
-  std::string lower = lowercase(type);
-  return lower == "application/json" || (lower.size() > 5 && lower.ends_with("+json"));
-}
-
-std::string validUtf8(const std::string& text) {
-  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
-  char* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-  std::string result(valid);
-  g_free(valid);
-  return result;
-}
-
-void decodeBody(HttpResponse& response, const std::string& body, const char* contentType) {
-  if (isJsonContentType(contentType)) {
-    if (body.empty()) {
-      response.data = nullptr;
-      response.isJson = true;
-      return;
-    }
-    try {
-      auto parsed = nlohmann::json::parse(body, nullptr, false);
-      if (!parsed.is_discarded()) {
-        response.data = std::move(parsed);
-        response.isJson = true;
-        return;
-      }
-    } catch (const nlohmann::json::exception&) {
-    }
-  }
-  // Not JSON, or JSON that does not parse: the caller gets the text.
-  response.data = validUtf8(body);
-  response.isJson = false;
 }
 
 void copyHeader(const char* name, const char* value, gpointer data) {
@@ -455,11 +432,17 @@ Task<HttpResponse> transfer(std::shared_ptr<ClientCore> core, HttpRequest reques
     response.headers = std::move(answer.headers);
     response.url = uriText(uri.get());
     bool success = answer.status >= 200 && answer.status <= 299;
-    if (success && request.bodySink) {
-      response.data = nullptr;
-    } else {
-      decodeBody(response, answer.body,
-                 answer.contentType.empty() ? nullptr : answer.contentType.c_str());
+    if (!success || !request.bodySink) {
+      DecodedBody decoded;
+      if (answer.body.size() < kDecodeOnWorkerBytes) {
+        decoded = decodeBody(std::move(answer.body), answer.contentType, request.maxListItems);
+      } else {
+        decoded = co_await runOn(core->decoder(), &decodeBody, std::move(answer.body),
+                                 answer.contentType, request.maxListItems);
+      }
+      response.data = std::move(decoded.data);
+      response.isJson = decoded.isJson;
+      response.droppedItems = std::move(decoded.droppedItems);
     }
     if (success) co_return response;
     std::string description =

@@ -77,6 +77,8 @@ Task<Briefing> BriefingRepository::_fetchBriefing(HttpRequest request) {
 Task<std::vector<BriefingSummary>> BriefingRepository::fetchArchive() {
   HttpRequest request = makeRequest("GET", "/briefings");
   request.query = {{"limit", std::to_string(kArchiveLimit)}};
+  // The most recent ones, even from a service that sends more than asked.
+  request.maxListItems = kArchiveLimit;
   HttpResponse response = co_await api_.send(std::move(request));
   if (response.isJson && response.data.is_null()) co_return std::vector<BriefingSummary>{};
   if (!response.data.is_object()) throw ApiException::invalidResponse;

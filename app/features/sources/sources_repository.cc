@@ -29,9 +29,14 @@ Task<nlohmann::json> SourcesRepository::_sendForBody(HttpRequest request) {
   co_return std::move(response.data);
 }
 
-Task<std::vector<Source>> SourcesRepository::list() {
-  HttpResponse response = co_await api_.send(makeRequest("GET", "/sources"));
-  co_return readAnswer([&response] { return readItemList<Source>(response.data, "items"); });
+Task<CappedList<Source>> SourcesRepository::list() {
+  HttpRequest request = makeRequest("GET", "/sources");
+  request.maxListItems = kMaxListedSources;
+  HttpResponse response = co_await api_.send(std::move(request));
+  co_return readAnswer([&response] {
+    return CappedList<Source>{readItemList<Source>(response.data, "items"),
+                              response.droppedFrom("items")};
+  });
 }
 
 Task<Source> SourcesRepository::add(std::string url, std::string type,
@@ -71,7 +76,9 @@ Task<SourcePreview> SourcesRepository::preview(std::string url) {
 }
 
 Task<std::vector<TagCount>> SourcesRepository::listTags() {
-  HttpResponse response = co_await api_.send(makeRequest("GET", "/tags"));
+  HttpRequest request = makeRequest("GET", "/tags");
+  request.maxListItems = kMaxListedTags;
+  HttpResponse response = co_await api_.send(std::move(request));
   if (response.data.is_array()) {
     nlohmann::json wrapped = nlohmann::json::object();
     wrapped["items"] = std::move(response.data);

@@ -22,9 +22,12 @@ TopicsRepository::TopicsRepository(ServiceContainer& services)
 
 TopicsRepository::TopicsRepository(ApiClient& api) : requests_(api) {}
 
-Task<TopicsOverview> TopicsRepository::fetchTopics() {
-  co_return readAnswerAs<TopicsOverview>(
-      co_await requests_.fetchObject(makeRequest("GET", "/topics")));
+Task<TopicsListing> TopicsRepository::fetchTopics() {
+  HttpRequest request = makeRequest("GET", "/topics");
+  request.maxListItems = kMaxListedTopics;
+  HttpResponse response = co_await requests_.fetchObjectAnswer(std::move(request));
+  co_return TopicsListing{readAnswerAs<TopicsOverview>(response.data),
+                          response.droppedFrom("followed"), response.droppedFrom("trending")};
 }
 
 Task<void> TopicsRepository::follow(std::string slug) {

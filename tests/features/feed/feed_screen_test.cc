@@ -18,6 +18,7 @@
 #include "core/router/router.h"
 #include "core/service_container.h"
 #include "core/ui/image_loader.h"
+#include "features/feed/category_bar.h"
 #include "features/feed/feed_controller.h"
 #include "features/sources/sources_controller.h"
 #include "support/accessible_tree.h"
@@ -348,6 +349,25 @@ TEST_F(FeedScreenTest, ALongFeedHasCardsOnlyForTheRowsInViewAndTabReachesEveryAr
   pressKey(*window, GDK_KEY_Down);
   ASSERT_NE(shown(cardKey(153)), nullptr);
   EXPECT_TRUE(shown(cardKey(153))->is_focus());
+}
+
+TEST_F(FeedScreenTest, ABarOfVeryManyCategoriesShowsTheFirstAndSaysSo) {
+  CategoryBar bar([](std::optional<std::string>) {});
+  Gtk::Window shownIn;
+  shownIn.add(bar);
+  shownIn.show_all();
+  std::vector<std::string> categories;
+  for (int i = 0; i < 150; ++i) categories.push_back("c" + std::to_string(1000 + i));
+  bar.setCategories(categories, std::nullopt);
+  EXPECT_NE(findByKey(bar, "category_c1099"), nullptr);
+  EXPECT_EQ(findByKey(bar, "category_c1100"), nullptr);
+  auto* note = dynamic_cast<Gtk::Label*>(findByKey(bar, "category_cut_note"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->get_visible());
+  EXPECT_EQ(note->get_text(), "Sono mostrate le prime 100 categorie su 150.");
+  categories.resize(3);
+  bar.setCategories(categories, std::nullopt);
+  EXPECT_FALSE(note->get_visible());
 }
 
 TEST_F(FeedScreenTest, ACategoryHidesTheBriefingAndItsChipTappedAgainShowsAll) {
