@@ -13,7 +13,11 @@
 #include <utility>
 
 #include "core/db/issued_call.h"
+#include "core/db/store_repair.h"
 #include "core/models/json_read.h"
+#include "core/service_container.h"
+#include "core/ui/transient_messages.h"
+#include "core/utils/diagnostics.h"
 
 namespace orvane {
 
@@ -23,6 +27,7 @@ using db::CachedArticle;
 using sqlite::Statement;
 
 constexpr char kFileName[] = "orvane.sqlite";
+constexpr std::string_view kDatabaseComponent = "AppDatabase";
 
 // Joins string literals at compile time, so that every statement is one constant text.
 template <std::size_t... N>
@@ -181,15 +186,80 @@ std::unordered_set<std::int64_t> idsOf(const std::vector<Article>& articles) {
   return ids;
 }
 
+// Why a file cannot be written or opened, in the user's words.
+std::string reasonOf(const DatabaseError& error) {
+  switch (error.code() & 0xff) {
+    case SQLITE_FULL:
+      return "lo spazio su disco è esaurito.";
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+      return "il file è di sola lettura.";
+    case SQLITE_IOERR:
+      return "errore di scrittura sul disco.";
+    default:
+      return "il file non si può aprire.";
+  }
+}
+
+// The failures that keep articles from being written, whatever the article.
+bool refusesWrites(const DatabaseError& error) {
+  switch (error.code() & 0xff) {
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_IOERR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+struct NoticeDelivery {
+  std::weak_ptr<const AppDatabase::Notice> notice;
+  std::string text;
+};
+
+// At the idle priority of the jobs' results, after those already posted.
+void deliverOnMainLoop(NoticeDelivery* delivery) {
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE,
+      [](gpointer data) -> gboolean {
+        auto* delivery = static_cast<NoticeDelivery*>(data);
+        if (auto notice = delivery->notice.lock()) (*notice)(delivery->text);
+        return G_SOURCE_REMOVE;
+      },
+      delivery, [](gpointer data) { delete static_cast<NoticeDelivery*>(data); });
+}
+
 }  // namespace
 
-AppDatabase::AppDatabase() : file_(defaultPath()) {}
+AppDatabase::AppDatabase(std::optional<std::filesystem::path> file, Notice notice, OpenHook onOpen)
+    : file_(std::move(file)),
+      notice_(notice ? std::make_shared<const Notice>(std::move(notice)) : nullptr),
+      onOpen_(std::move(onOpen)) {}
 
-AppDatabase::AppDatabase(ServiceContainer&) : AppDatabase() {}
+// The messages exist before the store, so that they outlive it.
+AppDatabase::AppDatabase(ServiceContainer& services)
+    : AppDatabase(defaultPath(),
+                  [&messages = services.get<TransientMessages>()](const std::string& text) {
+                    messages.show(text);
+                  },
+                  {}) {}
 
-AppDatabase::AppDatabase(std::filesystem::path file) : file_(std::move(file)) {}
+AppDatabase::AppDatabase(std::filesystem::path file, Notice notice, OpenHook onOpen)
+    : AppDatabase(std::optional(std::move(file)), std::move(notice), std::move(onOpen)) {}
 
 AppDatabase::~AppDatabase() = default;
+
+template <auto Job, typename... Args>
+auto AppDatabase::guarded(Args... args) {
+  try {
+    return (this->*Job)(std::move(args)...);
+  } catch (const DatabaseError& error) {
+    afterFailure(error);
+    throw;
+  }
+}
 
 std::optional<std::filesystem::path> AppDatabase::defaultPath() {
   const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
@@ -199,69 +269,144 @@ std::optional<std::filesystem::path> AppDatabase::defaultPath() {
 }
 
 Task<std::vector<Article>> AppDatabase::cachedFeed() {
-  return db::issueOn(worker_, &AppDatabase::cachedFeedJob, this);
+  return db::issueOn(worker_, &AppDatabase::guarded<&AppDatabase::cachedFeedJob>, this);
 }
 
 Task<void> AppDatabase::replaceCachedFeed(std::vector<Article> articles) {
-  return db::issueOn(worker_, &AppDatabase::replaceCachedFeedJob, this, std::move(articles));
+  return db::issueOn(
+      worker_, &AppDatabase::guarded<&AppDatabase::replaceCachedFeedJob, std::vector<Article>>,
+      this, std::move(articles));
 }
 
 Task<void> AppDatabase::upsertArticles(std::vector<Article> articles) {
-  return db::issueOn(worker_, &AppDatabase::upsertArticlesJob, this, std::move(articles));
+  return db::issueOn(worker_,
+                     &AppDatabase::guarded<&AppDatabase::upsertArticlesJob, std::vector<Article>>,
+                     this, std::move(articles));
 }
 
 Task<std::optional<Article>> AppDatabase::articleById(std::int64_t id) {
-  return db::issueOn(worker_, &AppDatabase::articleByIdJob, this, id);
+  return db::issueOn(worker_, &AppDatabase::guarded<&AppDatabase::articleByIdJob, std::int64_t>,
+                     this, id);
 }
 
 Task<void> AppDatabase::markArticleRead(std::int64_t id) {
-  return db::issueOn(worker_, &AppDatabase::markArticleReadJob, this, id);
+  return db::issueOn(worker_, &AppDatabase::guarded<&AppDatabase::markArticleReadJob, std::int64_t>,
+                     this, id);
 }
 
 Task<void> AppDatabase::saveTranslation(std::int64_t id, TranslationPage page) {
-  return db::issueOn(worker_, &AppDatabase::saveTranslationJob, this, id, std::move(page));
+  return db::issueOn(
+      worker_,
+      &AppDatabase::guarded<&AppDatabase::saveTranslationJob, std::int64_t, TranslationPage>, this,
+      id, std::move(page));
 }
 
 Task<void> AppDatabase::saveDeepDive(std::int64_t id, DeepDive deepDive) {
-  return db::issueOn(worker_, &AppDatabase::saveDeepDiveJob, this, id, std::move(deepDive));
+  return db::issueOn(worker_,
+                     &AppDatabase::guarded<&AppDatabase::saveDeepDiveJob, std::int64_t, DeepDive>,
+                     this, id, std::move(deepDive));
 }
 
 Task<void> AppDatabase::saveArticle(Article article) {
-  return db::issueOn(worker_, &AppDatabase::saveArticleJob, this, std::move(article));
+  return db::issueOn(worker_, &AppDatabase::guarded<&AppDatabase::saveArticleJob, Article>, this,
+                     std::move(article));
 }
 
 Task<void> AppDatabase::unsaveArticle(std::int64_t id) {
-  return db::issueOn(worker_, &AppDatabase::unsaveArticleJob, this, id);
+  return db::issueOn(worker_, &AppDatabase::guarded<&AppDatabase::unsaveArticleJob, std::int64_t>,
+                     this, id);
 }
 
 Task<std::vector<Article>> AppDatabase::localSavedArticles() {
-  return db::issueOn(worker_, &AppDatabase::localSavedArticlesJob, this);
+  return db::issueOn(worker_, &AppDatabase::guarded<&AppDatabase::localSavedArticlesJob>, this);
 }
 
 sqlite::Connection& AppDatabase::connection() {
-  if (connection_) return *connection_;
+  if (!connection_) open(std::nullopt);
+  return *connection_;
+}
+
+void AppDatabase::open(std::optional<DatabaseError> damage) {
   if (openFailure_) throw *openFailure_;
   try {
     if (!file_) throw DatabaseError(SQLITE_CANTOPEN, "AppDatabase: no documents folder");
-    // The desktop may name a documents folder that nobody has made yet.
-    std::error_code failure;
-    std::filesystem::create_directories(file_->parent_path(), failure);
-    if (failure) {
-      throw DatabaseError(SQLITE_CANTOPEN,
-                          "AppDatabase: cannot make the documents folder: " + failure.message());
+    if (!damage) {
+      // Never moved aside nor written into: a folder is not a damaged file.
+      if (std::filesystem::is_directory(*file_)) {
+        throw DatabaseError(SQLITE_CANTOPEN, "AppDatabase: the store's path is a folder");
+      }
+      // The desktop may name a documents folder that nobody has made yet.
+      std::error_code failure;
+      std::filesystem::create_directories(file_->parent_path(), failure);
+      if (failure) {
+        throw DatabaseError(SQLITE_CANTOPEN,
+                            "AppDatabase: cannot make the documents folder: " + failure.message());
+      }
+      sqlite::useTemporaryFolder(g_get_tmp_dir());
+      try {
+        connection_ = openChecked();
+        return;
+      } catch (const DatabaseError& error) {
+        if (!db::isDamage(error)) throw;
+        damage = error;
+      }
     }
-    sqlite::useTemporaryFolder(g_get_tmp_dir());
-    auto connection = std::make_unique<sqlite::Connection>(*file_);
-    // Another process reading the file (a second window, a backup) holds its lock only
-    // briefly: wait for it rather than fail the write. This runs on the store's worker.
-    connection->waitWhenBusy(std::chrono::seconds(2));
-    db::migration(*connection);
-    connection_ = std::move(connection);
+    rebuild(*damage);
   } catch (const DatabaseError& error) {
+    connection_.reset();
     openFailure_ = error;
+    const bool folder = file_ && std::filesystem::is_directory(*file_);
+    tell(kUnavailablePrefix +
+         (folder ? std::string("al suo posto c'è una cartella.") : reasonOf(error)));
     throw;
   }
-  return *connection_;
+}
+
+std::unique_ptr<sqlite::Connection> AppDatabase::openChecked() {
+  auto connection = std::make_unique<sqlite::Connection>(*file_);
+  // Another process reading the file (a second window, a backup) holds its lock only
+  // briefly: wait for it rather than fail the write. This runs on the store's worker.
+  connection->waitWhenBusy(std::chrono::seconds(2));
+  if (onOpen_) onOpen_(*connection);
+  db::migration(*connection);
+  return connection;
+}
+
+// Once per run: a file damaged again is left alone, and the store stays closed.
+void AppDatabase::rebuild(const DatabaseError& damage) {
+  if (rebuilt_) throw damage;
+  rebuilt_ = true;
+  connection_.reset();
+  unsavedRows_.reset();
+  const auto aside = db::moveAside(*file_);
+  connection_ = openChecked();
+  const int recovered = db::recoverRows(*connection_, aside);
+  debugPrint(kDatabaseComponent, "copia locale danneggiata (" + std::string(damage.what()) +
+                                     "), spostata in " + aside.filename().string() + "; " +
+                                     std::to_string(recovered) + " articoli recuperati");
+  tell(kRebuiltText);
+}
+
+void AppDatabase::afterFailure(const DatabaseError& error) {
+  if (openFailure_) return;  // told when it happened
+  if (db::isDamage(error) && !rebuilt_) {
+    unsavedRows_.reset();
+    connection_.reset();
+    try {
+      open(error);
+    } catch (const DatabaseError&) {
+      // The store stays closed; open() told the user.
+    }
+    return;
+  }
+  if (refusesWrites(error) && !toldUnsaved_) {
+    toldUnsaved_ = true;
+    tell(kUnsavedPrefix + reasonOf(error));
+  }
+}
+
+void AppDatabase::tell(std::string text) {
+  if (notice_) deliverOnMainLoop(new NoticeDelivery{notice_, std::move(text)});
 }
 
 std::optional<CachedArticle> AppDatabase::storedRow(std::int64_t id) {

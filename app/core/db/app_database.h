@@ -10,6 +10,12 @@
 // fails with the same error. Failures are raised as DatabaseError: the callers treat them as
 // nothing stored.
 //
+// A file whose content SQLite refuses (found on opening, or by the first statement that
+// meets the damage) is moved aside once per run and replaced by a fresh one holding the rows
+// that still read. What the user should know (the rebuilt copy, a store that cannot be
+// opened, writes that fail for want of space or permission) is told once each, through the
+// notice, on the main loop.
+//
 // The feed copy is read along the index of the rows' publication times, ids and saved flags,
 // so that it costs the same at any size of the table. The unsaved rows that a new feed page
 // replaces are kept in memory: one pass over that index lists them when a feed page is first
@@ -24,6 +30,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,13 +58,23 @@ class AppDatabase {
   // The most articles cachedFeed() gives.
   static constexpr int feedLimit = 60;
 
-  // "orvane.sqlite" in the documents folder (defaultPath()). Nothing is opened yet; the first
-  // statement creates the folder when it is missing.
-  AppDatabase();
-  // The container's store: the one at defaultPath().
+  static constexpr const char* kRebuiltText =
+      "La copia locale era danneggiata ed è stata ricostruita.";
+  static constexpr const char* kUnavailablePrefix = "La copia locale non è disponibile: ";
+  static constexpr const char* kUnsavedPrefix =
+      "Impossibile salvare gli articoli per la lettura offline: ";
+
+  // Shows a text to the user; called on the main loop.
+  using Notice = std::function<void(const std::string&)>;
+  // Runs on every connection as soon as it opens, before the first statement.
+  using OpenHook = std::function<void(sqlite::Connection&)>;
+
+  // The container's store: "orvane.sqlite" in the documents folder (defaultPath()), telling
+  // the window's transient messages. Nothing is opened yet; the first statement creates the
+  // folder when it is missing.
   explicit AppDatabase(ServiceContainer& services);
   // The database at `file`, opened by the first statement.
-  explicit AppDatabase(std::filesystem::path file);
+  explicit AppDatabase(std::filesystem::path file, Notice notice = {}, OpenHook onOpen = {});
   // Runs the operations already issued, then closes the file.
   ~AppDatabase();
   AppDatabase(const AppDatabase&) = delete;
@@ -90,8 +107,20 @@ class AppDatabase {
   Task<std::vector<Article>> localSavedArticles();
 
  private:
+  AppDatabase(std::optional<std::filesystem::path> file, Notice notice, OpenHook onOpen);
+
   // On the store's thread.
   sqlite::Connection& connection();
+  // Opens the file, or rebuilds it after `damage`; a failure stays for the whole run.
+  void open(std::optional<DatabaseError> damage);
+  std::unique_ptr<sqlite::Connection> openChecked();
+  void rebuild(const DatabaseError& damage);
+  // What a failed job's error asks for: the repair of a damaged file, or telling the user.
+  void afterFailure(const DatabaseError& error);
+  void tell(std::string text);
+  // Runs the job, then looks at its failure.
+  template <auto Job, typename... Args>
+  auto guarded(Args... args);
   bool inSavedList(std::int64_t id);
   std::optional<db::CachedArticle> storedRow(std::int64_t id);
   void writeRow(const db::CachedArticle& row);
@@ -120,9 +149,14 @@ class AppDatabase {
   static std::optional<DeepDive> _parseDeepDive(const std::optional<std::string>& text);
 
   const std::optional<std::filesystem::path> file_;
+  // Shared with the deliveries still on their way to the main loop.
+  const std::shared_ptr<const Notice> notice_;
+  const OpenHook onOpen_;
   // Only the store's thread touches these.
   std::unique_ptr<sqlite::Connection> connection_;
   std::optional<DatabaseError> openFailure_;
+  bool rebuilt_ = false;
+  bool toldUnsaved_ = false;
   // None until needed, or after a failed write.
   std::optional<std::unordered_set<std::int64_t>> unsavedRows_;
   std::int64_t unsavedRowsVersion_ = 0;  // the file's data version they were read at

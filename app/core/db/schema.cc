@@ -121,4 +121,13 @@ void migration(sqlite::Connection& connection) {
   transaction.commit();
 }
 
+std::string cachedArticleColumns() {
+  std::string list;
+  for (const auto& column : kCachedArticleColumns) {
+    if (!list.empty()) list += ", ";
+    list += column.name;
+  }
+  return list;
+}
+
 }  // namespace orvane::db

@@ -2,6 +2,8 @@
 // version up to the current one. The version lives in SQLite's user version of the file.
 #pragma once
 
+#include <string>
+
 #include "sqlite/connection.h"
 
 namespace orvane::db {
@@ -16,5 +18,9 @@ inline constexpr int schemaVersion = 4;
 // as it is: that program upgrades it on its own terms, and the statements of this one name
 // only the columns that version 4 knows.
 void migration(sqlite::Connection& connection);
+
+// The names of the columns of "cached_articles" that this version knows, in table order,
+// separated by commas.
+std::string cachedArticleColumns();
 
 }  // namespace orvane::db
