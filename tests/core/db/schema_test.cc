@@ -365,13 +365,13 @@ INSTANTIATE_TEST_SUITE_P(Files, UnusableFileTest,
                                                                  "orvane.sqlite";
                                                         },
                                                         SQLITE_CANTOPEN},
-                                           UnusableCase{"NotADatabase",
+                                           UnusableCase{"PathIsAFolder",
                                                         [](const TempDir& dir) {
-                                                          std::ofstream(dir / "orvane.sqlite")
-                                                              << std::string(4096, 'x');
+                                                          std::filesystem::create_directory(
+                                                              dir / "orvane.sqlite");
                                                           return dir / "orvane.sqlite";
                                                         },
-                                                        SQLITE_NOTADB}),
+                                                        SQLITE_CANTOPEN}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
