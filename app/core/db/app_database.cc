@@ -344,7 +344,7 @@ void AppDatabase::open(std::optional<DatabaseError> damage) {
       }
       sqlite::useTemporaryFolder(g_get_tmp_dir());
       try {
-        connection_ = openChecked();
+        connection_ = openFile();
         return;
       } catch (const DatabaseError& error) {
         if (!db::isDamage(error)) throw;
@@ -362,7 +362,7 @@ void AppDatabase::open(std::optional<DatabaseError> damage) {
   }
 }
 
-std::unique_ptr<sqlite::Connection> AppDatabase::openChecked() {
+std::unique_ptr<sqlite::Connection> AppDatabase::openFile() {
   auto connection = std::make_unique<sqlite::Connection>(*file_);
   // Another process reading the file (a second window, a backup) holds its lock only
   // briefly: wait for it rather than fail the write. This runs on the store's worker.
@@ -379,7 +379,7 @@ void AppDatabase::rebuild(const DatabaseError& damage) {
   connection_.reset();
   unsavedRows_.reset();
   const auto aside = db::moveAside(*file_);
-  connection_ = openChecked();
+  connection_ = openFile();
   const int recovered = db::recoverRows(*connection_, aside);
   debugPrint(kDatabaseComponent, "copia locale danneggiata (" + std::string(damage.what()) +
                                      "), spostata in " + aside.filename().string() + "; " +

@@ -113,7 +113,9 @@ class AppDatabase {
   sqlite::Connection& connection();
   // Opens the file, or rebuilds it after `damage`; a failure stays for the whole run.
   void open(std::optional<DatabaseError> damage);
-  std::unique_ptr<sqlite::Connection> openChecked();
+  // A connection to the file, set up and brought up to date.
+  std::unique_ptr<sqlite::Connection> openFile();
+  // Moves the damaged file aside and opens a fresh one with the rows that still read.
   void rebuild(const DatabaseError& damage);
   // What a failed job's error asks for: the repair of a damaged file, or telling the user.
   void afterFailure(const DatabaseError& error);
@@ -121,6 +123,7 @@ class AppDatabase {
   // Runs the job, then looks at its failure.
   template <auto Job, typename... Args>
   auto guarded(Args... args);
+
   bool inSavedList(std::int64_t id);
   std::optional<db::CachedArticle> storedRow(std::int64_t id);
   void writeRow(const db::CachedArticle& row);
