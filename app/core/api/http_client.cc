@@ -13,6 +13,7 @@
 #include "core/async/main_loop.h"
 #include "core/utils/glib_ptr.h"
 #include "core/utils/glib_text.h"
+#include "text/unicode_text.h"
 
 namespace orvane {
 
@@ -86,14 +87,6 @@ bool isJsonContentType(const char* type) {
   if (type == nullptr) return false;
   std::string lower = lowercase(type);
   return lower == "application/json" || (lower.size() > 5 && lower.ends_with("+json"));
-}
-
-std::string validUtf8(const std::string& text) {
-  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
-  char* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-  std::string result(valid);
-  g_free(valid);
-  return result;
 }
 
 void decodeBody(HttpResponse& response, const std::string& body, const char* contentType) {

@@ -9,6 +9,7 @@
 #include "features/article/html_block_writer.h"
 #include "features/article/html_scan.h"
 #include "features/article/html_tags.h"
+#include "text/unicode_text.h"
 
 namespace orvane {
 namespace {
@@ -46,9 +47,11 @@ unsigned inlineStyle(GumboTag tag) {
   }
 }
 
+// The parser's texts are mended: it writes a character reference beyond Unicode's range
+// ("&#xaaaaaaaa") as a byte that is not UTF-8, which a text buffer refuses.
 std::string attribute(const GumboElement& element, const char* name) {
   const GumboAttribute* found = gumbo_get_attribute(&element.attributes, name);
-  return found ? std::string(found->value) : std::string();
+  return found ? validUtf8(found->value) : std::string();
 }
 
 bool hasScheme(std::string_view address, std::string_view scheme) {
@@ -79,7 +82,7 @@ class TreeReader {
       case GUMBO_NODE_TEXT:
       case GUMBO_NODE_WHITESPACE:
       case GUMBO_NODE_CDATA:
-        writer_.text(node.v.text.text, styles_, link_, preserve_);
+        writer_.text(validUtf8(node.v.text.text), styles_, link_, preserve_);
         return;
       case GUMBO_NODE_ELEMENT:
         element(node.v.element);
