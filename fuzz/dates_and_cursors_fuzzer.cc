@@ -44,7 +44,9 @@ void checkOffsetCursor(std::string_view text) {
   }
 }
 
-void checkFeedDate(std::string_view text) { orvane::service::readFeedDate(text); }
+void checkFeedDate(std::string_view text) {
+  orvane::service::readFeedDate(text);
+}
 
 using Check = void (*)(std::string_view);
 constexpr Check kChecks[] = {checkIsoDate, checkFeedPageCursor, checkKeysetCursor,

@@ -48,7 +48,8 @@ void checkDocument(const FeedDocument& document) {
       require(item.content->size() <= orvane::service::kMaxContentBytes);
       requireText(item.content, unbounded);
     }
-    items.push_back({{"key", item.key}, {"title", item.title}, {"content", item.content.value_or("")}});
+    items.push_back(
+        {{"key", item.key}, {"title", item.title}, {"content", item.content.value_or("")}});
   }
   items.dump();
 }
@@ -57,7 +58,8 @@ void checkDocument(const FeedDocument& document) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  if (auto document = orvane::service::readFeedDocument(text, "https://example.org/news/feed.xml")) {
+  if (auto document =
+          orvane::service::readFeedDocument(text, "https://example.org/news/feed.xml")) {
     checkDocument(*document);
   }
   orvane::service::alternateFeedLink(text);
