@@ -27,6 +27,8 @@ void checkDocument(const orvane::HtmlDocument& document, bool validInput) {
     if (!validInput) continue;
     requireUtf8(block.marker);
     requireUtf8(block.alt);
+    requireUtf8(block.image);
+    for (const auto& run : block.runs) requireUtf8(run.link);
     requireUtf8(orvane::blockText(block));
   }
 }

@@ -1,6 +1,7 @@
 // The service's feed reading: an RSS, RDF or Atom document (or the web page that names
-// one) as a fetch brings it. Whatever the document, what is kept stays within the bounds
-// the store relies on and is text the service can write as JSON.
+// one) as a fetch brings it, with the images on this machine dropped as the service drops
+// them. Whatever the document, what is kept stays within the bounds the store relies on and
+// is text the service can write as JSON.
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -39,10 +40,10 @@ void checkDocument(const FeedDocument& document) {
   for (const auto& item : document.items) {
     require(!item.key.empty() && !item.title.empty());
     requireText(item.key, unbounded);
-    requireText(item.title, orvane::service::kMaxItemTitleLength);
+    requireText(item.title, orvane::kMaxItemTitleLength);
     requireText(item.link, unbounded);
-    requireText(item.author, orvane::service::kMaxItemAuthorLength);
-    requireText(item.excerpt, orvane::service::kMaxExcerptLength);
+    requireText(item.author, orvane::kMaxItemAuthorLength);
+    requireText(item.excerpt, orvane::kMaxExcerptLength);
     requireText(item.imageUrl, unbounded);
     if (item.content) {
       require(item.content->size() <= orvane::service::kMaxContentBytes);
@@ -60,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view text(reinterpret_cast<const char*>(data), size);
   if (auto document =
           orvane::service::readFeedDocument(text, "https://example.org/news/feed.xml")) {
+    orvane::service::dropLocalImages(*document, {});
     checkDocument(*document);
   }
   orvane::service::alternateFeedLink(text);

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "core/api/answer_content.h"
 #include "core/api/api_client.h"
-#include "core/api/api_exception.h"
 
 namespace orvane {
 
@@ -30,21 +30,22 @@ std::string articlePath(std::int64_t id) {
 }
 
 Task<nlohmann::json> ContentRequests::fetchObject(HttpRequest request) {
-  HttpResponse response = co_await api_.send(std::move(request));
-  if (response.isJson && response.data.is_null()) co_return nlohmann::json::object();
-  if (!response.data.is_object()) {
-    // Reported like any other failure of the transport.
-    HttpFailure failure(HttpFailureKind::other, "Il server ha risposto con un contenuto inatteso.",
-                        std::move(response));
-    throw ApiException::fromHttpFailure(failure);
-  }
+  HttpResponse response = co_await fetchObjectAnswer(std::move(request));
   co_return std::move(response.data);
+}
+
+Task<HttpResponse> ContentRequests::fetchObjectAnswer(HttpRequest request) {
+  HttpResponse response = co_await api_.send(std::move(request));
+  if (response.isJson && response.data.is_null()) response.data = nlohmann::json::object();
+  if (!response.data.is_object()) throw ApiException::unexpectedContent;
+  co_return response;
 }
 
 Task<FeedPage> ContentRequests::fetchPage(std::string path, HttpQuery query) {
   HttpRequest page = makeRequest("GET", std::move(path));
   page.query = std::move(query);
-  co_return FeedPage::fromJson(co_await fetchObject(std::move(page)));
+  page.maxListItems = kMaxPageItems;
+  co_return readAnswerAs<FeedPage>(co_await fetchObject(std::move(page)));
 }
 
 Task<void> ContentRequests::sendNoContent(std::string method, std::string path) {

@@ -1,6 +1,6 @@
-// The limits of the fields that both the program's forms and the service check, so that
-// a text the form accepts is never refused by the service. Lengths count UTF-16 code
-// units (utf16Length).
+// The limits of the fields that both the program and the service check: a text a form
+// accepts is never refused by the service, and a text the service stores is shown whole.
+// Lengths count UTF-16 code units (utf16Length).
 #pragma once
 
 #include <cstddef>
@@ -12,5 +12,8 @@ inline constexpr std::size_t kMaxTags = 20;  // per source
 inline constexpr std::size_t kMaxSourceTitleLength = 255;
 inline constexpr std::size_t kMaxDisplayNameLength = 60;
 inline constexpr std::size_t kMinNewPasswordLength = 10;
+inline constexpr std::size_t kMaxItemTitleLength = 300;
+inline constexpr std::size_t kMaxItemAuthorLength = 200;
+inline constexpr std::size_t kMaxExcerptLength = 300;
 
 }  // namespace orvane

@@ -4,39 +4,15 @@
 
 #include <algorithm>
 
+#include "text/utf8_characters.h"
+
 namespace orvane {
 
 namespace {
 
-// One character of the text, or one invalid byte (read as U+FFFD).
-struct Character {
-  char32_t value = 0;
-  std::size_t bytes = 1;
-};
-
-Character characterAt(std::string_view text, std::size_t at) {
-  const char* start = text.data() + at;
-  auto value = g_utf8_get_char_validated(start, static_cast<gssize>(text.size() - at));
-  if (value == static_cast<gunichar>(-1) || value == static_cast<gunichar>(-2)) {
-    return {U'\uFFFD', 1};
-  }
-  auto bytes = static_cast<std::size_t>(g_utf8_next_char(start) - start);
-  return {value, bytes};
-}
-
-// Calls `visit(character, offset)` for each character of the text in order.
-template <typename Visit>
-void forEachCharacter(std::string_view text, Visit visit) {
-  for (std::size_t at = 0; at < text.size();) {
-    Character character = characterAt(text, at);
-    visit(character, at);
-    at += character.bytes;
-  }
-}
-
 std::u16string toUtf16(std::string_view text) {
   std::u16string units;
-  forEachCharacter(text, [&units](Character character, std::size_t) {
+  forEachUtf8Character(text, [&units](Utf8Character character, std::size_t) {
     char32_t value = character.value;
     if (value > 0xFFFF) {
       value -= 0x10000;
@@ -60,7 +36,7 @@ bool isWhiteSpace(char32_t c) {
 std::string trimWhiteSpace(std::string_view text) {
   std::size_t begin = text.size();
   std::size_t end = 0;
-  forEachCharacter(text, [&](Character character, std::size_t at) {
+  forEachUtf8Character(text, [&](Utf8Character character, std::size_t at) {
     if (isWhiteSpace(character.value)) return;
     begin = std::min(begin, at);
     end = at + character.bytes;
@@ -71,7 +47,7 @@ std::string trimWhiteSpace(std::string_view text) {
 std::string collapseWhiteSpace(std::string_view text) {
   std::string result;
   bool pendingSpace = false;
-  forEachCharacter(text, [&](Character character, std::size_t at) {
+  forEachUtf8Character(text, [&](Utf8Character character, std::size_t at) {
     if (isWhiteSpace(character.value)) {
       pendingSpace = !result.empty();
       return;
@@ -85,7 +61,7 @@ std::string collapseWhiteSpace(std::string_view text) {
 
 bool containsWhiteSpace(std::string_view text) {
   bool found = false;
-  forEachCharacter(text, [&found](Character character, std::size_t) {
+  forEachUtf8Character(text, [&found](Utf8Character character, std::size_t) {
     found = found || isWhiteSpace(character.value);
   });
   return found;
@@ -103,8 +79,8 @@ std::string validUtf8(std::string_view text) {
 
 std::size_t utf16Length(std::string_view text) {
   std::size_t length = 0;
-  forEachCharacter(text, [&length](Character character, std::size_t) {
-    length += character.value > 0xFFFF ? 2 : 1;
+  forEachUtf8Character(text, [&length](Utf8Character character, std::size_t) {
+    length += utf16Units(character.value);
   });
   return length;
 }
@@ -113,8 +89,8 @@ std::string capLength(std::string_view text, std::size_t maxLength) {
   if (utf16Length(text) <= maxLength) return std::string(text);
   std::size_t kept = 0;  // bytes
   std::size_t length = 0;
-  forEachCharacter(text, [&](Character character, std::size_t at) {
-    length += character.value > 0xFFFF ? 2 : 1;
+  forEachUtf8Character(text, [&](Utf8Character character, std::size_t at) {
+    length += utf16Units(character.value);
     if (length < maxLength) kept = at + character.bytes;  // one unit stays for the "…"
   });
   return maxLength == 0 ? std::string() : std::string(text.substr(0, kept)) + "…";

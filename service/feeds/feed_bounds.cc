@@ -4,7 +4,7 @@
 
 #include "text/ascii_case.h"
 #include "text/field_limits.h"
-#include "text/unicode_text.h"
+#include "text/shown_text.h"
 
 namespace orvane::service {
 
@@ -26,24 +26,36 @@ void keepWebAddress(std::optional<std::string>& address) {
   if (address && !isWebAddress(*address)) address.reset();
 }
 
+void keepPermittedHost(std::optional<std::string>& address, const FeedNetworkRules& rules) {
+  if (!address) return;
+  g_autoptr(GUri) uri = g_uri_parse(address->c_str(), G_URI_FLAGS_NONE, nullptr);
+  const char* host = uri != nullptr ? g_uri_get_host(uri) : nullptr;
+  if (host == nullptr || !rules.permitsHost(host)) address.reset();
+}
+
 void cap(std::optional<std::string>& text, std::size_t maxLength) {
-  if (text) text = capLength(*text, maxLength);
+  if (text) text = shownText(*text, maxLength);
 }
 
 }  // namespace
 
 void boundFeedDocument(FeedDocument& document) {
-  document.title = capLength(document.title, kMaxSourceTitleLength);
+  document.title = shownText(document.title, kMaxSourceTitleLength);
   keepWebAddress(document.siteUrl);
   keepWebAddress(document.iconUrl);
   for (FeedItem& item : document.items) {
-    item.title = capLength(item.title, kMaxItemTitleLength);
+    item.title = shownText(item.title, kMaxItemTitleLength);
     cap(item.author, kMaxItemAuthorLength);
     cap(item.excerpt, kMaxExcerptLength);
     if (item.content && item.content->size() > kMaxContentBytes) item.content.reset();
     keepWebAddress(item.link);
     keepWebAddress(item.imageUrl);
   }
+}
+
+void dropLocalImages(FeedDocument& document, const FeedNetworkRules& rules) {
+  keepPermittedHost(document.iconUrl, rules);
+  for (FeedItem& item : document.items) keepPermittedHost(item.imageUrl, rules);
 }
 
 }  // namespace orvane::service

@@ -6,15 +6,18 @@
 #include <cstddef>
 
 #include "feeds/feed_document.h"
+#include "feeds/network_rules.h"
 
 namespace orvane::service {
 
-inline constexpr std::size_t kMaxItemTitleLength = 300;
-inline constexpr std::size_t kMaxItemAuthorLength = 200;
-inline constexpr std::size_t kMaxExcerptLength = 300;
 inline constexpr std::size_t kMaxContentBytes = 1024 * 1024;
 
-// Texts cut with "…", longer HTML and addresses that are not http or https dropped.
+// Texts thinned and cut with "…" (shownText, at the limits of field_limits.h), longer HTML and
+// addresses that are not http or https dropped.
 void boundFeedDocument(FeedDocument& document);
+
+// The icon and image addresses that the program would fetch from this machine or a private
+// network dropped, as `rules` would refuse a feed there (judged by permitsHost).
+void dropLocalImages(FeedDocument& document, const FeedNetworkRules& rules);
 
 }  // namespace orvane::service

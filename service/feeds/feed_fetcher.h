@@ -43,6 +43,8 @@ class FeedFetcher {
 
   void fetch(const std::string& url, std::function<void(const FetchResult&)> done);
 
+  const FeedNetworkRules& rules() const { return rules_; }
+
  private:
   struct Download;
   static void onNetworkEvent(SoupMessage* message, GSocketClientEvent event, GIOStream* connection,

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "feeds/feed_bounds.h"
 #include "feeds/html_summary.h"
 
 namespace orvane::service {
@@ -31,6 +32,7 @@ struct Parsing {
 void parseOnWorker(GTask* task, gpointer, gpointer data, GCancellable*) {
   auto* parsing = static_cast<Parsing*>(data);
   parsing->document = readFeedDocument(parsing->body, parsing->url);
+  if (parsing->document) dropLocalImages(*parsing->document, parsing->fetcher.rules());
   if (!parsing->document && !parsing->followedLink) {
     parsing->feedLink = alternateFeedLink(parsing->body);
   }

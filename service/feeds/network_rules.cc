@@ -1,8 +1,12 @@
 #include "feeds/network_rules.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
+
+#include "text/ascii_case.h"
 
 namespace orvane::service {
 
@@ -83,6 +87,22 @@ bool isPublicIpv6(const std::uint8_t* bytes) {
   return !inAny(kNonPublicIpv6, bytes);
 }
 
+bool isLocalhostName(std::string_view name) {
+  constexpr std::string_view kLocalhost = "localhost";
+  return name == kLocalhost || (name.size() > kLocalhost.size() && name.ends_with(kLocalhost) &&
+                                name[name.size() - kLocalhost.size() - 1] == '.');
+}
+
+// The address a host written as an IP address stands for; null for a name.
+GInetAddress* literalAddress(const std::string& host) {
+  if (GInetAddress* address = g_inet_address_new_from_string(host.c_str())) return address;
+  // The resolver also reads "127.1", "2130706433" and "0x7f.0.0.1" as IPv4 addresses.
+  in_addr ipv4{};
+  if (inet_aton(host.c_str(), &ipv4) == 0) return nullptr;
+  return g_inet_address_new_from_bytes(reinterpret_cast<const guint8*>(&ipv4.s_addr),
+                                       G_SOCKET_FAMILY_IPV4);
+}
+
 }  // namespace
 
 bool isPublicAddress(GInetAddress* address) {
@@ -98,6 +118,20 @@ bool FeedNetworkRules::permits(GInetAddress* address) const {
         g_autoptr(GInetAddress) allowed = g_inet_address_new_from_string(text.c_str());
         return allowed != nullptr && g_inet_address_equal(allowed, address);
       });
+}
+
+bool FeedNetworkRules::permitsHost(std::string_view host) const {
+  std::string name = asciiLower(host);
+  if (name.ends_with('.')) name.pop_back();
+  if (isLocalhostName(name)) {
+    g_autoptr(GInetAddress) ipv4 = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+    g_autoptr(GInetAddress) ipv6 = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV6);
+    return permits(ipv4) && permits(ipv6);
+  }
+  g_autoptr(GInetAddress) address = literalAddress(name);
+  if (address != nullptr) return permits(address);
+  // Neither a name nor an address any resolver reads (an IPv6 zone, a stray colon).
+  return allowPrivate || name.find_first_of(":%") == std::string::npos;
 }
 
 }  // namespace orvane::service

@@ -9,6 +9,7 @@
 #include <gio/gio.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvane::service {
@@ -23,6 +24,11 @@ struct FeedNetworkRules {
   std::vector<std::string> allowedAddresses;
 
   bool permits(GInetAddress* address) const;
+  // Whether an address naming `host` may be fetched, decided without asking DNS: a literal
+  // IP address, in any form a resolver reads as one (IPv6, dotted, short or numeric IPv4),
+  // is judged by `permits`; "localhost" and the names under ".localhost" stand for both
+  // loopback addresses. Any other name passes: it is not resolved.
+  bool permitsHost(std::string_view host) const;
 };
 
 }  // namespace orvane::service

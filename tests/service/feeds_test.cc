@@ -466,5 +466,46 @@ TEST_F(BoundedFeedsTest, OnlyWebAddressesAreKept) {
   }
 }
 
+// Without the test switch, image addresses on this machine or a private network are
+// dropped as their feed would be refused; the operator's exception and names stay.
+TEST_F(PrivateFeedsTest, ImagesOnPrivateNetworksAreDropped) {
+  FeedServer feeds;
+  LocalService service(options({"--allow-feed-address", "127.0.0.1"}));
+  std::string token = service.signInDemo()["access_token"];
+  const std::map<std::string, json> images = {
+      {"Zibaldone uno", feeds.url("/img/uno.jpg")},
+      {"Zibaldone due", "http://192.168.1.1/due.jpg"},
+      {"Zibaldone tre", "http://localhost:8080/tre.jpg"},
+      {"Zibaldone quattro", "http://[::1]/quattro.jpg"},
+      {"Zibaldone cinque", "https://img.example/cinque.jpg"},
+  };
+  const std::map<std::string, json> kept = {
+      {"Zibaldone uno", feeds.url("/img/uno.jpg")},
+      {"Zibaldone due", nullptr},
+      {"Zibaldone tre", nullptr},
+      {"Zibaldone quattro", nullptr},
+      {"Zibaldone cinque", "https://img.example/cinque.jpg"},
+  };
+  std::string items;
+  for (const auto& [title, image] : images) {
+    items += "<item><title>" + title + "</title><guid>" + title +
+             "</guid><link>https://sito.example/</link><enclosure url=\"" +
+             image.get<std::string>() + "\" type=\"image/jpeg\"/></item>";
+  }
+  feeds.serve("/feed.xml",
+              rss(rssWith("<title>Immagini</title><image><url>http://10.0.0.1/logo.png</url>"
+                          "</image>",
+                          items)));
+  HttpReply added =
+      service.call("POST", "/sources", {{"type", "rss"}, {"url", feeds.url("/feed.xml")}}, token);
+  ASSERT_EQ(added.status, 201) << added.printable();
+  EXPECT_TRUE(added.json()["icon_url"].is_null()) << added.printable();
+
+  const json results = service.call("GET", "/search?q=Zibaldone&limit=20", nullptr, token).json();
+  std::map<std::string, json> found;
+  for (const json& item : results["items"]) found[item["title"]] = item["image_url"];
+  EXPECT_EQ(found, kept);
+}
+
 }  // namespace
 }  // namespace orvane::testing

@@ -102,5 +102,56 @@ TEST(NetworkRulesTest, OnlyPublicAddressesArePublic) {
   }
 }
 
+// The hosts of image addresses, judged without DNS: by the rules alone, with the operator's
+// exception for 127.0.0.1 (which names that address, not the IPv6 forms that carry it), and
+// where private feeds are allowed, where everything passes.
+TEST(NetworkRulesTest, HostsAreJudgedByTheirLiteralAddressOrTheirLocalName) {
+  struct Case {
+    const char* host;
+    bool permitted;     // plain rules
+    bool withLoopback;  // 127.0.0.1 allowed by the operator
+  };
+  const Case cases[] = {
+      {"img.example", true, true},  // a name is not resolved
+      {"8.8.8.8", true, true},
+      {"2001:4860:4860::8888", true, true},
+      {"::ffff:8.8.8.8", true, true},
+      {"127.0.0.1", false, true},
+      {"127.0.0.2", false, false},
+      {"127.1", false, true},              // short IPv4
+      {"2130706433", false, true},         // one number
+      {"0x7f.0.0.1", false, true},         // hexadecimal
+      {"0177.0.0.1", false, true},         // octal
+      {"127.0.0.1.", false, true},         // fully qualified
+      {"10.1.2.3", false, false},          // private
+      {"192.168.1.1", false, false},       // private
+      {"169.254.169.254", false, false},   // link-local
+      {"100.64.0.1", false, false},        // shared
+      {"0.0.0.0", false, false},           // unspecified
+      {"::1", false, false},               // loopback
+      {"fe80::1", false, false},           // link-local
+      {"fd00::1", false, false},           // unique-local
+      {"::ffff:127.0.0.1", false, false},  // IPv4-mapped
+      {"::ffff:10.0.0.1", false, false},
+      {"64:ff9b::a00:1", false, false},  // NAT64 of 10.0.0.1
+      {"2002:7f00:1::1", false, false},  // 6to4 of 127.0.0.1
+      {"fe80::1%eth0", false, false},    // with a zone
+      {"localhost", false, false},       // both loopback addresses
+      {"LocalHost.", false, false},
+      {"immagini.localhost", false, false},
+      {"notlocalhost", true, true},
+      {"localhost.example", true, true},
+  };
+  const FeedNetworkRules plain;
+  const FeedNetworkRules withLoopback{.allowedAddresses = {"127.0.0.1"}};
+  const FeedNetworkRules open{.allowPrivate = true};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    EXPECT_EQ(plain.permitsHost(c.host), c.permitted);
+    EXPECT_EQ(withLoopback.permitsHost(c.host), c.withLoopback);
+    EXPECT_TRUE(open.permitsHost(c.host));
+  }
+}
+
 }  // namespace
 }  // namespace orvane::service

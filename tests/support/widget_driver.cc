@@ -6,6 +6,8 @@
 #include <gdk/gdkx.h>
 #include <glib/gunicode.h>
 
+#include <algorithm>
+
 namespace orvane::testing {
 
 namespace {
@@ -132,6 +134,17 @@ void settle() {
   for (int i = 0; i < 50 && g_main_context_pending(nullptr); ++i) {
     g_main_context_iteration(nullptr, FALSE);
   }
+}
+
+bool fitsOnMonitor(Gtk::Window& window) {
+  Gdk::Rectangle area;
+  window.get_display()->get_monitor_at_window(window.get_window())->get_geometry(area);
+  int minimumWidth = 0, naturalWidth = 0, minimumHeight = 0, naturalHeight = 0;
+  window.get_preferred_width(minimumWidth, naturalWidth);
+  window.get_preferred_height_for_width(std::max(minimumWidth, window.get_allocated_width()),
+                                        minimumHeight, naturalHeight);
+  return std::max(minimumWidth, window.get_allocated_width()) <= area.get_width() &&
+         std::max(minimumHeight, window.get_allocated_height()) <= area.get_height();
 }
 
 void waitForStillPicture(Gtk::Window& window) {

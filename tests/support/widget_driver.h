@@ -46,6 +46,10 @@ void typeText(Gtk::Window& window, Gtk::Widget& widget, const std::string& text)
 // Lets the main loop handle what is pending (layout, drawing, idle work).
 void settle();
 
+// Whether `window` fits on its monitor: its size, and the least size its content asks for
+// (which the window would have to grow to).
+bool fitsOnMonitor(Gtk::Window& window);
+
 // Runs the loop until `window` has drawn frames for longer than any of the theme's
 // transitions take, so that a screenshot shows the colours they end in.
 void waitForStillPicture(Gtk::Window& window);

@@ -5,7 +5,8 @@
 #include <utility>
 
 #include "core/models/json_read.h"
-#include "core/utils/text_cap.h"
+#include "core/models/shown_lengths.h"
+#include "text/shown_text.h"
 
 namespace orvane {
 
@@ -20,11 +21,12 @@ ApiException::Fields readFields(const nlohmann::json& fields) {
   ApiException::Fields result;
   for (const auto& [name, value] : fields.items()) {
     if (value.is_string()) {
-      result[name].push_back(capText(value.get_ref<const std::string&>()));
+      result[name].push_back(shownText(value.get_ref<const std::string&>(), kMaxMessageLength));
     } else if (value.is_array()) {
       auto& messages = result[name];
       for (const auto& message : value) {
-        if (message.is_string()) messages.push_back(capText(message.get_ref<const std::string&>()));
+        if (message.is_string())
+          messages.push_back(shownText(message.get_ref<const std::string&>(), kMaxMessageLength));
       }
     }
   }
@@ -40,6 +42,8 @@ bool isUnreachable(HttpFailureKind kind) {
 
 const ApiException ApiException::invalidResponse(0, "invalid_response",
                                                  "Risposta del server non valida.");
+const ApiException ApiException::unexpectedContent(
+    0, "invalid_response", "Il server ha risposto con un contenuto inatteso.");
 
 ApiException::ApiException(int statusCode, std::string code, std::string message,
                            std::optional<Fields> fields)
@@ -62,9 +66,10 @@ ApiException ApiException::fromHttpFailure(const HttpFailure& failure) {
       if (const nlohmann::json& found = member(envelope, "fields"); found.is_object()) {
         fields = readFields(found);
       }
-      return ApiException(response->statusCode, textOr(envelope, "code", "unknown_error"),
-                          capText(textOr(envelope, "message", "Errore imprevisto.")),
-                          std::move(fields));
+      return ApiException(
+          response->statusCode, textOr(envelope, "code", "unknown_error"),
+          shownText(textOr(envelope, "message", "Errore imprevisto."), kMaxMessageLength),
+          std::move(fields));
     }
   }
   if (isUnreachable(failure.kind())) return ApiException(0, kNetworkError, kUnreachableMessage);

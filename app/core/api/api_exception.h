@@ -2,7 +2,8 @@
 // that screens show verbatim (the service's own texts cut to a length a screen can
 // show). fromHttpFailure turns a failure of the HTTP client into one: the service's
 // error envelope when the answer carries it, otherwise a network error. invalidResponse
-// is what repositories raise for a successful answer of the wrong shape.
+// is what repositories raise for a successful answer of the wrong shape, unexpectedContent
+// for one whose content cannot be read (core/api/answer_content.h).
 #pragma once
 
 #include <exception>
@@ -37,6 +38,7 @@ class ApiException : public std::exception {
   static ApiException fromHttpFailure(const HttpFailure& failure);
 
   static const ApiException invalidResponse;
+  static const ApiException unexpectedContent;
 
  private:
   int statusCode_;

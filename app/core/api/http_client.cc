@@ -9,17 +9,23 @@
 #include <utility>
 #include <vector>
 
+#include "core/api/body_decode.h"
 #include "core/api/http_download.h"
 #include "core/async/main_loop.h"
+#include "core/async/worker.h"
 #include "core/utils/glib_ptr.h"
 #include "core/utils/glib_text.h"
-#include "text/unicode_text.h"
+#include "core/utils/unhandled_failures.h"
 
 namespace orvane {
 
 namespace {
 
 constexpr auto kUriFlags = static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS);
+
+// Bodies from this size on are decoded on the client's worker: parsing megabytes of JSON
+// would hold up the window for as long.
+constexpr std::size_t kDecodeOnWorkerBytes = 64 * 1024;
 
 // Session and steps, shared with the requests that are running so that a request
 // resumed after the client is gone still finds what it uses.
@@ -30,6 +36,13 @@ struct ClientCore {
   HttpClient::ErrorStep errorStep;
   bool closed = false;
   std::set<GCancellable*> running;
+  std::unique_ptr<WorkerThread> ownDecoder;  // started with the first large body
+
+  WorkerThread& decoder() {
+    if (config.decoder != nullptr) return *config.decoder;
+    if (!ownDecoder) ownDecoder = std::make_unique<WorkerThread>("orvane-json");
+    return *ownDecoder;
+  }
 
   ~ClientCore() {
     if (config.tlsDatabase) g_object_unref(config.tlsDatabase);
@@ -83,34 +96,6 @@ std::string uriText(GUri* uri) {
   return result;
 }
 
-bool isJsonContentType(const char* type) {
-  if (type == nullptr) return false;
-  std::string lower = lowercase(type);
-  return lower == "application/json" || (lower.size() > 5 && lower.ends_with("+json"));
-}
-
-void decodeBody(HttpResponse& response, const std::string& body, const char* contentType) {
-  if (isJsonContentType(contentType)) {
-    if (body.empty()) {
-      response.data = nullptr;
-      response.isJson = true;
-      return;
-    }
-    try {
-      auto parsed = nlohmann::json::parse(body, nullptr, false);
-      if (!parsed.is_discarded()) {
-        response.data = std::move(parsed);
-        response.isJson = true;
-        return;
-      }
-    } catch (const nlohmann::json::exception&) {
-    }
-  }
-  // Not JSON, or JSON that does not parse: the caller gets the text.
-  response.data = validUtf8(body);
-  response.isJson = false;
-}
-
 void copyHeader(const char* name, const char* value, gpointer data) {
   auto& headers = *static_cast<HttpHeaders*>(data);
   auto [entry, added] = headers.emplace(name, value);
@@ -133,7 +118,8 @@ class PhaseWatch {
         send_(config.sendTimeout),
         receive_(request.receiveTimeout.value_or(config.receiveTimeout)),
         cancellable_(cancellable) {
-    deadline_ = startTimer(request.deadline.value_or(config.deadline), &PhaseWatch::onDeadline);
+    deadline_ = startTimer(request.deadline.value_or(config.deadline),
+                           guardedCallback<&PhaseWatch::onDeadline>);
   }
   ~PhaseWatch() {
     stopTimer();
@@ -146,11 +132,16 @@ class PhaseWatch {
 
   // Follows `message` from its start; ends when `detach` is called.
   void attach(SoupMessage* message) {
-    g_signal_connect(message, "network-event", G_CALLBACK(&PhaseWatch::onNetworkEvent), this);
-    g_signal_connect(message, "wrote-headers", G_CALLBACK(&PhaseWatch::onWroteHeaders), this);
-    g_signal_connect(message, "wrote-body", G_CALLBACK(&PhaseWatch::onWroteBody), this);
-    g_signal_connect(message, "got-informational", G_CALLBACK(&PhaseWatch::onGotData), this);
-    g_signal_connect(message, "got-headers", G_CALLBACK(&PhaseWatch::onGotData), this);
+    g_signal_connect(message, "network-event",
+                     G_CALLBACK(guardedCallback<&PhaseWatch::onNetworkEvent>), this);
+    g_signal_connect(message, "wrote-headers",
+                     G_CALLBACK(guardedCallback<&PhaseWatch::onWroteHeaders>), this);
+    g_signal_connect(message, "wrote-body", G_CALLBACK(guardedCallback<&PhaseWatch::onWroteBody>),
+                     this);
+    g_signal_connect(message, "got-informational",
+                     G_CALLBACK(guardedCallback<&PhaseWatch::onGotData>), this);
+    g_signal_connect(message, "got-headers", G_CALLBACK(guardedCallback<&PhaseWatch::onGotData>),
+                     this);
     enter(Phase::connecting);
   }
   void detach(SoupMessage* message) { g_signal_handlers_disconnect_by_data(message, this); }
@@ -179,7 +170,7 @@ class PhaseWatch {
     phase_ = phase;
     stopTimer();
     auto limit = phase == Phase::connecting ? connect_ : phase == Phase::sending ? send_ : receive_;
-    timer_ = startTimer(limit, &PhaseWatch::onExpired);
+    timer_ = startTimer(limit, guardedCallback<&PhaseWatch::onExpired>);
   }
   void advance(Phase phase) {
     if (phase > phase_) enter(phase);
@@ -347,7 +338,7 @@ Task<Exchange> exchange(std::shared_ptr<ClientCore> core, const HttpRequest& req
     watch.received();
     result.status = soup_message_get_status(message);
     SoupMessageHeaders* headers = soup_message_get_response_headers(message);
-    soup_message_headers_foreach(headers, &copyHeader, &result.headers);
+    soup_message_headers_foreach(headers, guardedCallback<&copyHeader>, &result.headers);
     if (const char* type = soup_message_headers_get_content_type(headers, nullptr)) {
       result.contentType = type;
     }
@@ -441,11 +432,17 @@ Task<HttpResponse> transfer(std::shared_ptr<ClientCore> core, HttpRequest reques
     response.headers = std::move(answer.headers);
     response.url = uriText(uri.get());
     bool success = answer.status >= 200 && answer.status <= 299;
-    if (success && request.bodySink) {
-      response.data = nullptr;
-    } else {
-      decodeBody(response, answer.body,
-                 answer.contentType.empty() ? nullptr : answer.contentType.c_str());
+    if (!success || !request.bodySink) {
+      DecodedBody decoded;
+      if (answer.body.size() < kDecodeOnWorkerBytes) {
+        decoded = decodeBody(std::move(answer.body), answer.contentType, request.maxListItems);
+      } else {
+        decoded = co_await runOn(core->decoder(), &decodeBody, std::move(answer.body),
+                                 answer.contentType, request.maxListItems);
+      }
+      response.data = std::move(decoded.data);
+      response.isJson = decoded.isJson;
+      response.droppedItems = std::move(decoded.droppedItems);
     }
     if (success) co_return response;
     std::string description =

@@ -18,6 +18,8 @@
 //   connection failure, never a complete answer.
 // - Bodies larger than `maxBodyBytes` (or the request's own cap) fail instead of filling
 //   memory. A request with a body sink gets a successful answer's body in chunks.
+// - Large bodies are decoded on a worker thread, so the main loop goes on meanwhile; a
+//   request may cap the lists at the top of its answer (HttpRequest::maxListItems).
 // - No default headers: no User-Agent of the program's own.
 // - A request step runs before every send (a repeat is a new send); an error step sees
 //   every failure and may answer in its place.
@@ -39,6 +41,8 @@
 
 namespace orvane {
 
+class WorkerThread;
+
 struct HttpClientConfig {
   std::string baseUrl;
   std::chrono::milliseconds connectTimeout{15000};
@@ -49,6 +53,9 @@ struct HttpClientConfig {
   int maxRedirects = 5;
   // Certificates to trust instead of the system's (tests); a reference is kept.
   GTlsDatabase* tlsDatabase = nullptr;
+  // Where large bodies are decoded; it must outlive the client. None: a worker of the
+  // client's own.
+  WorkerThread* decoder = nullptr;
 };
 
 class HttpClient {

@@ -25,6 +25,11 @@ bool HttpRequest::flag(const std::string& name) const {
   return found != options.end() && found->second.is_boolean() && found->second.get<bool>();
 }
 
+std::size_t HttpResponse::droppedFrom(const std::string& name) const {
+  auto found = droppedItems.find(name);
+  return found != droppedItems.end() ? found->second : 0;
+}
+
 const char* toString(HttpFailureKind kind) {
   switch (kind) {
     case HttpFailureKind::connectTimeout:

@@ -61,6 +61,10 @@ struct HttpRequest {
   std::optional<std::size_t> maxBodyBytes;
   // Where a 2xx answer's body goes; the answer's data then stays null.
   std::shared_ptr<HttpBodySink> bodySink;
+  // Keeps at most this many elements of the lists at the top of a JSON answer (the answer
+  // itself when it is an array, and the arrays that are members of the answer object);
+  // the rest are dropped while decoding, so a huge list never sits in memory whole.
+  std::optional<std::size_t> maxListItems;
 
   // True when the option `name` holds the JSON literal true.
   bool flag(const std::string& name) const;
@@ -80,6 +84,12 @@ struct HttpResponse {
   bool isJson = false;
   // The address that gave this answer, after any redirects.
   std::string url;
+  // The lists that maxListItems cut, by member name ("" for an answer that is itself a
+  // list), with the number of elements dropped.
+  std::map<std::string, std::size_t> droppedItems;
+
+  // The elements dropped from the list `name`; 0 when it was not cut.
+  std::size_t droppedFrom(const std::string& name) const;
 };
 
 enum class HttpFailureKind {

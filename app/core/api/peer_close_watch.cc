@@ -1,5 +1,7 @@
 #include "core/api/peer_close_watch.h"
 
+#include "core/utils/unhandled_failures.h"
+
 namespace orvane {
 
 PeerCloseWatch::~PeerCloseWatch() {
@@ -10,7 +12,8 @@ PeerCloseWatch::~PeerCloseWatch() {
 }
 
 void PeerCloseWatch::follow(SoupMessage* message) {
-  g_signal_connect(message, "network-event", G_CALLBACK(&PeerCloseWatch::onNetworkEvent), this);
+  g_signal_connect(message, "network-event",
+                   G_CALLBACK(guardedCallback<&PeerCloseWatch::onNetworkEvent>), this);
 }
 
 void PeerCloseWatch::unfollow(SoupMessage* message) {

@@ -25,6 +25,11 @@ void WorkerThread::post(std::function<void()> job) {
   wake_.notify_one();
 }
 
+std::size_t WorkerThread::waitingJobs() {
+  std::lock_guard lock(mutex_);
+  return jobs_.size();
+}
+
 void WorkerThread::loop() {
   for (;;) {
     std::function<void()> job;

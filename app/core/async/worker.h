@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <coroutine>
+#include <cstddef>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -26,6 +27,8 @@ class WorkerThread {
   WorkerThread& operator=(const WorkerThread&) = delete;
 
   void post(std::function<void()> job);
+  // Jobs posted and not yet started.
+  std::size_t waitingJobs();
 
   bool isCurrentThread() const { return std::this_thread::get_id() == thread_.get_id(); }
 

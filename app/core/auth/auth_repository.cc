@@ -1,7 +1,7 @@
 #include "core/auth/auth_repository.h"
 
+#include "core/api/answer_content.h"
 #include "core/api/api_client.h"
-#include "core/api/api_exception.h"
 #include "core/api/token_storage.h"
 #include "core/async/spawn.h"
 #include "core/models/json_read.h"
@@ -89,7 +89,8 @@ Task<std::optional<User>> AuthRepository::restoreSession() {
   }
   if (!refused) {
     // A user that cannot be read is the service's fault: it raises, and the tokens stay.
-    if (auto user = readNested<User>(response.data, "user")) co_return user;
+    auto user = readAnswer([&response] { return readNested<User>(response.data, "user"); });
+    if (user) co_return user;
   }
   co_await tokens_.clear();
   co_return std::nullopt;
@@ -98,7 +99,7 @@ Task<std::optional<User>> AuthRepository::restoreSession() {
 Task<AuthSession> AuthRepository::_saveSession(HttpResponse response) {
   // Tokens are taken only from the service's own origin.
   if (response.data.is_null() || !api_.fromService(response)) throw ApiException::invalidResponse;
-  AuthSession session = AuthSession::fromJson(response.data);
+  AuthSession session = readAnswerAs<AuthSession>(response.data);
   co_await tokens_.save(session.accessToken, session.refreshToken);
   co_return session;
 }

@@ -499,6 +499,7 @@ Article AppDatabase::_toArticle(CachedArticle row) {
     article.translation = TranslationInfo{article.storedTranslation->totalChunks,
                                           article.storedTranslation->doneChunks()};
   }
+  article.keepShownTexts();  // a store written by an older version may hold any text
   return article;
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/models/json_read.h"
 #include "core/models/json_write.h"
+#include "core/models/shown_lengths.h"
+#include "text/shown_text.h"
 
 namespace orvane {
 
@@ -70,7 +72,19 @@ Article Article::fromJson(const nlohmann::json& json) {
   article.deepDive = readNested<DeepDive>(json, "deep_dive");
   article.lang = readOptionalString(json, "lang");
   article.translation = readNested<TranslationInfo>(json, "translation");
+  article.keepShownTexts();
   return article;
+}
+
+void Article::keepShownTexts() {
+  const auto keep = [](std::optional<std::string>& text, std::size_t maxLength) {
+    if (text) text = shownText(*text, maxLength);
+  };
+  title = shownText(title, kMaxItemTitleLength);
+  keep(excerpt, kMaxExcerptLength);
+  keep(author, kMaxItemAuthorLength);
+  keep(aiSummary, kMaxSummaryLength);
+  if (source) source->title = shownText(source->title, kMaxSourceTitleLength);
 }
 
 nlohmann::ordered_json Article::toJson() const {

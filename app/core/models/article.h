@@ -85,7 +85,12 @@ struct Article {
   // Filled only when read from the local store; never part of the JSON form.
   std::optional<TranslationPage> storedTranslation;
 
+  // The texts a screen shows (title, excerpt, author, AI summary, source name) are thinned
+  // and cut as keepShownTexts does.
   static Article fromJson(const nlohmann::json& json);
+  // The texts a screen shows thinned and cut at the lengths of their places
+  // (shown_lengths.h): what fromJson does, for an article from the local store too.
+  void keepShownTexts();
   // "id", "title", "url", ["discussion_url"], "excerpt", "image_url", "published_at",
   // "author", "source", "is_read", "is_saved", "has_content", ["content"], ["ai_summary"],
   // ["topics"], ["cluster"], ["deep_dive"], ["lang"], ["translation"]; the keys in brackets

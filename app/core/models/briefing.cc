@@ -2,6 +2,8 @@
 
 #include "core/models/json_read.h"
 #include "core/models/json_write.h"
+#include "core/models/shown_lengths.h"
+#include "text/shown_text.h"
 
 namespace orvane {
 
@@ -24,7 +26,8 @@ std::string BriefingArticle::displaySource() const {
 }
 
 BriefingArticle BriefingArticle::fromJson(const nlohmann::json& json) {
-  return {readInteger(json, "id", 0), readString(json, "title"), readString(json, "source_title")};
+  return {readInteger(json, "id", 0), readShownText(json, "title", kMaxItemTitleLength),
+          readShownText(json, "source_title", kMaxSourceTitleLength)};
 }
 
 nlohmann::ordered_json BriefingArticle::toJson() const {
@@ -32,8 +35,8 @@ nlohmann::ordered_json BriefingArticle::toJson() const {
 }
 
 BriefingTopItem BriefingTopItem::fromJson(const nlohmann::json& json) {
-  return {readString(json, "headline"), readString(json, "text"),
-          readOptionalInteger(json, "cluster_id"),
+  return {readShownText(json, "headline", kMaxHeadlineLength),
+          readShownText(json, "text", kMaxSummaryLength), readOptionalInteger(json, "cluster_id"),
           readObjectList<BriefingArticle>(json, "articles")};
 }
 
@@ -45,8 +48,13 @@ nlohmann::ordered_json BriefingTopItem::toJson() const {
 }
 
 BriefingTopicItem BriefingTopicItem::fromJson(const nlohmann::json& json) {
-  return {readString(json, "slug"), readString(json, "label"), readString(json, "text"),
+  return {readString(json, "slug"), readShownText(json, "label", kMaxTopicLabelLength),
+          readShownText(json, "text", kMaxSummaryLength),
           readObjectList<BriefingArticle>(json, "articles")};
+}
+
+std::string BriefingTopicItem::displayLabel() const {
+  return label.empty() ? shownText(slug, kMaxTopicLabelLength) : label;
 }
 
 nlohmann::ordered_json BriefingTopicItem::toJson() const {
@@ -54,7 +62,8 @@ nlohmann::ordered_json BriefingTopicItem::toJson() const {
 }
 
 BriefingBriefItem BriefingBriefItem::fromJson(const nlohmann::json& json) {
-  return {readString(json, "text"), readNested<BriefingArticle>(json, "article")};
+  return {readShownText(json, "text", kMaxSummaryLength),
+          readNested<BriefingArticle>(json, "article")};
 }
 
 nlohmann::ordered_json BriefingBriefItem::toJson() const {
@@ -64,8 +73,8 @@ nlohmann::ordered_json BriefingBriefItem::toJson() const {
 Briefing Briefing::fromJson(const nlohmann::json& json) {
   return {.id = readInteger(json, "id", 0),
           .date = readDate(json, "date"),
-          .title = readString(json, "title"),
-          .intro = readString(json, "intro"),
+          .title = readShownText(json, "title", kMaxHeadlineLength),
+          .intro = readShownText(json, "intro", kMaxIntroLength),
           .top = readObjectList<BriefingTopItem>(json, "top"),
           .topics = readObjectList<BriefingTopicItem>(json, "topics"),
           .brief = readObjectList<BriefingBriefItem>(json, "brief"),
@@ -84,8 +93,9 @@ nlohmann::ordered_json Briefing::toJson() const {
 }
 
 BriefingSummary BriefingSummary::fromJson(const nlohmann::json& json) {
-  return {readInteger(json, "id", 0), readDate(json, "date"), readString(json, "title"),
-          readString(json, "intro")};
+  return {readInteger(json, "id", 0), readDate(json, "date"),
+          readShownText(json, "title", kMaxHeadlineLength),
+          readShownText(json, "intro", kMaxIntroLength)};
 }
 
 nlohmann::ordered_json BriefingSummary::toJson() const {

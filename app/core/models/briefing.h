@@ -47,8 +47,8 @@ struct BriefingTopicItem {
   std::string text;
   std::vector<BriefingArticle> articles;
 
-  // `label` when not empty, else `slug`.
-  const std::string& displayLabel() const { return label.empty() ? slug : label; }
+  // `label` when not empty, else `slug` (cut as a label is).
+  std::string displayLabel() const;
 
   static BriefingTopicItem fromJson(const nlohmann::json& json);
   nlohmann::ordered_json toJson() const;  // "slug", "label", "text", "articles"

@@ -1,12 +1,15 @@
 #include "core/models/deep_dive.h"
 
 #include "core/models/json_read.h"
+#include "core/models/shown_lengths.h"
 
 namespace orvane {
 
 DeepDive DeepDive::fromJson(const nlohmann::json& json) {
-  return {readString(json, "what"), readTextList(json, "key_points"), readString(json, "context"),
-          readOptionalString(json, "model"), readDate(json, "created_at")};
+  return {readShownText(json, "what", kMaxSummaryLength),
+          readShownTextList(json, "key_points", kMaxKeyPointLength, kMaxKeyPoints),
+          readShownText(json, "context", kMaxSummaryLength), readOptionalString(json, "model"),
+          readDate(json, "created_at")};
 }
 
 nlohmann::ordered_json DeepDive::toJson() const {

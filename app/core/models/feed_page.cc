@@ -1,6 +1,7 @@
 #include "core/models/feed_page.h"
 
 #include "core/models/json_read.h"
+#include "core/models/shown_lengths.h"
 
 namespace orvane {
 
@@ -15,7 +16,7 @@ FeedPage FeedPage::fromJson(const nlohmann::json& json) {
 
 ClusterPage ClusterPage::fromJson(const nlohmann::json& json) {
   readInteger(json, "id", 0);
-  return {readString(json, "title"), readItemList<Article>(json, "items")};
+  return {readShownText(json, "title", kMaxHeadlineLength), readItemList<Article>(json, "items")};
 }
 
 }  // namespace orvane

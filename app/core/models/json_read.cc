@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "core/models/shown_lengths.h"
 #include "core/utils/diagnostics.h"
+#include "text/shown_text.h"
 
 namespace orvane {
 
@@ -59,6 +61,36 @@ std::optional<std::string> readOptionalString(const nlohmann::json& object, cons
   const auto& text = value.get_ref<const std::string&>();
   if (text.empty()) return std::nullopt;
   return text;
+}
+
+std::string readShownText(const nlohmann::json& object, const char* key, std::size_t maxLength,
+                          const std::string& fallback) {
+  return shownText(readString(object, key, fallback), maxLength);
+}
+
+std::optional<std::string> readOptionalShownText(const nlohmann::json& object, const char* key,
+                                                 std::size_t maxLength) {
+  std::optional<std::string> text = readOptionalString(object, key);
+  if (text) text = shownText(*text, maxLength);
+  return text;
+}
+
+std::vector<std::string> readShownTextList(const nlohmann::json& object, const char* key,
+                                           std::size_t maxLength, std::size_t maxCount) {
+  std::vector<std::string> list;
+  const auto& value = member(object, key);
+  if (!value.is_array()) return list;
+  for (const auto& element : value) {
+    if (list.size() == maxCount) break;
+    if (element.is_string())
+      list.push_back(shownText(element.get_ref<const std::string&>(), maxLength));
+  }
+  return list;
+}
+
+std::optional<std::string> shownAddress(std::optional<std::string> address) {
+  if (address && address->size() > kMaxShownAddressLength) address.reset();
+  return address;
 }
 
 bool readFlag(const nlohmann::json& object, const char* key) {

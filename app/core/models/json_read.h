@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -39,6 +40,20 @@ std::string readString(const nlohmann::json& object, const char* key,
 
 // Optional text: a string, where null, a missing key and the empty string all give none.
 std::optional<std::string> readOptionalString(const nlohmann::json& object, const char* key);
+
+// Texts a screen shows, read as readString, readOptionalString and readTextList read
+// them and made safe to lay out with shownText, cut past `maxLength`; the list keeps at
+// most `maxCount` texts. Never for addresses, ids, slugs, cursors or tokens.
+std::string readShownText(const nlohmann::json& object, const char* key, std::size_t maxLength,
+                          const std::string& fallback = "");
+std::optional<std::string> readOptionalShownText(const nlohmann::json& object, const char* key,
+                                                 std::size_t maxLength);
+std::vector<std::string> readShownTextList(const nlohmann::json& object, const char* key,
+                                           std::size_t maxLength, std::size_t maxCount);
+
+// An address that a screen may show, never cut: none when it is longer than
+// kMaxShownAddressLength bytes.
+std::optional<std::string> shownAddress(std::optional<std::string> address);
 
 // A flag: true only for the JSON literal true; any other value gives false, never a failure.
 bool readFlag(const nlohmann::json& object, const char* key);

@@ -7,6 +7,8 @@
 
 #include "core/models/json_read.h"
 #include "core/models/json_write.h"
+#include "core/models/shown_lengths.h"
+#include "text/shown_text.h"
 #include "text/unicode_text.h"
 
 namespace orvane {
@@ -31,6 +33,14 @@ std::optional<Address> parseAddress(const std::string& text) {
 std::optional<std::string> presentText(const nlohmann::json& json, const char* key) {
   if (member(json, key).is_null()) return std::nullopt;
   return readString(json, key);
+}
+
+// As presentText, for a text a screen shows.
+std::optional<std::string> presentShownText(const nlohmann::json& json, const char* key,
+                                            std::size_t maxLength) {
+  std::optional<std::string> text = presentText(json, key);
+  if (text) text = shownText(*text, maxLength);
+  return text;
 }
 
 bool isLabelCharacter(char c) {
@@ -77,8 +87,12 @@ bool isBareDomain(std::string_view text) {
 std::string Source::displayTitle() const {
   if (customTitle && !customTitle->empty()) return *customTitle;
   if (title && !title->empty()) return *title;
-  if (auto address = parseAddress(url)) return address->host;
-  return url;
+  if (auto address = parseAddress(url)) return shownText(address->host, kMaxSourceTitleLength);
+  return shownText(url, kMaxSourceTitleLength);
+}
+
+std::string SourcePreview::displayTitle() const {
+  return title.empty() ? shownText(url, kMaxSourceTitleLength) : title;
 }
 
 std::string Source::toString() const {
@@ -90,12 +104,12 @@ Source Source::fromJson(const nlohmann::json& json) {
   source.id = requireInteger(json, "id");
   source.type = readString(json, "type", "rss");
   source.url = readString(json, "url");
-  source.title = presentText(json, "title");
-  source.siteUrl = presentText(json, "site_url");
+  source.title = presentShownText(json, "title", kMaxSourceTitleLength);
+  source.siteUrl = shownAddress(presentText(json, "site_url"));
   source.iconUrl = presentText(json, "icon_url");
-  source.customTitle = readOptionalString(json, "custom_title");
-  source.category = presentText(json, "category");
-  source.tags = readTextList(json, "tags");
+  source.customTitle = readOptionalShownText(json, "custom_title", kMaxSourceTitleLength);
+  source.category = presentShownText(json, "category", kMaxCategoryLength);
+  source.tags = readShownTextList(json, "tags", kMaxTagLength, kMaxTags);
   return source;
 }
 
@@ -114,7 +128,7 @@ nlohmann::ordered_json Source::toJson() const {
 }
 
 PreviewSample PreviewSample::fromJson(const nlohmann::json& json) {
-  return {readString(json, "title"), readDate(json, "published_at")};
+  return {readShownText(json, "title", kMaxItemTitleLength), readDate(json, "published_at")};
 }
 
 nlohmann::ordered_json PreviewSample::toJson() const {
@@ -124,8 +138,8 @@ nlohmann::ordered_json PreviewSample::toJson() const {
 SourcePreview SourcePreview::fromJson(const nlohmann::json& json) {
   return {readString(json, "type", "rss"),
           readString(json, "url"),
-          readString(json, "title"),
-          readOptionalString(json, "site_url"),
+          readShownText(json, "title", kMaxSourceTitleLength),
+          shownAddress(readOptionalString(json, "site_url")),
           readOptionalString(json, "icon_url"),
           readObjectList<PreviewSample>(json, "sample")};
 }
@@ -142,7 +156,7 @@ nlohmann::ordered_json SourcePreview::toJson() const {
 }
 
 TagCount TagCount::fromJson(const nlohmann::json& json) {
-  return {readString(json, "tag"), readInteger(json, "count", 0)};
+  return {readShownText(json, "tag", kMaxTagLength), readInteger(json, "count", 0)};
 }
 
 nlohmann::ordered_json TagCount::toJson() const {
@@ -203,7 +217,7 @@ std::string sourceTypeLabel(std::string_view type) {
   if (type == "mastodon") return "Mastodon";
   if (type == "hn") return "Hacker News";
   if (type == "youtube") return "YouTube";
-  return std::string(type);
+  return shownText(type, kMaxTypeLabelLength);
 }
 
 }  // namespace orvane

@@ -32,7 +32,8 @@ struct Source {
   std::optional<std::string> category;
   std::vector<std::string> tags;
 
-  // The first non-empty of: customTitle, title, the host of url, url.
+  // The first non-empty of: customTitle, title, the host of url, url (the last two cut as a
+  // title is).
   std::string displayTitle() const;
   // "Source(id: …, type: …, url: …)", for diagnostics.
   std::string toString() const;
@@ -65,8 +66,8 @@ struct SourcePreview {
   std::optional<std::string> iconUrl;  // never empty
   std::vector<PreviewSample> sample;
 
-  // `title` when not empty, else `url`.
-  const std::string& displayTitle() const { return title.empty() ? url : title; }
+  // `title` when not empty, else `url` (cut as a title is).
+  std::string displayTitle() const;
 
   static SourcePreview fromJson(const nlohmann::json& json);
   // "type", "url", "title", "site_url", "icon_url", "sample"

@@ -4,6 +4,8 @@
 
 #include "core/models/json_read.h"
 #include "core/models/json_write.h"
+#include "core/models/shown_lengths.h"
+#include "text/shown_text.h"
 
 namespace orvane {
 
@@ -18,7 +20,7 @@ const TopicCount* findBySlug(const std::vector<TopicCount>& topics, std::string_
 }  // namespace
 
 Topic Topic::fromJson(const nlohmann::json& json) {
-  return {readString(json, "slug"), readString(json, "label")};
+  return {readString(json, "slug"), readShownText(json, "label", kMaxTopicLabelLength)};
 }
 
 nlohmann::ordered_json Topic::toJson() const {
@@ -26,7 +28,12 @@ nlohmann::ordered_json Topic::toJson() const {
 }
 
 TopicCount TopicCount::fromJson(const nlohmann::json& json) {
-  return {readString(json, "slug"), readString(json, "label"), readInteger(json, "count", 0)};
+  return {readString(json, "slug"), readShownText(json, "label", kMaxTopicLabelLength),
+          readInteger(json, "count", 0)};
+}
+
+std::string TopicCount::displayLabel() const {
+  return label.empty() ? shownText(slug, kMaxTopicLabelLength) : label;
 }
 
 nlohmann::ordered_json TopicCount::toJson() const {
@@ -34,8 +41,7 @@ nlohmann::ordered_json TopicCount::toJson() const {
 }
 
 TopicsOverview TopicsOverview::fromJson(const nlohmann::json& json) {
-  return {readItemList<TopicCount>(json, "followed"),
-          readItemList<TopicCount>(json, "trending")};
+  return {readItemList<TopicCount>(json, "followed"), readItemList<TopicCount>(json, "trending")};
 }
 
 nlohmann::ordered_json TopicsOverview::toJson() const {

@@ -30,8 +30,8 @@ struct TopicCount {
   std::string label;
   std::int64_t count = 0;
 
-  // `label` when not empty, else `slug`.
-  const std::string& displayLabel() const { return label.empty() ? slug : label; }
+  // `label` when not empty, else `slug` (cut as a label is).
+  std::string displayLabel() const;
 
   // "count" is truncated toward zero; a value of the wrong kind fails with FormatError.
   static TopicCount fromJson(const nlohmann::json& json);

@@ -1,6 +1,7 @@
 #include "core/models/user.h"
 
 #include "core/models/json_read.h"
+#include "core/models/shown_lengths.h"
 
 namespace orvane {
 
@@ -50,7 +51,7 @@ User User::fromJson(const nlohmann::json& json) {
   User user;
   user.id = requireInteger(json, "id");
   user.email = readString(json, "email");
-  user.displayName = readString(json, "display_name");
+  user.displayName = readShownText(json, "display_name", kMaxDisplayNameLength);
   user.role = readString(json, "role", "member");
   user.settings = readNested<UserSettings>(json, "settings");
   return user;

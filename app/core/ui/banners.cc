@@ -1,8 +1,9 @@
 #include "core/ui/banners.h"
 
+#include "core/models/shown_lengths.h"
 #include "core/ui/accessible.h"
 #include "core/ui/icons.h"
-#include "core/utils/text_cap.h"
+#include "text/shown_text.h"
 
 namespace orvane {
 OfflineBanner::OfflineBanner() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8), text_(kText) {
@@ -42,7 +43,7 @@ ErrorBanner::ErrorBanner(const std::string& message) : Gtk::Box(Gtk::ORIENTATION
 }
 
 void ErrorBanner::setMessage(const std::string& message) {
-  std::string shown = capText(message);
+  std::string shown = shownText(message, kMaxMessageLength);
   text_.set_text(shown);
   setAccessibleName(*this, shown);
 }

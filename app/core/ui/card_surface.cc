@@ -4,24 +4,26 @@
 
 #include <algorithm>
 
+#include "core/utils/unhandled_failures.h"
+
 namespace orvane {
 namespace {
 
 // The outset box shadow (the lift and the focus ring) reaches this far out of the card.
 constexpr int kShadowReach = 4;
 
+gboolean activateCard(gpointer card) {
+  gtk_widget_activate(GTK_WIDGET(card));
+  return G_SOURCE_REMOVE;
+}
+
 gboolean runCardAction(AtkAction* action, gint index) {
   GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(action));
   if (index != 0 || widget == nullptr || !gtk_widget_is_sensitive(widget)) return FALSE;
   // Once the assistive technology's call has returned, as GTK's buttons do: the click may
   // replace the screen the call came through.
-  g_idle_add_full(
-      G_PRIORITY_DEFAULT_IDLE,
-      [](gpointer card) -> gboolean {
-        gtk_widget_activate(GTK_WIDGET(card));
-        return G_SOURCE_REMOVE;
-      },
-      g_object_ref(widget), g_object_unref);
+  g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, guardedCallback<&activateCard>, g_object_ref(widget),
+                  g_object_unref);
   return TRUE;
 }
 
@@ -35,7 +37,7 @@ const gchar* cardActionName(AtkAction*, gint index) {
 
 void initCardAction(gpointer iface, gpointer) {
   auto* action = static_cast<AtkActionIface*>(iface);
-  action->do_action = runCardAction;
+  action->do_action = guardedCallback<&runCardAction>;
   action->get_n_actions = cardActionCount;
   action->get_name = cardActionName;
 }
@@ -91,7 +93,7 @@ CardSurface::CardSurface() : Glib::ObjectBase(kTypeName), Glib::ExtraClassInit(i
   set_can_focus(true);
   add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::ENTER_NOTIFY_MASK |
              Gdk::LEAVE_NOTIFY_MASK);
-  g_signal_connect(gobj(), "activate", G_CALLBACK(onActivate), &activated_);
+  g_signal_connect(gobj(), "activate", G_CALLBACK(guardedCallback<&onActivate>), &activated_);
 }
 
 Gtk::Border CardSurface::insets() const {

@@ -15,6 +15,7 @@
 #include "core/async/spawn.h"
 #include "core/ui/theme.h"
 #include "core/utils/diagnostics.h"
+#include "core/utils/unhandled_failures.h"
 
 namespace orvane {
 
@@ -217,7 +218,7 @@ Task<void> followPortal(std::shared_ptr<State> state) {
   // Subscribed before the first read, so that no change falls between the two.
   state->subscription = g_dbus_connection_signal_subscribe(
       bus, kPortalName, kSettingsInterface, "SettingChanged", kPortalPath, kAppearance,
-      G_DBUS_SIGNAL_FLAGS_NONE, &onSettingChanged, new std::weak_ptr<State>(state),
+      G_DBUS_SIGNAL_FLAGS_NONE, guardedCallback<&onSettingChanged>, new std::weak_ptr<State>(state),
       &deleteStateReference);
 
   for (const char* method : kReadMethods) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/utils/glib_text.h"
+#include "core/utils/unhandled_failures.h"
 
 namespace orvane {
 
@@ -110,7 +111,8 @@ PixbufPtr decodeImage(const std::string& bytes, ImageSize target, ImageFit fit) 
   LoaderPtr loader(gdk_pixbuf_loader_new_with_type(std::string(*format).c_str(), &error));
   if (!loader) throw ImageDecodeError(takeErrorMessage(error));
   SizePlan plan{target, fit};
-  g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(&onSizePrepared), &plan);
+  g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(guardedCallback<&onSizePrepared>),
+                   &plan);
 
   // Written in pieces, so that a refused size stops the decoding early.
   constexpr std::size_t kPiece = 64 * 1024;

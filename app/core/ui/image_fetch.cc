@@ -6,6 +6,7 @@
 #include "core/api/http_download.h"
 #include "core/ui/image_decode.h"
 #include "core/utils/glib_ptr.h"
+#include "core/utils/unhandled_failures.h"
 
 namespace orvane {
 
@@ -21,7 +22,7 @@ class Deadline {
   Deadline(std::chrono::milliseconds limit, GCancellable* cancellable)
       : cancellable_(G_CANCELLABLE(g_object_ref(cancellable))) {
     timer_ = g_timeout_source_new(static_cast<guint>(std::max<long long>(limit.count(), 0)));
-    g_source_set_callback(timer_, &Deadline::onExpired, this, nullptr);
+    g_source_set_callback(timer_, guardedCallback<&Deadline::onExpired>, this, nullptr);
     g_source_attach(timer_, g_main_context_default());
   }
   ~Deadline() {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/utils/unhandled_failures.h"
+
 namespace orvane {
 namespace {
 
@@ -66,7 +68,8 @@ void useItalian(GtkWidget* widget, gpointer) {
       gtk_entry_set_placeholder_text(GTK_ENTRY(widget), italian);
     }
   }
-  if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), useItalian, nullptr);
+  if (GTK_IS_CONTAINER(widget))
+    gtk_container_forall(GTK_CONTAINER(widget), guardedCallback<&useItalian>, nullptr);
 }
 
 GtkWidget* buildWindow(GtkWindow* parent, const ActionTable& table) {

@@ -24,6 +24,7 @@ void buildNotice(Gtk::Box& view, Gtk::Image& icon, const char* iconName, int ico
   markHeading(title);
   message.get_style_context()->add_class("secondary-text");
   message.set_line_wrap(true);
+  message.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   message.set_justify(Gtk::JUSTIFY_CENTER);
   message.set_max_width_chars(48);
   message.set_margin_top(4);

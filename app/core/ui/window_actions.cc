@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ui/shortcuts_window.h"
+#include "core/utils/unhandled_failures.h"
 
 namespace orvane {
 
@@ -161,10 +162,11 @@ void windowActions::install(Gtk::Window& window, const ActionTable& table) {
   for (const WindowShortcut& shortcut : table.shortcuts()) addAction(installed->map, shortcut);
   if (auto* shortcuts = G_SIMPLE_ACTION(g_action_map_lookup_action(installed->map, kShortcuts))) {
     g_simple_action_set_enabled(shortcuts, TRUE);
-    g_signal_connect_object(shortcuts, "activate", G_CALLBACK(onShowShortcuts), gtkWindow,
-                            GConnectFlags(0));
+    g_signal_connect_object(shortcuts, "activate", G_CALLBACK(guardedCallback<&onShowShortcuts>),
+                            gtkWindow, GConnectFlags(0));
   }
-  g_signal_connect_after(gtkWindow, "key-press-event", G_CALLBACK(onUnhandledKey), nullptr);
+  g_signal_connect_after(gtkWindow, "key-press-event", G_CALLBACK(guardedCallback<&onUnhandledKey>),
+                         nullptr);
   if (GtkApplication* application = gtk_window_get_application(gtkWindow)) {
     setAccelerators(application, table);
   }

@@ -9,18 +9,18 @@
 
 namespace orvane {
 
-namespace {
-
-// glibmm calls this inside its catch block, so the failure is the current exception.
-void reportCurrentFailure() {
-  debugPrint(component::kOrvane, "errore non gestito in un gestore di eventi: " +
-                                     failureText(std::current_exception()));
+void reportCurrentFailure() noexcept {
+  try {
+    debugPrint(component::kOrvane, "errore non gestito in un gestore di eventi: " +
+                                       failureText(std::current_exception()));
+  } catch (...) {
+    // Out of memory for the line itself: nothing more can be said.
+  }
 }
-
-}  // namespace
 
 void reportUnhandledFailures() {
   static const bool installed = [] {
+    // glibmm calls its handlers inside its catch block.
     Glib::add_exception_handler(sigc::ptr_fun(&reportCurrentFailure));
     return true;
   }();

@@ -58,6 +58,7 @@ ArticleColumn::ArticleColumn(ServiceContainer& services, ReaderController& reade
   date_.get_style_context()->add_class("caption");
   date_.set_xalign(0);
   date_.set_line_wrap(true);
+  date_.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   buildToolButton(smaller_, "article_text_smaller", icons::kTextSmaller, "Testo più piccolo");
   smaller_.signal_clicked().connect([this] { reader_.changeTextScale(-0.1); });
   buildToolButton(larger_, "article_text_larger", icons::kTextLarger, "Testo più grande");
@@ -88,6 +89,7 @@ ArticleColumn::ArticleColumn(ServiceContainer& services, ReaderController& reade
   excerpt_.set_name("article_excerpt");
   excerpt_.get_style_context()->add_class("article-excerpt");
   excerpt_.set_line_wrap(true);
+  excerpt_.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   excerpt_.set_xalign(0);
   excerpt_.set_selectable(true);
   note_.set_name("article_no_full_text");

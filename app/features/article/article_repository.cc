@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "core/api/answer_content.h"
 #include "core/api/api_client.h"
-#include "core/api/api_exception.h"
 #include "core/models/json_read.h"
 #include "core/service_container.h"
 
@@ -25,8 +25,10 @@ ArticleRepository::ArticleRepository(ApiClient& api, std::chrono::milliseconds a
 Task<Article> ArticleRepository::fetchArticle(std::int64_t id) {
   HttpResponse response = co_await requests_.api().send(makeRequest("GET", articlePath(id)));
   if (!response.data.is_object()) throw ApiException::invalidResponse;
-  if (auto item = readNested<Article>(response.data, "item")) co_return std::move(*item);
-  co_return Article::fromJson(response.data);
+  co_return readAnswer([&response] {
+    if (auto item = readNested<Article>(response.data, "item")) return std::move(*item);
+    return Article::fromJson(response.data);
+  });
 }
 
 Task<void> ArticleRepository::markRead(std::int64_t id) {
@@ -37,7 +39,7 @@ Task<TranslationPage> ArticleRepository::fetchTranslation(std::int64_t id) {
   HttpResponse response =
       co_await requests_.api().send(makeRequest("GET", articlePath(id) + "/translation"));
   if (!response.data.is_object()) throw ApiException::invalidResponse;
-  co_return TranslationPage::fromJson(response.data);
+  co_return readAnswerAs<TranslationPage>(response.data);
 }
 
 Task<std::string> ArticleRepository::translateChunk(std::int64_t id, int index) {
@@ -50,7 +52,8 @@ Task<std::string> ArticleRepository::translateChunk(std::int64_t id, int index) 
 
 Task<DeepDive> ArticleRepository::requestDeepDive(std::int64_t id) {
   HttpResponse response = co_await requests_.api().send(_aiRequest(articlePath(id) + "/deep-dive"));
-  auto answer = readNested<DeepDive>(response.data, "deep_dive");
+  auto answer =
+      readAnswer([&response] { return readNested<DeepDive>(response.data, "deep_dive"); });
   if (!answer) throw ApiException::invalidResponse;
   co_return std::move(*answer);
 }

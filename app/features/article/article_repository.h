@@ -1,8 +1,8 @@
 // The gateway to the service's articles as the reader uses them: the article, its read
 // mark, its translation chunk by chunk and its deep dive. One request per call; no
 // state, no cache. Failures of the client arrive as ApiException; a successful answer
-// of the wrong shape as ApiException::invalidResponse; a record of the wrong kind as
-// FormatError.
+// of the wrong shape as ApiException::invalidResponse; a record that cannot be read as
+// ApiException::unexpectedContent.
 #pragma once
 
 #include <chrono>

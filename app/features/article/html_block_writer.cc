@@ -8,17 +8,20 @@ namespace orvane {
 
 void BlockWriter::text(std::string_view raw, unsigned styles, const std::string& link,
                        bool preserve) {
-  std::string collapsed;
-  collapsed.reserve(raw.size());
+  std::string spaced;
+  spaced.reserve(raw.size());
   for (char c : raw) {
     if (preserve || !isHtmlSpace(c)) {
-      collapsed += c;
+      spaced += c;
       trailingSpace_ = false;
     } else if (!trailingSpace_) {
-      collapsed += ' ';
+      spaced += ' ';
       trailingSpace_ = true;
     }
   }
+  std::string collapsed;
+  collapsed.reserve(spaced.size());
+  thinner_.append(spaced, collapsed);
   if (!preserve && !hasText_ && !collapsed.empty() && collapsed.front() == ' ')
     collapsed.erase(0, 1);
   if (collapsed.empty()) return;
@@ -40,6 +43,7 @@ void BlockWriter::endBlock() {
   trimEnd();
   hasText_ = false;
   trailingSpace_ = false;
+  thinner_ = {};
   if (current_.runs.empty()) return;
   document_.blocks.push_back(std::move(current_));
   current_ = shape_;

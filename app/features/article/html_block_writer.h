@@ -1,12 +1,14 @@
 // BlockWriter: collects inline text into the blocks of an HtmlDocument, whitespace
-// collapsed (kept inside pre), runs merged while their style and link stay the same,
-// empty blocks left out.
+// collapsed (kept inside pre), each block's text thinned as one text (shownText's rules,
+// uncapped: the document has its own limits), runs merged while their style and link stay
+// the same, empty blocks left out.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "features/article/html_document.h"
+#include "text/shown_text.h"
 
 namespace orvane {
 
@@ -31,6 +33,7 @@ class BlockWriter {
   HtmlDocument& document_;
   HtmlBlock current_;
   HtmlBlock shape_;
+  TextThinner thinner_;
   bool hasText_ = false;
   bool trailingSpace_ = false;
 };

@@ -6,9 +6,11 @@
 #include <cctype>
 #include <utility>
 
+#include "core/models/shown_lengths.h"
 #include "features/article/html_block_writer.h"
 #include "features/article/html_scan.h"
 #include "features/article/html_tags.h"
+#include "text/shown_text.h"
 #include "text/unicode_text.h"
 
 namespace orvane {
@@ -47,8 +49,9 @@ unsigned inlineStyle(GumboTag tag) {
   }
 }
 
-// The parser's texts are mended: it writes a character reference beyond Unicode's range
-// ("&#xaaaaaaaa") as a byte that is not UTF-8, which a text buffer refuses.
+// Mended: the parser writes a character reference beyond Unicode's range ("&#xaaaaaaaa")
+// as a byte that is not UTF-8, and a link's target is kept as written. (The runs' text is
+// mended as the writer thins it.)
 std::string attribute(const GumboElement& element, const char* name) {
   const GumboAttribute* found = gumbo_get_attribute(&element.attributes, name);
   return found ? validUtf8(found->value) : std::string();
@@ -82,7 +85,7 @@ class TreeReader {
       case GUMBO_NODE_TEXT:
       case GUMBO_NODE_WHITESPACE:
       case GUMBO_NODE_CDATA:
-        writer_.text(validUtf8(node.v.text.text), styles_, link_, preserve_);
+        writer_.text(node.v.text.text, styles_, link_, preserve_);
         return;
       case GUMBO_NODE_ELEMENT:
         element(node.v.element);
@@ -186,7 +189,7 @@ class TreeReader {
         if (hasScheme(source, "http") || hasScheme(source, "https")) {
           HtmlBlock image = shaped(HtmlBlockKind::image);
           image.image = std::move(source);
-          image.alt = trimmed(attribute(element, "alt"));
+          image.alt = shownText(trimmed(attribute(element, "alt")), kMaxAltTextLength);
           writer_.add(std::move(image));
         }
         return;

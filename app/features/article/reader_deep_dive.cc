@@ -33,7 +33,7 @@ Task<void> ReaderController::requestDeepDive() {
   std::optional<DeepDive> deepDive;
   std::optional<std::string> failure;
   try {
-    Task<DeepDive> request = readableAnswer(repository.requestDeepDive(articleId));
+    Task<DeepDive> request = repository.requestDeepDive(articleId);
     deepDive = co_await std::move(request);
   } catch (const ApiException& error) {
     failure = deepDiveFailureMessage(error.statusCode(), error.message());

@@ -32,7 +32,7 @@ Task<void> ReaderController::translateAll() {
   std::optional<TranslationPage> page;
   std::optional<std::string> failure;
   try {
-    Task<TranslationPage> request = readableAnswer(repository.fetchTranslation(articleId));
+    Task<TranslationPage> request = repository.fetchTranslation(articleId);
     page = co_await std::move(request);
   } catch (const ApiException& error) {
     failure = translationFailureMessage(error.statusCode(), error.message());

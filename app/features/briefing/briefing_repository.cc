@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "core/api/answer_content.h"
 #include "core/api/api_client.h"
-#include "core/api/api_exception.h"
 #include "core/models/json_read.h"
 #include "core/service_container.h"
 
@@ -17,8 +17,10 @@ constexpr int kNotReadyStatus = 404;
 
 // The "briefing" object of an answer.
 Briefing briefingOf(const HttpResponse& response) {
-  auto briefing =
-      response.data.is_object() ? readNested<Briefing>(response.data, "briefing") : std::nullopt;
+  auto briefing = readAnswer([&response] {
+    return response.data.is_object() ? readNested<Briefing>(response.data, "briefing")
+                                     : std::nullopt;
+  });
   if (!briefing) throw ApiException::invalidResponse;
   return std::move(*briefing);
 }
@@ -75,10 +77,13 @@ Task<Briefing> BriefingRepository::_fetchBriefing(HttpRequest request) {
 Task<std::vector<BriefingSummary>> BriefingRepository::fetchArchive() {
   HttpRequest request = makeRequest("GET", "/briefings");
   request.query = {{"limit", std::to_string(kArchiveLimit)}};
+  // The most recent ones, even from a service that sends more than asked.
+  request.maxListItems = kArchiveLimit;
   HttpResponse response = co_await api_.send(std::move(request));
   if (response.isJson && response.data.is_null()) co_return std::vector<BriefingSummary>{};
   if (!response.data.is_object()) throw ApiException::invalidResponse;
-  co_return readItemList<BriefingSummary>(response.data, "items");
+  co_return readAnswer(
+      [&response] { return readItemList<BriefingSummary>(response.data, "items"); });
 }
 
 }  // namespace orvane

@@ -1,7 +1,8 @@
 // The gateway to the service's briefings: today's state, one briefing by id, preparing
 // today's at once, and the archive. One request per call through the service client.
 // Failures of the client arrive as ApiException; a successful answer of the wrong shape
-// as ApiException::invalidResponse; a record of the wrong kind as FormatError.
+// as ApiException::invalidResponse; a record that cannot be read as
+// ApiException::unexpectedContent.
 #pragma once
 
 #include <chrono>

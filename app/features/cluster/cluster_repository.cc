@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/api/answer_content.h"
 #include "core/api/api_client.h"
 #include "core/service_container.h"
 
@@ -13,7 +14,7 @@ ClusterRepository::ClusterRepository(ServiceContainer& services)
 ClusterRepository::ClusterRepository(ApiClient& api) : requests_(api) {}
 
 Task<ClusterPage> ClusterRepository::fetchCluster(std::int64_t id) {
-  co_return ClusterPage::fromJson(
+  co_return readAnswerAs<ClusterPage>(
       co_await requests_.fetchObject(makeRequest("GET", "/clusters/" + std::to_string(id))));
 }
 

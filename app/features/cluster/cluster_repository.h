@@ -1,5 +1,5 @@
 // The gateway to the service's story clusters. No state, no cache; failures as
-// ContentRequests gives them, a record of the wrong kind as FormatError.
+// ContentRequests gives them, a page that cannot be read as ApiException::unexpectedContent.
 #pragma once
 
 #include <cstdint>

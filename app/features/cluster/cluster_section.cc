@@ -57,6 +57,7 @@ ClusterSection::ClusterSection(ImageLoader& images, const ClusterRef& cluster,
   failureText_.get_style_context()->add_class("secondary-text");
   failureText_.set_halign(Gtk::ALIGN_START);
   failureText_.set_line_wrap(true);
+  failureText_.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   failureText_.set_xalign(0);
   retry_.set_name("cluster_section_retry");
   retry_.get_style_context()->add_class("flat");

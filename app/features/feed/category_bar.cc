@@ -1,5 +1,7 @@
 #include "features/feed/category_bar.h"
 
+#include <algorithm>
+
 namespace orvane {
 
 CategoryBar::CategoryBar(OnSelected onSelected) : onSelected_(std::move(onSelected)) {
@@ -12,6 +14,7 @@ CategoryBar::CategoryBar(OnSelected onSelected) : onSelected_(std::move(onSelect
   row_.set_margin_top(8);
   row_.set_margin_bottom(8);
   row_.set_valign(Gtk::ALIGN_CENTER);
+  row_.pack_end(cutNote_, Gtk::PACK_SHRINK);
   add(row_);
   addChip("Tutte", "category_all", std::nullopt);
   markSelected();
@@ -24,8 +27,10 @@ void CategoryBar::setCategories(const std::vector<std::string>& categories,
   if (categories != categories_) {
     categories_ = categories;
     chips_.resize(1);
-    for (const std::string& category : categories_)
-      addChip(category, "category_" + category, category);
+    const std::size_t shown = std::min(categories_.size(), kMaxCategoryChips);
+    for (std::size_t i = 0; i < shown; ++i)
+      addChip(categories_[i], "category_" + categories_[i], categories_[i]);
+    cutNote_.update(shown, categories_.size() - shown);
     row_.show_all();
   }
   markSelected();

@@ -1,21 +1,27 @@
 // The row of category chips above the feed: "Tutte" first, then one chip per category.
 // Tapping "Tutte", or the chip already selected, selects none; tapping another chip
-// selects its category.
+// selects its category. Past kMaxCategoryChips categories, a note at the end of the row
+// says how many it leaves out.
 #pragma once
 
 #include <gtkmm.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/ui/cut_note.h"
+
 namespace orvane {
 
 class CategoryBar : public Gtk::ScrolledWindow {
  public:
   using OnSelected = std::function<void(std::optional<std::string>)>;
+
+  static constexpr std::size_t kMaxCategoryChips = 100;
 
   explicit CategoryBar(OnSelected onSelected);
 
@@ -31,6 +37,7 @@ class CategoryBar : public Gtk::ScrolledWindow {
 
   OnSelected onSelected_;
   Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  CutNote cutNote_{"category_cut_note", "categorie", CutNote::Gender::feminine};
   std::vector<std::string> categories_;
   std::optional<std::string> selected_;
   // "Tutte" first, then one per category; the category of each (none for "Tutte").

@@ -74,6 +74,7 @@ SearchScreen::SearchScreen(ServiceContainer& services)
   failure_.set_halign(Gtk::ALIGN_CENTER);
   failure_.set_valign(Gtk::ALIGN_CENTER);
   failure_.set_line_wrap(true);
+  failure_.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   failure_.set_justify(Gtk::JUSTIFY_CENTER);
   failure_.property_margin() = 32;
 

@@ -19,6 +19,7 @@ SettingsRowContent::SettingsRowContent(const char* iconName, const std::string& 
   subtitle_.set_halign(Gtk::ALIGN_START);
   subtitle_.set_xalign(0);
   subtitle_.set_line_wrap(true);
+  subtitle_.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   subtitle_.get_style_context()->add_class("settings-row-subtitle");
   subtitle_.set_no_show_all(true);
   subtitle_.set_visible(!subtitle.empty());

@@ -24,6 +24,7 @@ RemoveSourceDialog::RemoveSourceDialog(Gtk::Window& parent, const std::string& d
   text_.set_name("source_remove_text");
   text_.set_xalign(0);
   text_.set_line_wrap(true);
+  text_.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   text_.set_max_width_chars(40);
   body_.property_margin() = 20;
   body_.pack_start(title_, Gtk::PACK_SHRINK);

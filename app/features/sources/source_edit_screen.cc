@@ -102,6 +102,7 @@ SourceEditScreen::SourceEditScreen(ServiceContainer& services, std::int64_t id)
   tagsError_.set_name("source_edit_tags_service_error");
   tagsError_.set_xalign(0);
   tagsError_.set_line_wrap(true);
+  tagsError_.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   tagsError_.get_style_context()->add_class("caption");
   tagsError_.get_style_context()->add_class("error-text");
   tagsError_.set_no_show_all(true);

@@ -30,12 +30,20 @@ void placeAt(SourceList& list, SourceList::iterator entry, Source source) {
 
 SourcesController::SourcesController(ServiceContainer& services)
     : services_(services), repository_(services.get<SourcesRepository>()) {
-  load(repository_.list());
+  load(_fetch());
 }
 
 Task<void> SourcesController::refresh() {
   publish(AsyncValue<SourceList>::loading());
-  return reload(repository_.list());
+  return reload(_fetch());
+}
+
+Task<SourceList> SourcesController::_fetch() {
+  LifetimeToken alive = lifetime();
+  const std::uint64_t fetch = ++fetches_;
+  CappedList<Source> listed = co_await repository_.list();
+  if (alive && fetch == fetches_) omitted_ = listed.omitted;
+  co_return std::move(listed.items);
 }
 
 SourceList SourcesController::_currentList() const {

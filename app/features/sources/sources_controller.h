@@ -5,6 +5,7 @@
 // UserTags. A failed change throws to its caller and leaves the list as it was.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@ class SourcesController : public StateHolder<std::vector<Source>> {
 
   // Loading, then the list or the failure; completes when the list is shown.
   Task<void> refresh();
+  // The sources the service listed past the ones loaded (SourcesRepository cuts the list).
+  std::size_t omitted() const { return omitted_; }
 
   // The created source, appended (or put in place of an entry with its id).
   Task<Source> add(std::string url, std::string type, std::optional<std::string> customTitle,
@@ -39,12 +42,16 @@ class SourcesController : public StateHolder<std::vector<Source>> {
   Task<void> remove(std::int64_t id);
 
  private:
+  // The repository's list, noting how many it left out.
+  Task<std::vector<Source>> _fetch();
   // The list shown now, or an empty one while loading or failed.
   std::vector<Source> _currentList() const;
   void _publishChange(std::vector<Source> list);
 
   ServiceContainer& services_;
   SourcesRepository& repository_;
+  std::size_t omitted_ = 0;
+  std::uint64_t fetches_ = 0;  // the newest fetch alone sets omitted_
 };
 
 }  // namespace orvane

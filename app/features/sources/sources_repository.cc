@@ -1,7 +1,7 @@
 #include "features/sources/sources_repository.h"
 
+#include "core/api/answer_content.h"
 #include "core/api/api_client.h"
-#include "core/api/api_exception.h"
 #include "core/models/json_read.h"
 #include "core/service_container.h"
 #include "text/unicode_text.h"
@@ -29,9 +29,14 @@ Task<nlohmann::json> SourcesRepository::_sendForBody(HttpRequest request) {
   co_return std::move(response.data);
 }
 
-Task<std::vector<Source>> SourcesRepository::list() {
-  HttpResponse response = co_await api_.send(makeRequest("GET", "/sources"));
-  co_return readItemList<Source>(response.data, "items");
+Task<CappedList<Source>> SourcesRepository::list() {
+  HttpRequest request = makeRequest("GET", "/sources");
+  request.maxListItems = kMaxListedSources;
+  HttpResponse response = co_await api_.send(std::move(request));
+  co_return readAnswer([&response] {
+    return CappedList<Source>{readItemList<Source>(response.data, "items"),
+                              response.droppedFrom("items")};
+  });
 }
 
 Task<Source> SourcesRepository::add(std::string url, std::string type,
@@ -43,7 +48,7 @@ Task<Source> SourcesRepository::add(std::string url, std::string type,
   std::string name = customTitle ? trimWhiteSpace(*customTitle) : std::string();
   if (!name.empty()) body["custom_title"] = std::move(name);
   if (!tags.empty()) body["tags"] = normalizeTags(tags);
-  co_return Source::fromJson(co_await _sendForBody(makeRequest("POST", "/sources", body)));
+  co_return readAnswerAs<Source>(co_await _sendForBody(makeRequest("POST", "/sources", body)));
 }
 
 Task<Source> SourcesRepository::update(std::int64_t id, std::optional<std::string> customTitle,
@@ -53,7 +58,7 @@ Task<Source> SourcesRepository::update(std::int64_t id, std::optional<std::strin
   body["custom_title"] = customTitle ? nlohmann::json(*customTitle) : nlohmann::json();
   body["tags"] = normalizeTags(tags);
   if (url) body["url"] = *url;
-  co_return Source::fromJson(co_await _sendForBody(makeRequest("PATCH", sourcePath(id), body)));
+  co_return readAnswerAs<Source>(co_await _sendForBody(makeRequest("PATCH", sourcePath(id), body)));
 }
 
 Task<void> SourcesRepository::remove(std::int64_t id) {
@@ -64,18 +69,22 @@ Task<SourcePreview> SourcesRepository::preview(std::string url) {
   nlohmann::json body = nlohmann::json::object();
   body["url"] = std::move(url);
   nlohmann::json answer = co_await _sendForBody(makeRequest("POST", "/sources/preview", body));
-  if (auto nested = readNested<SourcePreview>(answer, "preview")) co_return std::move(*nested);
-  co_return SourcePreview::fromJson(answer);
+  co_return readAnswer([&answer] {
+    if (auto nested = readNested<SourcePreview>(answer, "preview")) return std::move(*nested);
+    return SourcePreview::fromJson(answer);
+  });
 }
 
 Task<std::vector<TagCount>> SourcesRepository::listTags() {
-  HttpResponse response = co_await api_.send(makeRequest("GET", "/tags"));
+  HttpRequest request = makeRequest("GET", "/tags");
+  request.maxListItems = kMaxListedTags;
+  HttpResponse response = co_await api_.send(std::move(request));
   if (response.data.is_array()) {
     nlohmann::json wrapped = nlohmann::json::object();
     wrapped["items"] = std::move(response.data);
-    co_return readItemList<TagCount>(wrapped, "items");
+    response.data = std::move(wrapped);
   }
-  co_return readItemList<TagCount>(response.data, "items");
+  co_return readAnswer([&response] { return readItemList<TagCount>(response.data, "items"); });
 }
 
 }  // namespace orvane

@@ -37,7 +37,8 @@ SourcesScreen::SourcesScreen(ServiceContainer& services)
       filterBar_([this](TagChoice choice) { choose(std::move(choice)); }),
       emptyView_("sources_empty", icons::kRss, 48, "Nessuna fonte",
                  "Aggiungi un feed RSS, un subreddit o un canale per iniziare a costruire il tuo "
-                 "feed.") {
+                 "feed."),
+      rows_(list_.scrollPosition(), [this](std::size_t index) { addCard(index); }) {
   set_name("home_section_sources");
   get_style_context()->add_class("sources-screen");
   set_hexpand(true);
@@ -82,9 +83,11 @@ SourcesScreen::SourcesScreen(ServiceContainer& services)
   cards_.signal_row_activated().connect([this](Gtk::ListBoxRow* row) {
     if (auto* card = dynamic_cast<SourceCard*>(row)) openEdit(card->source());
   });
+  cards_.signal_set_focus_child().connect([this](Gtk::Widget* card) { onCardFocused(card); });
 
   content_.property_margin() = 16;
   content_.pack_start(header_, Gtk::PACK_SHRINK);
+  content_.pack_start(cutNote_, Gtk::PACK_SHRINK);
   content_.pack_start(filterBar_, Gtk::PACK_SHRINK);
   content_.pack_start(emptyView_, Gtk::PACK_SHRINK);
   content_.pack_start(noResults_, Gtk::PACK_SHRINK);
@@ -115,7 +118,8 @@ void SourcesScreen::onSourcesChanged() {
 
 void SourcesScreen::showList(const std::vector<Source>& all) {
   SourceSelection selection = selectSources(all, choice_);
-  count_.set_text(countText(all.size()));
+  count_.set_text(countText(all.size() + sources_.omitted()));
+  cutNote_.update(all.size(), sources_.omitted());
   filterBar_.set_visible(!selection.counts.empty());
   if (!selection.counts.empty()) filterBar_.show(selection);
   emptyView_.set_visible(all.empty());
@@ -123,38 +127,59 @@ void SourcesScreen::showList(const std::vector<Source>& all) {
   cards_.set_visible(!selection.sources.empty());
   if (selection.sources == shown_) return;
   shown_ = std::move(selection.sources);
-  // Cards of unchanged sources stay (and keep the keyboard); the others are built anew.
+  // Cards of unchanged sources stay (and keep the keyboard); the others are built anew,
+  // as many as there were, so that the list keeps its length under the view.
   // The keyboard stays in the list: on its card, or on the one now in the removed one's place.
   Gtk::Widget* focus = window() != nullptr ? window()->get_focus() : nullptr;
   std::optional<std::size_t> focused;
-  std::vector<std::unique_ptr<SourceCard>> old = std::move(cardWidgets_);
+  const SourceCard* focusedCard = nullptr;
+  spareCards_ = std::move(cardWidgets_);
   cardWidgets_.clear();
-  for (std::size_t i = 0; i < old.size(); ++i) {
-    if (focus != nullptr && (focus == old[i].get() || focus->is_ancestor(*old[i]))) focused = i;
-    cards_.remove(*old[i]);
-  }
-  Gtk::Widget* refocus = nullptr;
-  for (const Source& source : shown_) {
-    auto same = std::find_if(old.begin(), old.end(), [&](const std::unique_ptr<SourceCard>& card) {
-      return card && card->source() == source;
-    });
-    std::unique_ptr<SourceCard> card;
-    if (same != old.end()) {
-      if (focused && static_cast<std::size_t>(same - old.begin()) == *focused)
-        refocus = same->get();
-      card = std::move(*same);
-    } else {
-      card = std::make_unique<SourceCard>(
-          source, [this](const Source& chosen) { openEdit(chosen); },
-          [this](const Source& chosen) { confirmDelete(chosen); });
+  for (std::size_t i = 0; i < spareCards_.size(); ++i) {
+    if (focus != nullptr &&
+        (focus == spareCards_[i].get() || focus->is_ancestor(*spareCards_[i]))) {
+      focused = i;
+      focusedCard = spareCards_[i].get();
     }
-    cards_.append(*card);
-    card->show();
-    cardWidgets_.push_back(std::move(card));
+    cards_.remove(*spareCards_[i]);
   }
-  if (focused && refocus == nullptr && !cardWidgets_.empty())
-    refocus = cardWidgets_[std::min(*focused, cardWidgets_.size() - 1)].get();
-  if (refocus != nullptr) refocus->grab_focus();
+  rows_.reset(shown_.size(), spareCards_.size());
+  // A card taken again left its place empty.
+  const bool focusedKept = focused && !spareCards_[*focused];
+  spareCards_.clear();
+  if (!focused || cardWidgets_.empty()) return;
+  auto kept = std::find_if(cardWidgets_.begin(), cardWidgets_.end(), [&](const auto& card) {
+    return focusedKept && card.get() == focusedCard;
+  });
+  if (kept == cardWidgets_.end())
+    kept = cardWidgets_.begin() +
+           static_cast<std::ptrdiff_t>(std::min(*focused, cardWidgets_.size() - 1));
+  (*kept)->grab_focus();
+}
+
+void SourcesScreen::addCard(std::size_t index) {
+  const Source& source = shown_[index];
+  auto same = std::find_if(spareCards_.begin(), spareCards_.end(),
+                           [&](const auto& card) { return card && card->source() == source; });
+  std::unique_ptr<SourceCard> card;
+  if (same != spareCards_.end()) {
+    card = std::move(*same);
+  } else {
+    card = std::make_unique<SourceCard>(
+        source, [this](const Source& chosen) { openEdit(chosen); },
+        [this](const Source& chosen) { confirmDelete(chosen); });
+  }
+  cards_.append(*card);
+  card->show();
+  cardWidgets_.push_back(std::move(card));
+}
+
+void SourcesScreen::onCardFocused(Gtk::Widget* card) {
+  if (card == nullptr) return;
+  auto found = std::find_if(cardWidgets_.begin(), cardWidgets_.end(),
+                            [card](const auto& built) { return built.get() == card; });
+  if (found != cardWidgets_.end())
+    rows_.focused(static_cast<std::size_t>(found - cardWidgets_.begin()));
 }
 
 void SourcesScreen::choose(TagChoice choice) {

@@ -7,6 +7,9 @@
 // asks first and removes the source once confirmed; "Aggiungi" opens the add-source
 // sheet. The filter lives as long as the screen. Keyboard: Up and Down move between the
 // cards, Enter edits the focused one.
+//
+// A list the service sent longer than SourcesRepository keeps says so under the header.
+// Cards are built as the list scrolls (GrowingRows); the filter goes over every source.
 #pragma once
 
 #include <gtkmm.h>
@@ -17,6 +20,8 @@
 #include "core/async/lifetime.h"
 #include "core/async/task.h"
 #include "core/models/source.h"
+#include "core/ui/cut_note.h"
+#include "core/ui/growing_rows.h"
 #include "core/ui/refreshable_list.h"
 #include "core/ui/retired_widgets.h"
 #include "core/ui/status_stack.h"
@@ -46,6 +51,9 @@ class SourcesScreen : public Gtk::Box {
  private:
   void onSourcesChanged();
   void showList(const std::vector<Source>& all);
+  // The card of shown_[index], one kept from before when its source did not change.
+  void addCard(std::size_t index);
+  void onCardFocused(Gtk::Widget* card);
   void choose(TagChoice choice);
   void openAddSheet();
   void openEdit(const Source& source);
@@ -72,12 +80,15 @@ class SourcesScreen : public Gtk::Box {
   Gtk::Label heading_{"Le tue fonti"};
   Gtk::Label count_;
   Gtk::Button add_;
+  CutNote cutNote_{"sources_cut_note", "fonti", CutNote::Gender::feminine};
   TagFilterBar filterBar_;
   EmptyStateView emptyView_;
   Gtk::Box noResults_{Gtk::ORIENTATION_VERTICAL, 8};
   Gtk::ListBox cards_;
-  std::vector<std::unique_ptr<SourceCard>> cardWidgets_;
+  std::vector<std::unique_ptr<SourceCard>> cardWidgets_;  // of the first shown_, in order
+  std::vector<std::unique_ptr<SourceCard>> spareCards_;   // while the list is rebuilt
   std::vector<Source> shown_;
+  GrowingRows rows_;
   std::unique_ptr<Gtk::Window> dialog_;
   RetiredWidgets closedDialogs_;
 };

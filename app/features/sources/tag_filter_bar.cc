@@ -1,5 +1,7 @@
 #include "features/sources/tag_filter_bar.h"
 
+#include <algorithm>
+
 namespace orvane {
 
 TagFilterBar::TagFilterBar(OnChosen onChosen) : onChosen_(std::move(onChosen)) {
@@ -8,12 +10,16 @@ TagFilterBar::TagFilterBar(OnChosen onChosen) : onChosen_(std::move(onChosen)) {
   set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
   row_.set_margin_top(4);
   row_.set_margin_bottom(8);
+  row_.pack_end(cutNote_, Gtk::PACK_SHRINK);
   add(row_);
 }
 
 void TagFilterBar::show(const SourceSelection& selection) {
   std::vector<Chip> chips{{"Tutte", "tag_filter_all", {}, selection.showsAll()}};
-  for (const TagCount& count : selection.counts) {
+  const std::size_t shown = std::min(selection.counts.size(), kMaxTagChips);
+  cutNote_.update(shown, selection.counts.size() - shown);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const TagCount& count = selection.counts[i];
     chips.push_back({count.tag + " (" + std::to_string(count.count) + ")",
                      "tag_filter_" + count.tag,
                      {count.tag, false},

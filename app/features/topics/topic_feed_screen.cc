@@ -5,6 +5,7 @@
 #include "content/article_parts.h"
 #include "core/api/api_exception.h"
 #include "core/async/spawn.h"
+#include "core/models/shown_lengths.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
 #include "core/ui/accessible.h"
@@ -15,6 +16,7 @@
 #include "features/article/article_routes.h"
 #include "features/topics/topic_feed_controller.h"
 #include "features/topics/topics_controller.h"
+#include "text/shown_text.h"
 
 namespace orvane {
 
@@ -130,7 +132,7 @@ void TopicFeedScreen::onTopicsChanged() {
   const TopicsOverview* overview = topics_.value().valueOrNull();
   std::optional<std::string> title = label_ && !label_->empty() ? label_ : std::nullopt;
   if (!title && overview != nullptr) title = overview->labelFor(slug_);
-  topBar_.setTitle(title.value_or(slug_));
+  topBar_.setTitle(shownText(title.value_or(slug_), kMaxTopicLabelLength));
 
   const bool followed = overview != nullptr && overview->isFollowed(slug_);
   const char* text = followed ? "Seguito" : "Segui";

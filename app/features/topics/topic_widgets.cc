@@ -61,6 +61,8 @@ FollowedTopicChip::FollowedTopicChip(const TopicCount& topic, std::function<void
   get_style_context()->add_class("topic-chip");
   setIcon(icon_, icons::kTopics, 18);
   openContent_.pack_start(icon_, Gtk::PACK_SHRINK);
+  label_.set_ellipsize(Pango::ELLIPSIZE_END);
+  label_.set_max_width_chars(40);
   openContent_.pack_start(label_, Gtk::PACK_SHRINK);
   open_.add(openContent_);
   open_.set_name("followed_topic_" + topic.slug);

@@ -41,7 +41,14 @@ TopicsController::TopicsController(TopicsRepository& repository) : repository_(r
 }
 
 Task<TopicsOverview> TopicsController::_fetch() {
-  return repository_.fetchTopics();
+  LifetimeToken alive = lifetime();
+  const std::uint64_t fetch = ++fetches_;
+  TopicsListing listed = co_await repository_.fetchTopics();
+  if (alive && fetch == fetches_) {
+    omittedFollowed_ = listed.omittedFollowed;
+    omittedTrending_ = listed.omittedTrending;
+  }
+  co_return std::move(listed.overview);
 }
 
 const TopicsOverview* TopicsController::_overviewToChange() {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/api/answer_content.h"
 #include "core/api/api_client.h"
 #include "core/service_container.h"
 #include "core/utils/glib_text.h"
@@ -21,8 +22,12 @@ TopicsRepository::TopicsRepository(ServiceContainer& services)
 
 TopicsRepository::TopicsRepository(ApiClient& api) : requests_(api) {}
 
-Task<TopicsOverview> TopicsRepository::fetchTopics() {
-  co_return TopicsOverview::fromJson(co_await requests_.fetchObject(makeRequest("GET", "/topics")));
+Task<TopicsListing> TopicsRepository::fetchTopics() {
+  HttpRequest request = makeRequest("GET", "/topics");
+  request.maxListItems = kMaxListedTopics;
+  HttpResponse response = co_await requests_.fetchObjectAnswer(std::move(request));
+  co_return TopicsListing{readAnswerAs<TopicsOverview>(response.data),
+                          response.droppedFrom("followed"), response.droppedFrom("trending")};
 }
 
 Task<void> TopicsRepository::follow(std::string slug) {

@@ -3,6 +3,7 @@
 // them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "content/content_requests.h"
@@ -14,12 +15,23 @@ namespace orvane {
 class ApiClient;
 class ServiceContainer;
 
+// The overview as the screens get it: each list at most kMaxListedTopics long, and how
+// many more of each the service has.
+struct TopicsListing {
+  TopicsOverview overview;
+  std::size_t omittedFollowed = 0;
+  std::size_t omittedTrending = 0;
+};
+
 class TopicsRepository {
  public:
+  // Per list: more than a person goes through; the rest of a longer list is not read.
+  static constexpr std::size_t kMaxListedTopics = 200;
+
   explicit TopicsRepository(ServiceContainer& services);
   explicit TopicsRepository(ApiClient& api);
 
-  Task<TopicsOverview> fetchTopics();
+  Task<TopicsListing> fetchTopics();
   Task<void> follow(std::string slug);
   Task<void> unfollow(std::string slug);
 

@@ -1,5 +1,6 @@
 #include "features/topics/topics_screen.h"
 
+#include <optional>
 #include <utility>
 
 #include "content/article_parts.h"
@@ -24,6 +25,15 @@ std::string quoted(const std::string& text) {
   return "\"" + text + "\"";
 }
 
+template <typename Part>
+std::optional<std::size_t> indexOf(const std::vector<std::unique_ptr<Part>>& parts,
+                                   const Gtk::Widget* widget) {
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i].get() == widget) return i;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 TopicsScreen::TopicsScreen(ServiceContainer& services)
@@ -38,7 +48,8 @@ TopicsScreen::TopicsScreen(ServiceContainer& services)
                  "Gli argomenti compaiono quando l'AI ha elaborato i nuovi articoli."),
       followedTitle_("topics_followed", "Seguiti", ""),
       trendingTitle_("topics_trending", "Di tendenza",
-                     "Gli argomenti più presenti nelle tue fonti") {
+                     "Gli argomenti più presenti nelle tue fonti"),
+      rows_(list_.scrollPosition(), [this](std::size_t index) { addTopic(index); }) {
   set_name("home_section_topics");
   get_style_context()->add_class("topics-screen");
   set_hexpand(true);
@@ -52,10 +63,20 @@ TopicsScreen::TopicsScreen(ServiceContainer& services)
   chipsRow_.set_margin_bottom(20);
   tilesColumn_.set_name("topics_trending_tiles");
   tilesColumn_.set_margin_top(8);
+  followedCutNote_.set_margin_top(4);
+  trendingCutNote_.set_margin_top(4);
+  chipsRow_.signal_set_focus_child().connect([this](Gtk::Widget* chip) {
+    if (auto index = indexOf(chips_, chip)) onTopicFocused(*index);
+  });
+  tilesColumn_.signal_set_focus_child().connect([this](Gtk::Widget* tile) {
+    if (auto index = indexOf(tiles_, tile)) onTopicFocused(shown_.followed.size() + *index);
+  });
   content_.pack_start(emptyView_, Gtk::PACK_SHRINK);
   content_.pack_start(followedTitle_, Gtk::PACK_SHRINK);
+  content_.pack_start(followedCutNote_, Gtk::PACK_SHRINK);
   content_.pack_start(chipsRow_, Gtk::PACK_SHRINK);
   content_.pack_start(trendingTitle_, Gtk::PACK_SHRINK);
+  content_.pack_start(trendingCutNote_, Gtk::PACK_SHRINK);
   content_.pack_start(tilesColumn_, Gtk::PACK_SHRINK);
   list_.setContent(content_);
 
@@ -88,34 +109,49 @@ void TopicsScreen::showOverview(const TopicsOverview& overview) {
   const bool empty = overview.isEmpty();
   emptyView_.set_visible(empty);
 
+  // As many parts as before are built again, so the list keeps its length under the view.
+  const std::size_t wasBuilt = rows_.built();
   for (auto& chip : chips_) chipsRow_.remove(*chip);
   chips_.clear();
-  for (const TopicCount& topic : overview.followed) {
+  for (auto& tile : tiles_) tilesColumn_.remove(*tile);
+  tiles_.clear();
+  shown_ = overview;
+  rows_.reset(shown_.followed.size() + shown_.trending.size(), wasBuilt);
+
+  const bool hasFollowed = !empty && !overview.followed.empty();
+  followedTitle_.setSubtitle(topicCountText(overview.followed.size() + topics_.omittedFollowed()));
+  followedTitle_.set_visible(hasFollowed);
+  followedCutNote_.update(overview.followed.size(), topics_.omittedFollowed());
+  chipsRow_.set_visible(hasFollowed);
+
+  const bool hasTrending = !empty && !overview.trending.empty();
+  trendingTitle_.set_visible(hasTrending);
+  trendingCutNote_.update(overview.trending.size(), topics_.omittedTrending());
+  tilesColumn_.set_visible(hasTrending);
+
+  if (!focused.empty()) restoreFocus(focused);
+}
+
+void TopicsScreen::addTopic(std::size_t index) {
+  if (index < shown_.followed.size()) {
+    const TopicCount& topic = shown_.followed[index];
     auto chip = std::make_unique<FollowedTopicChip>(
         topic, [this, topic] { openTopic(topic); }, [this, topic] { unfollow(topic); });
     chipsRow_.add(*chip);
     chip->show();
     chips_.push_back(std::move(chip));
+    return;
   }
-  const bool hasFollowed = !empty && !overview.followed.empty();
-  followedTitle_.setSubtitle(topicCountText(overview.followed.size()));
-  followedTitle_.set_visible(hasFollowed);
-  chipsRow_.set_visible(hasFollowed);
+  const TopicCount& topic = shown_.trending[index - shown_.followed.size()];
+  auto tile = std::make_unique<TrendingTopicTile>(
+      topic, [this, topic] { openTopic(topic); }, [this, topic] { follow(topic); });
+  tilesColumn_.pack_start(*tile, Gtk::PACK_SHRINK);
+  tile->show();
+  tiles_.push_back(std::move(tile));
+}
 
-  for (auto& tile : tiles_) tilesColumn_.remove(*tile);
-  tiles_.clear();
-  for (const TopicCount& topic : overview.trending) {
-    auto tile = std::make_unique<TrendingTopicTile>(
-        topic, [this, topic] { openTopic(topic); }, [this, topic] { follow(topic); });
-    tilesColumn_.pack_start(*tile, Gtk::PACK_SHRINK);
-    tile->show();
-    tiles_.push_back(std::move(tile));
-  }
-  const bool hasTrending = !empty && !overview.trending.empty();
-  trendingTitle_.set_visible(hasTrending);
-  tilesColumn_.set_visible(hasTrending);
-
-  if (!focused.empty()) restoreFocus(focused);
+void TopicsScreen::onTopicFocused(std::size_t index) {
+  rows_.focused(index);
 }
 
 std::string TopicsScreen::focusedPart() const {

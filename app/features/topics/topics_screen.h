@@ -7,6 +7,9 @@
 // Keyboard: every chip, its cross, every tile and its "Segui" take the focus with Tab;
 // Enter or Space presses them. After a follow or an unfollow the focus stays on the
 // topic's new chip, or moves to the neighbouring chip or tile.
+//
+// A list the service sent longer than TopicsRepository keeps says so under its title.
+// Chips and tiles are built as the list scrolls (GrowingRows), the chips first.
 #pragma once
 
 #include <gtkmm.h>
@@ -18,6 +21,8 @@
 #include "core/async/lifetime.h"
 #include "core/async/task.h"
 #include "core/models/topic.h"
+#include "core/ui/cut_note.h"
+#include "core/ui/growing_rows.h"
 #include "core/ui/refreshable_list.h"
 #include "core/ui/status_stack.h"
 #include "core/ui/status_views.h"
@@ -49,6 +54,9 @@ class TopicsScreen : public Gtk::Box {
 
   void onTopicsChanged();
   void showOverview(const TopicsOverview& overview);
+  // The chip of followed topic `index`, or past the followed ones the tile of a trending one.
+  void addTopic(std::size_t index);
+  void onTopicFocused(std::size_t index);
   // The name of the focused part of a chip or tile, if the focus is on one.
   std::string focusedPart() const;
   void restoreFocus(const std::string& key);
@@ -65,11 +73,17 @@ class TopicsScreen : public Gtk::Box {
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};
   EmptyStateView emptyView_;
   SectionTitle followedTitle_;
+  CutNote followedCutNote_{"topics_followed_cut_note", "argomenti seguiti",
+                           CutNote::Gender::masculine};
   WrapRow chipsRow_{8, 4};
   SectionTitle trendingTitle_;
+  CutNote trendingCutNote_{"topics_trending_cut_note", "argomenti di tendenza",
+                           CutNote::Gender::masculine};
   Gtk::Box tilesColumn_{Gtk::ORIENTATION_VERTICAL, 8};
+  TopicsOverview shown_;
   std::vector<std::unique_ptr<FollowedTopicChip>> chips_;
   std::vector<std::unique_ptr<TrendingTopicTile>> tiles_;
+  GrowingRows rows_;
 };
 
 }  // namespace orvane

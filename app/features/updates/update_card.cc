@@ -7,6 +7,7 @@
 
 #include "core/async/attempt.h"
 #include "core/async/spawn.h"
+#include "core/models/shown_lengths.h"
 #include "core/ui/accessible.h"
 #include "core/ui/icons.h"
 #include "core/ui/wrapped_text.h"
@@ -16,6 +17,7 @@
 #include "core/utils/diagnostics.h"
 #include "core/utils/external_links.h"
 #include "features/briefing/briefing_text.h"
+#include "text/shown_text.h"
 
 namespace orvane {
 
@@ -169,7 +171,7 @@ void UpdateCard::rebuild() {
   if (!available) return;
   title_.set_text("È disponibile la versione " + available->version);
   const std::optional<std::string> firstLine = available->firstNoteLine();
-  note_.set_text(firstLine.value_or(""));
+  note_.set_text(shownText(firstLine.value_or(""), kMaxIntroLength));
   note_.set_visible(firstLine.has_value());
   for (Gtk::Widget* piece : std::initializer_list<Gtk::Widget*>{
            &permissionText_, &errorText_, &installingText_, &progressBar_, &progressRow_,

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/utils/text_cap.h"
+#include "core/models/shown_lengths.h"
 
 namespace orvane {
 namespace {
@@ -76,8 +76,9 @@ TEST(ApiExceptionTest, FromHttpFailureReadsTheEnvelopeFirstThenTheKindOfFailure)
   std::string huge(140 * 1024, 'x');
   auto error = ApiException::fromHttpFailure(
       statusFailure(503, {{"error", {{"message", huge}, {"fields", {{"url", {huge}}}}}}}));
-  EXPECT_EQ(error.message(), capText(huge));
-  EXPECT_EQ(error.fields()->at("url"), std::vector<std::string>{capText(huge)});
+  const std::string shown = std::string(kMaxMessageLength - 1, 'x') + "…";
+  EXPECT_EQ(error.message(), shown);
+  EXPECT_EQ(error.fields()->at("url"), std::vector<std::string>{shown});
 }
 
 TEST(ApiExceptionTest, TextFormAndTheInvalidResponseConstant) {

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "core/api/api_exception.h"
 #include "core/api/http_test_server.h"
 #include "core/async/lifetime.h"
+#include "core/async/worker.h"
 #include "support/test_loop.h"
 #include "support/test_session.h"
 
@@ -70,6 +75,104 @@ TEST(HttpClientTest, DecodesTheBodyByItsContentType) {
     EXPECT_EQ(response.data, c.data);
     EXPECT_EQ(response.isJson, c.isJson);
   }
+}
+
+TEST(HttpClientTest, CutsTheListsAtTheTopOfTheAnswerToTheRequestsCap) {
+  struct Case {
+    const char* name;
+    std::optional<std::size_t> cap;
+    json body;
+    json data;
+    std::map<std::string, std::size_t> dropped;
+  };
+  const json deep = {{"items", {{{"tags", {1, 2, 3, 4}}}}}, {"page", {{"items", {1, 2, 3}}}}};
+  const Case cases[] = {
+      {"no cap", std::nullopt, {{"items", {1, 2, 3, 4, 5}}}, {{"items", {1, 2, 3, 4, 5}}}, {}},
+      {"members over and at the cap",
+       3,
+       {{"items", {1, 2, 3, 4, 5}}, {"other", {1, 2, 3}}, {"n", 7}},
+       {{"items", {1, 2, 3}}, {"other", {1, 2, 3}}, {"n", 7}},
+       {{"items", 2}}},
+      {"an answer that is a list", 2, {1, 2, 3, 4, 5}, {1, 2}, {{"", 3}}},
+      {"elements of every kind count",
+       3,
+       {{{"a", 1}}, {1}, "x", nullptr, 2},
+       {{{"a", 1}}, {1}, "x"},
+       {{"", 2}}},
+      {"deeper lists stay whole", 1, deep, deep, {}},
+  };
+  HttpTestServer server;
+  HttpClient client(configFor(server));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.on("/list", [&](SoupServerMessage* message, const auto&) {
+      HttpTestServer::replyJson(message, 200, c.body);
+    });
+    HttpRequest request = requestTo("/list");
+    request.maxListItems = c.cap;
+    auto response = testing::runTask(client.send(request));
+    EXPECT_EQ(response.data, c.data);
+    EXPECT_EQ(response.droppedItems, c.dropped);
+  }
+  // A list that breaks off is no JSON at all: the caller gets the text, nothing cut.
+  server.on("/list", [&](SoupServerMessage* message, const auto&) {
+    HttpTestServer::reply(message, 200, "application/json", "[1, 2, 3, {");
+  });
+  HttpRequest broken = requestTo("/list");
+  broken.maxListItems = 1;
+  auto response = testing::runTask(client.send(broken));
+  EXPECT_EQ(response.data, "[1, 2, 3, {");
+  EXPECT_FALSE(response.isJson);
+  EXPECT_TRUE(response.droppedItems.empty());
+}
+
+// A gated worker holds the decoding back: the answer is in, the loop turns, and the
+// request ends only once the worker has decoded it.
+TEST(HttpClientTest, ALargeAnswerIsDecodedOnTheWorkerWhileTheLoopGoesOn) {
+  constexpr std::size_t kItems = 100000;
+  json items = json::array();
+  for (std::size_t i = 0; i < kItems; ++i) items.push_back({{"id", i}, {"title", "Fonte"}});
+  const std::string body = json{{"items", items}}.dump();
+  HttpTestServer server;
+  server.on("/sources", [&](SoupServerMessage* message, const auto&) {
+    HttpTestServer::reply(message, 200, "application/json", body);
+  });
+  WorkerThread decoder("test-decoder");
+  std::mutex mutex;
+  std::condition_variable opened;
+  bool open = false;
+  decoder.post([&] {
+    std::unique_lock lock(mutex);
+    opened.wait(lock, [&] { return open; });
+  });
+  HttpClientConfig config = configFor(server);
+  config.decoder = &decoder;
+  HttpClient client(config);
+  HttpRequest request = requestTo("/sources");
+  request.maxListItems = 1000;
+  auto outcome = testing::start(client.send(request));
+
+  ASSERT_TRUE(testing::iterateUntil([&] { return decoder.waitingJobs() == 1; }));
+  bool idleRan = false;
+  g_idle_add(
+      +[](gpointer ran) -> gboolean {
+        *static_cast<bool*>(ran) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &idleRan);
+  ASSERT_TRUE(testing::iterateUntil([&] { return idleRan; }));
+  EXPECT_FALSE(outcome->done);
+  {
+    std::lock_guard lock(mutex);
+    open = true;
+  }
+  opened.notify_one();
+  ASSERT_TRUE(testing::iterateUntil([&] { return outcome->done; }));
+  ASSERT_FALSE(outcome->error);
+  const HttpResponse& response = *outcome->value;
+  EXPECT_EQ(response.data.at("items").size(), 1000u);
+  EXPECT_EQ(response.data.at("items").back().at("id"), 999);
+  EXPECT_EQ(response.droppedFrom("items"), kItems - 1000);
 }
 
 TEST(HttpClientTest, AnErrorStatusFailsWithItsBodyRead) {

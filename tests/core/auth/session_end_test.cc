@@ -129,7 +129,7 @@ TEST_F(SessionEndTest, ARestoreThatCannotReachAVerdictKeepsTheTokensAndSaysWhy) 
         {"envelope", false},
         {"content_type", "application/json"},
         {"body", R"({"user":{"email":"a@b.it"}})"}},
-       std::nullopt},
+       "Il server ha risposto con un contenuto inatteso."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

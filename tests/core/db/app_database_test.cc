@@ -13,6 +13,7 @@
 #include "core/models/iso_time.h"
 #include "support/temp_dir.h"
 #include "support/test_loop.h"
+#include "text/field_limits.h"
 
 namespace orvane {
 namespace {
@@ -288,6 +289,20 @@ TEST_F(AppDatabaseTest, SourceColumnsFollowTheSource) {
   EXPECT_EQ(source->title, "");
   EXPECT_EQ(source->iconUrl, std::nullopt);
   EXPECT_EQ(source->type, "rss");
+}
+
+// A copy stored before its texts were bounded comes back as a screen may show it.
+TEST_F(AppDatabaseTest, TextsStoredUnboundedComeBackCut) {
+  runTask(database.upsertArticles({article(3)}));
+  execute(
+      "UPDATE cached_articles SET title = replace(hex(zeroblob(500000)), '0', 'x'), "
+      "author = replace(hex(zeroblob(500000)), '0', 'a'), source_id = 5, "
+      "source_title = replace(hex(zeroblob(500000)), '0', 's') WHERE id = 3");
+  const Article read = stored(3);
+  EXPECT_EQ(read.title, std::string(kMaxItemTitleLength - 1, 'x') + "…");
+  EXPECT_EQ(read.author, std::string(kMaxItemAuthorLength - 1, 'a') + "…");
+  ASSERT_TRUE(read.source);
+  EXPECT_EQ(read.source->title, std::string(kMaxSourceTitleLength - 1, 's') + "…");
 }
 
 TEST_F(AppDatabaseTest, FeedReplacementKeepsSavedRowsOnly) {

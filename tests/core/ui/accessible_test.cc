@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "core/ui/accessible.h"
 #include "core/ui/card_surface.h"
 #include "core/ui/icon_button.h"
 #include "core/ui/icons.h"
 #include "core/ui/theme.h"
+#include "core/utils/diagnostics.h"
 #include "support/accessible_tree.h"
 #include "support/app_window_test.h"
 #include "support/private_display.h"
@@ -119,6 +123,28 @@ TEST_F(CardSurfaceTest, KeysTabAndTheMouseReachTheCardAndItsInnerButtonApart) {
   ASSERT_TRUE(testing::iterateUntil([&] { return ui.activations == expected + 1; }));
   EXPECT_EQ(ui.innerClicks, 1);
   EXPECT_FALSE(ui.card.is_focus());  // a click does not move the focus
+}
+
+// The card's activation comes through GLib's own signal: a handler's failure stops at the
+// card, as one diagnostic line, and the card goes on working.
+TEST_F(CardSurfaceTest, AFailingHandlerIsOneLineAndTheCardGoesOnWorking) {
+  CardWindow ui(*window);
+  bool failing = true;
+  ui.card.signal_activated().connect([&] {
+    if (failing) throw std::runtime_error("scheda guasta");
+  });
+  flushDebugPrint();
+  ::testing::internal::CaptureStdout();
+  ui.card.grab_focus();
+  testing::pressKey(ui.window, GDK_KEY_Return);
+  EXPECT_TRUE(atk_action_do_action(ATK_ACTION(accessibleOf(ui.card)), 0));
+  EXPECT_TRUE(testing::iterateUntil([&] { return ui.activations == 2; }));
+  failing = false;
+  testing::pressKey(ui.window, GDK_KEY_space);
+  EXPECT_EQ(ui.activations, 3);
+  flushDebugPrint();
+  const std::string line = "Orvane: errore non gestito in un gestore di eventi: scheda guasta\n";
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), line + line);
 }
 
 TEST(AccessibleTest, FieldsHeadingsIconButtonsAndIconsReadAsTheySay) {

@@ -1,5 +1,6 @@
 #include "core/utils/diagnostics.h"
 
+#include <gio/gio.h>
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
 
@@ -66,6 +67,38 @@ TEST(DiagnosticsTest, AFailureThatEscapesAMainLoopCallbackIsOneLineAndTheLoopGoe
     ASSERT_TRUE(testing::iterateUntil([&] { return later; }));
   });
   EXPECT_EQ(output, "Orvane: errore non gestito in un gestore di eventi: testo troppo lungo\n");
+}
+
+int failedSourceCalls = 0;
+
+gboolean failingSource(gpointer) {
+  ++failedSourceCalls;
+  throw std::length_error("sorgente guasta");
+}
+
+void failingHandler(GCancellable*, gpointer) {
+  throw std::runtime_error("gestore guasto");
+}
+
+TEST(DiagnosticsTest, AFailureInARawGlibCallbackIsOneLineAndGoesNoFurther) {
+  std::string output = printed([] {
+    // A source's callback: removed, as if it had said so.
+    g_idle_add(guardedCallback<&failingSource>, nullptr);
+    int turns = 0;
+    Glib::signal_idle().connect([&] { return ++turns < 3; });
+    ASSERT_TRUE(testing::iterateUntil([&] { return turns == 3; }));
+    EXPECT_EQ(failedSourceCalls, 1);
+    // A signal handler: the emission returns to its caller.
+    GCancellable* cancellable = g_cancellable_new();
+    g_signal_connect(cancellable, "cancelled", G_CALLBACK(guardedCallback<&failingHandler>),
+                     nullptr);
+    g_cancellable_cancel(cancellable);
+    EXPECT_TRUE(g_cancellable_is_cancelled(cancellable));
+    g_object_unref(cancellable);
+  });
+  EXPECT_EQ(output,
+            "Orvane: errore non gestito in un gestore di eventi: sorgente guasta\n"
+            "Orvane: errore non gestito in un gestore di eventi: gestore guasto\n");
 }
 
 }  // namespace

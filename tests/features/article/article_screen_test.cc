@@ -37,6 +37,7 @@
 #include "support/recording_launcher.h"
 #include "support/temp_dir.h"
 #include "support/widget_driver.h"
+#include "text/field_limits.h"
 
 namespace orvane {
 namespace {
@@ -243,6 +244,30 @@ TEST_F(ArticleScreenTest, AScreenReaderHearsTheTitleAsAHeadingAndThePicturesByTh
       << testing::dump(tree);
 }
 
+// Texts of any size and content from the network: the reader shows the title cut and
+// thinned, the body thinned, and the window keeps to the screen.
+TEST_F(ArticleScreenTest, AHugeTitleAndAFloodOfMarksAreShownCutAndThinned) {
+  const std::string accent = "\u0301";  // combining acute accent
+  std::string marks;
+  for (int i = 0; i < 100000; ++i) marks += accent;
+  std::string mixed;
+  for (int i = 0; i < 30000; ++i) mixed += "\u200B" + accent + "\u200F\u2067";
+  json article = articleWhere(fullText);
+  article["title"] = "Titolo " + std::string(5 << 20, 'x') + marks;
+  article["author"] = "Z" + marks;
+  article["content"] = "<p>E" + marks + " fine.</p><p>a" + mixed + "<b>" + mixed + "</b>b</p>";
+  answerNext(article);
+  openLoaded(article["id"]);
+  EXPECT_EQ(labelText("article_title"),
+            "Titolo " + std::string(kMaxItemTitleLength - 8, 'x') + "…");
+  ASSERT_TRUE(iterateUntil([&] { return !bodyText().empty(); }));
+  const std::string four = accent + accent + accent + accent;
+  EXPECT_EQ(bodyText(), "E" + four + " fine.\na\u200B" + accent + "\u200F\u2067" + accent + accent +
+                            accent + "b");
+  EXPECT_EQ(screen->state().article->author, "Z" + four);
+  EXPECT_TRUE(testing::fitsOnMonitor(*window));
+}
+
 TEST_F(ArticleScreenTest, WithoutTheServiceTheStoredCopyOrTheNetworkMessageIsShown) {
   const json article = articleWhere([this](const json& a) {
     return fullText(a) && a.contains("translation") && a.contains("ai_summary") && !stored(a);
@@ -284,6 +309,23 @@ TEST_F(ArticleScreenTest, WithoutTheServiceTheStoredCopyOrTheNetworkMessageIsSho
     EXPECT_TRUE(iterateUntil([&] { return !bodyText().empty(); }));
   }
   EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ArticleScreenTest, AnAnswerOfTheWrongKindEndsInTheErrorViewAndRiprovaReloads) {
+  json article = articleWhere([this](const json& a) { return !stored(a); });
+  const std::int64_t id = article["id"];
+  json unreadable = article;
+  unreadable["title"] = 42;
+  answerNext(unreadable);
+  openLoaded(id);
+  auto* error = dynamic_cast<ErrorStateView*>(shown("article_error"));
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->message(), "Il server ha risposto con un contenuto inatteso.");
+  EXPECT_EQ(requests("POST", id, "/read"), 0);
+  press("article_retry");
+  EXPECT_NE(shown("article_loading"), nullptr);
+  ASSERT_TRUE(iterateUntil([&] { return shown("article_column") != nullptr; }));
+  EXPECT_EQ(screen->state().article->id, id);
 }
 
 TEST_F(ArticleScreenTest, TheTextScaleIsClampedSteppedAndStored) {

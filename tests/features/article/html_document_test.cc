@@ -75,9 +75,11 @@ TEST(HtmlDocument, RunsCarryStylesAndLinks) {
 // document mends it, in text and in attributes alike.
 TEST(HtmlDocument, TextsAreValidUtf8WhateverTheReferences) {
   auto document = parseHtmlFragment(
-      "<p>a&#xaaaaaaaa;b</p><img src=\"https://x.example/i.png\" alt=\"&#xaaaaaaaa;\">");
+      "<p>a&#xaaaaaaaa;b <a href=\"https://x.example/&#xaaaaaaaa;\">c</a></p>"
+      "<img src=\"https://x.example/i.png\" alt=\"&#xaaaaaaaa;\">");
   ASSERT_EQ(document.blocks.size(), 2u);
-  EXPECT_EQ(blockText(document.blocks[0]), "a\uFFFDb");
+  EXPECT_EQ(blockText(document.blocks[0]), "a\uFFFDb c");
+  EXPECT_EQ(document.blocks[0].runs.back().link, "https://x.example/\uFFFD");
   EXPECT_EQ(document.blocks[1].alt, "\uFFFD");
 }
 
@@ -184,6 +186,27 @@ TEST(HtmlDocument, AMegabyteOfTextIsKeptWhole) {
   auto document = parseHtmlFragment("<p>" + text + "</p>");
   ASSERT_EQ(document.blocks.size(), 1u);
   EXPECT_EQ(blockText(document.blocks[0]).size(), text.size() - 1);  // the last space trimmed
+}
+
+// A block's text is thinned as one text, across its runs and in both ways of reading;
+// the next block counts anew.
+TEST(HtmlDocument, EachBlocksTextIsThinnedAcrossItsRuns) {
+  std::string marks;
+  for (int i = 0; i < 1000; ++i) marks += "\u0301";
+  std::string embeddings;
+  for (int i = 0; i < 40; ++i) embeddings += "\u202Bx";
+  const std::string html = "<p>e" + marks + "<i>" + marks + "</i>" + embeddings + "</p><p>f" +
+                           marks + "</p><img src='https://a.example/i.png' alt='g" + marks + "'>";
+  const std::string four = "\u0301\u0301\u0301\u0301";
+  std::string kept;
+  for (int i = 0; i < 40; ++i) kept += i < 16 ? "\u202Bx" : "x";
+  for (const HtmlDocument& document : {parseHtmlFragment(html), plainTextDocument(html)}) {
+    SCOPED_TRACE(document.plainText ? "plain text" : "parsed");
+    ASSERT_GE(document.blocks.size(), 2u);
+    EXPECT_EQ(blockText(document.blocks[0]), "e" + four + kept);
+    EXPECT_EQ(blockText(document.blocks[1]), "f" + four);
+  }
+  EXPECT_EQ(parseHtmlFragment(html).blocks.at(2).alt, "g" + four);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(ReaderDeepDiveTest, ADeepDiveIsShownAndStoredAndRefusalsKeepIt) {
        200,
        "",
        {{"deep_dive", {{"what", 5}}}},
-       "Risposta del server non valida."},
+       "Il server ha risposto con un contenuto inatteso."},
   };
   for (const testing::AnswerCase& c : cases) {
     SCOPED_TRACE(c.name);

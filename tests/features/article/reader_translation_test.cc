@@ -140,7 +140,7 @@ TEST_F(ReaderTranslationTest, ARefusedChunkEndsTheRunAndRiprovaGoesOnWithTheMiss
 }
 
 TEST_F(ReaderTranslationTest, APageThatIsRefusedOrCannotBeReadLeavesNoPageAndTheMessage) {
-  const std::string invalid = "Risposta del server non valida.";
+  const std::string unreadable = "Il server ha risposto con un contenuto inatteso.";
   const testing::AnswerCase cases[] = {
       {"422", 422, "Italiano per prova.", nullptr, "L'articolo è già in italiano."},
       {"500 without a message", 500, "", nullptr,
@@ -150,12 +150,12 @@ TEST_F(ReaderTranslationTest, APageThatIsRefusedOrCannotBeReadLeavesNoPageAndThe
        200,
        "",
        {{"total_chunks", "cinque"}, {"chunks", json::array()}},
-       invalid},
+       unreadable},
       {"an index that is text",
        200,
        "",
        {{"total_chunks", 1}, {"chunks", {{{"index", "0"}, {"original", "<p>x</p>"}}}}},
-       invalid},
+       unreadable},
   };
   for (const testing::AnswerCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -12,19 +12,20 @@
 
 #include "core/api/token_storage.h"
 #include "core/auth/auth_controller.h"
+#include "core/models/shown_lengths.h"
 #include "core/router/router.h"
 #include "core/router/router_host.h"
 #include "core/service_container.h"
 #include "core/ui/banners.h"
 #include "core/ui/icons.h"
 #include "core/ui/theme.h"
-#include "core/utils/text_cap.h"
 #include "features/auth/auth_routes.h"
 #include "features/auth/login_screen.h"
 #include "features/auth/register_screen.h"
 #include "support/accessible_tree.h"
 #include "support/local_service.h"
 #include "support/widget_driver.h"
+#include "text/shown_text.h"
 
 namespace orvane {
 namespace {
@@ -309,7 +310,7 @@ TEST_F(AuthScreensTest, FailuresShowTheirMessageInTheBannerAndTheFormComesBack) 
         {"body", "{}"},
         {"content_type", "application/json"}},
        false,
-       "Errore imprevisto. Riprova."},
+       "Il server ha risposto con un contenuto inatteso."},
       {"service down", nullptr, true, kUnreachable},
   };
   for (const auto& c : cases) {
@@ -640,7 +641,7 @@ TEST_F(AuthScreensTest, AServiceMessageOfAnyLengthIsCutBeforeItIsShown) {
   app.fill("login_password", "una password");
   click(app.get("login_submit"));
   ASSERT_TRUE(iterateUntil([&] { return app.banner().has_value(); }));
-  EXPECT_EQ(app.banner(), capText(huge));
+  EXPECT_EQ(app.banner(), shownText(huge, kMaxMessageLength));
   EXPECT_LT(g_utf8_strlen(app.banner()->c_str(), -1), 510);
 }
 

@@ -198,8 +198,8 @@ TEST_F(ClusterTest, AFailureShowsItsMessageAndRiprovaLoadsThePageAgain) {
     bool apiFailure;
     const char* message;
   } cases[] = {{true, "Errore simulato dal servizio di prova."},
-               // A record of the wrong kind is not a failure of the service.
-               {false, "Impossibile caricare la copertura."}};
+               // A record of the wrong kind is a bad answer like any other.
+               {false, "Il server ha risposto con un contenuto inatteso."}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     if (c.apiFailure) {

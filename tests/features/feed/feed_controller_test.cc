@@ -16,7 +16,6 @@
 #include "core/api/api_exception.h"
 #include "core/api/token_storage.h"
 #include "core/db/app_database.h"
-#include "core/models/json_read.h"
 #include "features/article/article_repository.h"
 #include "support/local_service.h"
 #include "support/temp_dir.h"
@@ -332,12 +331,13 @@ TEST_F(FeedControllerTest, ANextPageArrivingAfterANewListIsDropped) {
   }
 }
 
-TEST_F(FeedControllerTest, AnUnreadablePageReachesTheCallerAndLeavesAUsableState) {
+TEST_F(FeedControllerTest, AnUnreadablePageFailsLikeABadAnswerAndLeavesAUsableState) {
   const json unreadable = {{"items", "non una lista"}};
   answerNextPage(unreadable);
   auto failed = startFeed();
   ASSERT_TRUE(failed->value().hasError());
-  EXPECT_THROW(std::rethrow_exception(failed->value().error()), FormatError);
+  EXPECT_EQ(apiMessageOr(failed->value().error(), "(not an ApiException)"),
+            "Il server ha risposto con un contenuto inatteso.");
 
   struct Case {
     const char* name;
@@ -345,7 +345,7 @@ TEST_F(FeedControllerTest, AnUnreadablePageReachesTheCallerAndLeavesAUsableState
     bool offline;  // the list shown again, marked offline
   };
   const Case cases[] = {
-      {"refresh", [](FeedController& feed) { return feed.refresh(); }, false},
+      {"refresh", [](FeedController& feed) { return feed.refresh(); }, true},
       {"category", [](FeedController& feed) { return feed.setCategory("Sport"); }, true},
       {"next page", [](FeedController& feed) { return feed.loadMore(); }, false},
   };
@@ -354,7 +354,7 @@ TEST_F(FeedControllerTest, AnUnreadablePageReachesTheCallerAndLeavesAUsableState
     auto feed = startFeed();
     const FeedState before = feed->value().value();
     answerNextPage(unreadable);
-    EXPECT_THROW(runTask(c.operation(*feed)), FormatError);
+    EXPECT_NO_THROW(runTask(c.operation(*feed)));
     const FeedState& state = feed->value().value();
     EXPECT_EQ(ids(state.items), ids(before.items));
     EXPECT_EQ(state.nextCursor, before.nextCursor);

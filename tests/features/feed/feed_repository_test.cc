@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "content/content_requests.h"
 #include "support/content_repository_test.h"
 
 namespace orvane {
@@ -33,6 +36,16 @@ TEST_F(FeedRepositoryTest, AnEmptyAnswerIsAnEmptyLastPage) {
   FeedPage empty = runTask(repository.fetchFeed());
   EXPECT_TRUE(empty.items.empty());
   EXPECT_FALSE(empty.nextCursor.has_value());
+}
+
+TEST_F(FeedRepositoryTest, APageReadsAtMostItsCapOfArticles) {
+  nlohmann::json items = nlohmann::json::array();
+  for (std::size_t i = 0; i < kMaxPageItems + 5; ++i) items.push_back({{"id", i + 1}});
+  answer("/api/v1/feed", 200, "application/json",
+         nlohmann::json{{"items", items}, {"next_cursor", "c"}}.dump());
+  FeedPage page = runTask(repository.fetchFeed());
+  EXPECT_EQ(page.items.size(), kMaxPageItems);
+  EXPECT_EQ(page.nextCursor, "c");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "core/router/router.h"
 #include "core/service_container.h"
 #include "core/ui/image_loader.h"
+#include "features/feed/category_bar.h"
 #include "features/feed/feed_controller.h"
 #include "features/sources/sources_controller.h"
 #include "support/accessible_tree.h"
@@ -26,6 +27,7 @@
 #include "support/test_loop.h"
 #include "support/test_session.h"
 #include "support/widget_driver.h"
+#include "text/field_limits.h"
 
 namespace orvane {
 namespace {
@@ -223,6 +225,39 @@ TEST_F(FeedScreenTest, AScreenReaderHearsEveryCardAndTheMouseReachesItsBadge) {
       << router().current().location;
 }
 
+// Texts of any size and content from the network: each card shows them cut and thinned,
+// and the window keeps to the screen.
+TEST_F(FeedScreenTest, HugeAndFloodedTitlesAreShownCutAndThinned) {
+  std::string marks;
+  for (int i = 0; i < 100000; ++i) marks += "\u0301";  // combining acute accent
+  std::string mixed;
+  for (int i = 0; i < 30000; ++i) mixed += "\u200B\u0301\u200F\u2067";
+  answerNextPage({{"items",
+                   {{{"id", 61},
+                     {"title", "Titolo " + std::string(5 << 20, 'x')},
+                     {"source", {{"id", 3}, {"title", std::string(1 << 20, 'y')}, {"type", "rss"}}},
+                     {"excerpt", std::string(1 << 20, 'z')}},
+                    {{"id", 62}, {"title", "Z" + marks + " fine"}, {"excerpt", "a" + mixed + "b"}},
+                    {{"id", 63}, {"title", "Normale"}}}},
+                  {"next_cursor", nullptr}});
+  open();
+  ASSERT_TRUE(iterateUntil([&] { return shown("article_62") != nullptr; }));
+  Gtk::Widget* featured = shown("featured_article");
+  ASSERT_NE(featured, nullptr);
+  EXPECT_EQ(featured->get_accessible()->get_name(),
+            "Titolo " + std::string(kMaxItemTitleLength - 8, 'x') + "…");
+  auto* source = dynamic_cast<Gtk::Label*>(findByKey(*featured, "article_source_name"));
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->get_text(), std::string(kMaxSourceTitleLength - 1, 'y') + "…");
+  const std::string accent = "\u0301";
+  EXPECT_EQ(shown("article_62")->get_accessible()->get_name(),
+            "Z" + accent + accent + accent + accent + " fine");
+  const std::string description = shown("article_62")->get_accessible()->get_description();
+  EXPECT_EQ(description.substr(description.find('a')),
+            "a\u200B\u0301\u200F\u2067\u0301\u0301\u0301b");
+  EXPECT_TRUE(testing::fitsOnMonitor(*window));
+}
+
 TEST_F(FeedScreenTest, NearTheEndOneNextPageIsAskedForAndAppendedUnderTheSameCards) {
   open(500, 700);
   ASSERT_NE(shown("feed_load_more"), nullptr);
@@ -314,6 +349,25 @@ TEST_F(FeedScreenTest, ALongFeedHasCardsOnlyForTheRowsInViewAndTabReachesEveryAr
   pressKey(*window, GDK_KEY_Down);
   ASSERT_NE(shown(cardKey(153)), nullptr);
   EXPECT_TRUE(shown(cardKey(153))->is_focus());
+}
+
+TEST_F(FeedScreenTest, ABarOfVeryManyCategoriesShowsTheFirstAndSaysSo) {
+  CategoryBar bar([](std::optional<std::string>) {});
+  Gtk::Window shownIn;
+  shownIn.add(bar);
+  shownIn.show_all();
+  std::vector<std::string> categories;
+  for (int i = 0; i < 150; ++i) categories.push_back("c" + std::to_string(1000 + i));
+  bar.setCategories(categories, std::nullopt);
+  EXPECT_NE(findByKey(bar, "category_c1099"), nullptr);
+  EXPECT_EQ(findByKey(bar, "category_c1100"), nullptr);
+  auto* note = dynamic_cast<Gtk::Label*>(findByKey(bar, "category_cut_note"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->get_visible());
+  EXPECT_EQ(note->get_text(), "Sono mostrate le prime 100 categorie su 150.");
+  categories.resize(3);
+  bar.setCategories(categories, std::nullopt);
+  EXPECT_FALSE(note->get_visible());
 }
 
 TEST_F(FeedScreenTest, ACategoryHidesTheBriefingAndItsChipTappedAgainShowsAll) {
@@ -417,7 +471,8 @@ TEST_F(FeedScreenTest, AnUnreadableFeedShowsTheErrorAndRetryReachesTheEmptyView)
   open();
   auto* error = shown("feed_error");
   ASSERT_NE(error, nullptr);
-  EXPECT_EQ(dynamic_cast<FeedErrorState*>(error)->message(), "Impossibile caricare il feed.");
+  EXPECT_EQ(dynamic_cast<FeedErrorState*>(error)->message(),
+            "Il server ha risposto con un contenuto inatteso.");
   EXPECT_EQ(shown("feed_list"), nullptr);
   answerNextPage({{"items", json::array()}, {"next_cursor", nullptr}});
   click(*shown("feed_retry"));

@@ -32,13 +32,14 @@ TEST_F(SavedRepositoryTest, PagesSaveAndRemoveUseTheirMethodsPathsAndQueries) {
                                       "DELETE /api/v1/articles/3/save HTTP/1.1"}));
 }
 
-TEST_F(SavedRepositoryTest, APageThatIsNotAnObjectFailsLikeTheTransport) {
+TEST_F(SavedRepositoryTest, APageThatIsNotAnObjectFailsAsUnexpectedContent) {
   answer("/api/v1/saved", 200, "application/json", "[]");
   try {
     runTask(repository.fetchSaved());
     FAIL();
   } catch (const ApiException& error) {
-    EXPECT_EQ(error.code(), "network_error");
+    EXPECT_EQ(error.code(), "invalid_response");
+    EXPECT_EQ(error.message(), "Il server ha risposto con un contenuto inatteso.");
   }
 }
 

@@ -1,7 +1,7 @@
 // The saved section in a real window against the local news service, signed in as a user
 // of its own, with the program's store in a home folder of the test's own: the local copy
-// under the offline banner, the rows and their keys, removing, the error and empty views,
-// paging by scrolling, and pull-to-refresh without connection.
+// under the offline banner, the rows and their keys, removing, an unreadable answer, the
+// empty view, paging by scrolling, and pull-to-refresh without connection.
 #include "features/saved/saved_screen.h"
 
 #include <glib.h>
@@ -32,7 +32,6 @@ namespace orvane {
 namespace {
 
 using nlohmann::json;
-using testing::click;
 using testing::findByKey;
 using testing::iterateUntil;
 using testing::pressKey;
@@ -186,19 +185,22 @@ TEST_F(SavedScreenTest, RemovingTellsTheUserARefusalKeepsTheRowAndTheLastLeavesT
   ASSERT_TRUE(iterateUntil([&] { return shown("saved_empty") != nullptr; }));
 }
 
-TEST_F(SavedScreenTest, AnUnreadableListShowsTheErrorAndRetryShowsTheList) {
+// An unreadable answer is a bad answer like any other: the local copy under the banner.
+TEST_F(SavedScreenTest, AnUnreadableListShowsTheLocalCopyAndARefreshTheList) {
+  runTask(database().saveArticle(feedPage[1]));
+  saveElsewhere({feedPage[0]});
   service.addFault({{"path", "/saved"},
                     {"status", 200},
                     {"envelope", false},
                     {"content_type", "application/json"},
                     {"body", R"({"items": "not a list"})"}});
   open();
-  auto* error = dynamic_cast<ErrorStateView*>(shown("saved_error"));
-  ASSERT_NE(error, nullptr);
-  EXPECT_EQ(error->message(), "Impossibile caricare i salvati.");
-  EXPECT_EQ(shown("saved_list"), nullptr);
-  click(*shown("saved_retry"));
-  ASSERT_TRUE(iterateUntil([&] { return shown("saved_empty") != nullptr; }));
+  EXPECT_NE(shown("offline_banner"), nullptr);
+  EXPECT_NE(row(feedPage[1]), nullptr);
+  EXPECT_EQ(row(feedPage[0]), nullptr);
+  pressKey(*window, GDK_KEY_F5);
+  ASSERT_TRUE(iterateUntil([&] { return row(feedPage[0]) != nullptr && !screen->refreshing(); }));
+  EXPECT_EQ(shown("offline_banner"), nullptr);
 }
 
 TEST_F(SavedScreenTest, ScrollingToTheEndReachesEverySavedArticle) {

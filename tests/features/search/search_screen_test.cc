@@ -202,21 +202,39 @@ TEST_F(SearchScreenTest, CaricaAltriTwiceAsksOnceThenTheEndShows) {
 }
 
 TEST_F(SearchScreenTest, AFailureShowsItsMessageAndAFailedNextPageHidesTheList) {
+  const json unreadable = {{"path", "/search"},
+                           {"status", 200},
+                           {"envelope", false},
+                           {"content_type", "application/json"},
+                           {"body", R"({"items": "non una lista"})"}};
+  const struct {
+    const char* name;
+    json fault;
+    const char* message;
+  } cases[] = {
+      {"refused",
+       {{"path", "/search"}, {"status", 502}, {"message", "Servizio non disponibile."}},
+       "Servizio non disponibile."},
+      {"unreadable", unreadable, "Il server ha risposto con un contenuto inatteso."},
+  };
   open();
-  service.addFault(
-      {{"path", "/search"}, {"status", 502}, {"message", "Servizio non disponibile."}});
-  submit("cometa");
-  EXPECT_EQ(hintIcon(), icons::kInfo);
-  EXPECT_EQ(hintText(), "Servizio non disponibile.");
-  EXPECT_EQ(shown("search_list"), nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.addFault(c.fault);
+    submit("cometa");
+    EXPECT_EQ(hintIcon(), icons::kInfo);
+    EXPECT_EQ(hintText(), c.message);
+    EXPECT_EQ(shown("search_list"), nullptr);
 
-  submit("il");
-  ASSERT_NE(shown("search_list"), nullptr);
-  service.addFault({{"path", "/search"}, {"status", 502}, {"message", "Pagina non caricata."}});
-  click(*testing::control<Gtk::Button>(*window, "search_load_more"));
-  ASSERT_TRUE(iterateUntil([&] { return !state().isLoadingMore; }));
-  EXPECT_EQ(hintText(), "Pagina non caricata.");
-  EXPECT_EQ(shown("search_list"), nullptr);
+    // Searching again is the way to retry.
+    submit("il");
+    ASSERT_NE(shown("search_list"), nullptr);
+    service.addFault(c.fault);
+    click(*testing::control<Gtk::Button>(*window, "search_load_more"));
+    ASSERT_TRUE(iterateUntil([&] { return !state().isLoadingMore; }));
+    EXPECT_EQ(hintText(), c.message);
+    EXPECT_EQ(shown("search_list"), nullptr);
+  }
 }
 
 TEST_F(SearchScreenTest, EscapeGoesBackAndReopeningShowsTheLastResultsWithAnEmptyField) {

@@ -9,7 +9,6 @@
 #include "core/api/api_exception.h"
 #include "core/api/http_test_server.h"
 #include "core/api/token_storage.h"
-#include "core/models/json_read.h"
 #include "support/test_loop.h"
 
 namespace orvane {
@@ -52,7 +51,15 @@ TEST_F(SourcesRepositoryTest, TagsReadTheSameFromABareArrayAndFromItems) {
     EXPECT_EQ(runTask(repository.listTags()), result) << body;
   }
   answer("/tags", 200, "application/json", R"({"items": {"tag": "AI"}})");
-  EXPECT_THROW(runTask(repository.listTags()), FormatError);
+  EXPECT_THROW(runTask(repository.listTags()), ApiException);
+  // The suggestions stop at their cap, bare or in "items".
+  json many = json::array();
+  for (std::size_t i = 0; i < SourcesRepository::kMaxListedTags + 3; ++i)
+    many.push_back({{"tag", "t" + std::to_string(i)}});
+  for (const json& body : {many, json{{"items", many}}}) {
+    answer("/tags", 200, "application/json", body.dump());
+    EXPECT_EQ(runTask(repository.listTags()).size(), SourcesRepository::kMaxListedTags);
+  }
 }
 
 TEST_F(SourcesRepositoryTest, TheListTakesTheObjectsOfItems) {
@@ -65,10 +72,24 @@ TEST_F(SourcesRepositoryTest, TheListTakesTheObjectsOfItems) {
   };
   for (const auto& [body, count] : cases) {
     answer("/sources", 200, "application/json", body);
-    EXPECT_EQ(runTask(repository.list()).size(), count) << body;
+    EXPECT_EQ(runTask(repository.list()).items.size(), count) << body;
   }
   answer("/sources", 200, "application/json", R"({"items": "x"})");
-  EXPECT_THROW(runTask(repository.list()), FormatError);
+  EXPECT_THROW(runTask(repository.list()), ApiException);
+}
+
+TEST_F(SourcesRepositoryTest, TheListStopsAtItsCapAndSaysHowManyItLeftOut) {
+  const std::size_t cap = SourcesRepository::kMaxListedSources;
+  for (std::size_t listed : {cap, cap + 25}) {
+    json items = json::array();
+    for (std::size_t id = 1; id <= listed; ++id) items.push_back({{"id", id}});
+    answer("/sources", 200, "application/json", json{{"items", items}}.dump());
+    const CappedList<Source> sources = runTask(repository.list());
+    EXPECT_EQ(sources.items.size(), cap);
+    EXPECT_EQ(sources.items.back().id, static_cast<std::int64_t>(cap));
+    EXPECT_EQ(sources.omitted, listed - cap);
+    EXPECT_EQ(sources.listed(), listed);
+  }
 }
 
 TEST_F(SourcesRepositoryTest, SendsTheBodiesOfAddAndUpdate) {

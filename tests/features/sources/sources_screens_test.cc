@@ -18,16 +18,20 @@
 #include "core/router/router_host.h"
 #include "core/service_container.h"
 #include "core/ui/banners.h"
+#include "core/ui/growing_rows.h"
+#include "core/ui/scroll_end.h"
 #include "core/ui/status_views.h"
 #include "core/ui/transient_messages.h"
 #include "features/sources/add_source_sheet.h"
 #include "features/sources/sources_controller.h"
+#include "features/sources/sources_repository.h"
 #include "features/sources/sources_routes.h"
 #include "features/sources/sources_screen.h"
 #include "support/accessible_tree.h"
 #include "support/app_window_test.h"
 #include "support/test_loop.h"
 #include "support/widget_driver.h"
+#include "text/field_limits.h"
 
 namespace orvane {
 namespace {
@@ -208,6 +212,68 @@ TEST_F(SourcesScreensTest, TheListShowsTheTagsAndTheFilterFallsBackWhenItsTagIsG
   EXPECT_EQ(messages, std::vector<std::string>{"Fonte rimossa"});
 }
 
+// A service that lists 100000 sources: the first ones are read, the header says how many
+// there are and a note that the list was cut; cards are built only near the view, the
+// keyboard and the scroll build more, and the filter finds a source no card was built for.
+// The filter bar shows the first of the 151 tags and says so.
+TEST_F(SourcesScreensTest, AHugeListIsCutWithANoteAndBuildsCardsOnlyNearTheView) {
+  constexpr int kListed = 100000;
+  constexpr std::int64_t kRare = 900;
+  json items = json::array();
+  for (int id = 1; id <= kListed; ++id) {
+    items.push_back({{"id", id},
+                     {"type", "rss"},
+                     {"url", "https://fonte" + std::to_string(id) + ".example/rss"},
+                     {"tags", id == kRare ? json::array({"rara"})
+                              : id <= 150 ? json::array({"t" + std::to_string(id)})
+                                          : json::array()}});
+  }
+  service.addFault({{"path", "/sources"},
+                    {"method", "GET"},
+                    {"status", 200},
+                    {"envelope", false},
+                    {"content_type", "application/json"},
+                    {"body", json{{"items", items}}.dump()}});
+  open();
+  EXPECT_EQ(sources().value().value().size(), SourcesRepository::kMaxListedSources);
+  EXPECT_EQ(text("sources_count"), "100000 fonti configurate");
+  EXPECT_EQ(text("sources_cut_note"), "Sono mostrate le prime 1000 fonti su 100000.");
+  EXPECT_TRUE(testing::reads(testing::accessibleTree(*window),
+                             "Sono mostrate le prime 1000 fonti su 100000."));
+
+  EXPECT_EQ(text("tag_filter_cut_note"), "Sono mostrati i primi 100 tag su 151.");
+  EXPECT_EQ(shown("tag_filter_t53"), nullptr);  // the 101st in the order of the bar
+  EXPECT_NE(shown("tag_filter_t52"), nullptr);
+
+  auto* cards = dynamic_cast<Gtk::ListBox*>(shown("sources_cards"));
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(shown("sources_list"));
+  ASSERT_TRUE(cards != nullptr && scroller != nullptr);
+  auto built = [&] { return cards->get_children().size(); };
+  ASSERT_TRUE(
+      iterateUntil([&] { return built() > 0 && !nearTheEnd(scroller->get_vadjustment()); }));
+  const std::size_t first = built();
+  EXPECT_LE(first, 3 * GrowingRows::kBatch);
+  EXPECT_EQ(card(kRare), nullptr);
+
+  // The keyboard on the last card built: the next ones come, and Down reaches them.
+  auto* last = dynamic_cast<Gtk::ListBoxRow*>(cards->get_children().back());
+  last->grab_focus();
+  ASSERT_TRUE(iterateUntil([&] { return built() > first; }));
+  pressKey(*window, GDK_KEY_Down);
+  EXPECT_EQ(window->get_focus(), card(static_cast<std::int64_t>(first) + 1));
+
+  // Scrolling to the end builds more.
+  const std::size_t before = built();
+  auto position = scroller->get_vadjustment();
+  position->set_value(position->get_upper());
+  ASSERT_TRUE(iterateUntil([&] { return built() > before; }));
+  EXPECT_LT(built(), SourcesRepository::kMaxListedSources);
+
+  click(*shown("tag_filter_rara"));
+  ASSERT_TRUE(iterateUntil([&] { return card(kRare) != nullptr; }));
+  EXPECT_EQ(built(), 1u);
+}
+
 TEST_F(SourcesScreensTest, RemovingAsksFirstAndARefusalOrALostConnectionKeepsTheSource) {
   const std::int64_t id = follow("https://solo.example/rss");
   const std::string path = "/sources/" + std::to_string(id);
@@ -236,6 +302,40 @@ TEST_F(SourcesScreensTest, RemovingAsksFirstAndARefusalOrALostConnectionKeepsThe
   EXPECT_NE(messages.front(), "Fonte rimossa");
   EXPECT_NE(card(id), nullptr);
   EXPECT_EQ(sources().value().value().size(), 1u);
+}
+
+// A server may name a source with a text of any size: the list shows it cut, the window
+// keeps to the screen, and the source can still be opened and removed.
+TEST_F(SourcesScreensTest, ASourceWithAHugeTitleIsShownCutAndCanStillBeOpenedAndRemoved) {
+  const std::int64_t id = follow("https://enorme.example/rss");
+  json list = service.call("GET", "/sources", nullptr, accessToken).json();
+  ASSERT_EQ(list.at("items").size(), 1u);
+  list["items"][0]["title"] = std::string(1 << 20, 'x');
+  service.addFault({{"path", "/sources"},
+                    {"method", "GET"},
+                    {"status", 200},
+                    {"envelope", false},
+                    {"content_type", "application/json"},
+                    {"body", list.dump()}});
+  open();
+  const std::string cut = std::string(kMaxSourceTitleLength - 1, 'x') + "…";
+  ASSERT_NE(card(id), nullptr);
+  EXPECT_EQ(card(id)->get_accessible()->get_name(), cut);
+  EXPECT_TRUE(testing::fitsOnMonitor(*window));
+
+  pick(id, "edit");
+  ASSERT_TRUE(iterateUntil([&] { return shown("source_edit_title") != nullptr; }));
+  EXPECT_TRUE(testing::fitsOnMonitor(*window));
+  router().back();
+  ASSERT_TRUE(iterateUntil([&] { return card(id) != nullptr; }));
+
+  pick(id, "delete");
+  EXPECT_EQ(text(dialog(), "source_remove_text"), "\"" + cut + "\" verrà rimossa dal tuo account.");
+  EXPECT_TRUE(testing::fitsOnMonitor(dialog()));
+  click(*findByKey(dialog(), "source_remove_confirm"));
+  ASSERT_TRUE(iterateUntil([&] { return card(id) == nullptr; }));
+  EXPECT_EQ(messages, std::vector<std::string>{"Fonte rimossa"});
+  EXPECT_EQ(service.call("GET", "/sources", nullptr, accessToken).json().at("items").size(), 0u);
 }
 
 TEST_F(SourcesScreensTest, ARefreshKeepsTheListInViewAndAFailedOneShowsTheErrorUntilRetried) {

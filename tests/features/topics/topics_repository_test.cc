@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -22,6 +24,23 @@ TEST_F(TopicsRepositoryTest, FollowingUsesItsMethodsAndTheEscapedSlug) {
   EXPECT_EQ(recorder.lines(),
             (std::vector<std::string>{"PUT /api/v1/topics/a%2Fb%20c/follow HTTP/1.1",
                                       "DELETE /api/v1/topics/a%2Fb%20c/follow HTTP/1.1"}));
+}
+
+TEST_F(TopicsRepositoryTest, EachListIsCutAtTheCapAndSaysHowManyItLeftOut) {
+  const std::size_t cap = TopicsRepository::kMaxListedTopics;
+  nlohmann::json followed = nlohmann::json::array();
+  for (std::size_t i = 0; i < cap + 7; ++i)
+    followed.push_back({{"slug", "t" + std::to_string(i)}, {"label", "T"}});
+  const nlohmann::json trending = {{{"slug", "solo"}, {"count", 3}}};
+  answer("/api/v1/topics", 200, "application/json",
+         nlohmann::json{{"followed", followed}, {"trending", trending}}.dump());
+  TopicsRepository repository{api};
+  const TopicsListing listed = runTask(repository.fetchTopics());
+  EXPECT_EQ(listed.overview.followed.size(), cap);
+  EXPECT_EQ(listed.overview.followed.back().slug, "t" + std::to_string(cap - 1));
+  EXPECT_EQ(listed.omittedFollowed, 7u);
+  EXPECT_EQ(listed.overview.trending.size(), 1u);
+  EXPECT_EQ(listed.omittedTrending, 0u);
 }
 
 }  // namespace

@@ -18,12 +18,15 @@
 #include "core/router/route_table.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
+#include "core/ui/growing_rows.h"
+#include "core/ui/scroll_end.h"
 #include "core/ui/status_views.h"
 #include "core/ui/transient_messages.h"
 #include "features/home/per_user_state.h"
 #include "features/topics/topic_feed_controller.h"
 #include "features/topics/topic_feed_screen.h"
 #include "features/topics/topics_controller.h"
+#include "features/topics/topics_repository.h"
 #include "features/topics/topics_routes.h"
 #include "features/topics/topics_screen.h"
 #include "support/accessible_tree.h"
@@ -224,6 +227,49 @@ TEST_F(TopicsScreenTest, ChipsAndTilesFollowAndUnfollowByPointerAndKeyboard) {
   EXPECT_EQ(router().current().location, "/topics/mercati?label=Mercati");
 }
 
+// 100000 followed and 100000 trending topics: each list is cut with its note, the
+// followed count is the service's, and chips and tiles are built only near the view.
+TEST_F(TopicsScreenTest, HugeListsAreCutWithANoteAndBuildOnlyNearTheView) {
+  constexpr int kListed = 100000;
+  json followed = json::array();
+  json trending = json::array();
+  for (int i = 0; i < kListed; ++i) {
+    const std::string n = std::to_string(i);
+    followed.push_back({{"slug", "seguito-" + n}, {"label", "Seguito " + n}, {"count", i}});
+    trending.push_back({{"slug", "tendenza-" + n}, {"label", "Tendenza " + n}, {"count", i}});
+  }
+  answerNext("/topics", {{"followed", followed}, {"trending", trending}});
+  openSection();
+  ASSERT_TRUE(iterateUntil([&] { return shows("followed_topic_seguito-0"); }));
+  EXPECT_EQ(services->get<TopicsController>().value().value().followed.size(),
+            TopicsRepository::kMaxListedTopics);
+  EXPECT_EQ(text("topics_followed_subtitle"), "100000 argomenti");
+  EXPECT_EQ(text("topics_followed_cut_note"),
+            "Sono mostrati i primi 200 argomenti seguiti su 100000.");
+  EXPECT_EQ(text("topics_trending_cut_note"),
+            "Sono mostrati i primi 200 argomenti di tendenza su 100000.");
+  EXPECT_TRUE(testing::reads(testing::accessibleTree(*window),
+                             "Sono mostrati i primi 200 argomenti di tendenza su 100000."));
+
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(shown("topics_list"));
+  auto* chips = dynamic_cast<Gtk::Container*>(shown("topics_followed_chips"));
+  auto* tiles = dynamic_cast<Gtk::Container*>(shown("topics_trending_tiles"));
+  ASSERT_TRUE(scroller != nullptr && chips != nullptr && tiles != nullptr);
+  auto built = [&] { return chips->get_children().size() + tiles->get_children().size(); };
+  auto position = scroller->get_vadjustment();
+  ASSERT_TRUE(iterateUntil([&] { return !nearTheEnd(position); }));
+  // Many chips share a line: what fills the view and a little more.
+  EXPECT_LT(built(), 2 * TopicsRepository::kMaxListedTopics);
+  EXPECT_LE(tiles->get_children().size(), 3 * GrowingRows::kBatch);
+
+  // Scrolled to the end again and again, every topic loaded gets its part, and no more.
+  ASSERT_TRUE(iterateUntil([&] {
+    position->set_value(position->get_upper());
+    return shows("trending_topic_tendenza-199");
+  }));
+  EXPECT_EQ(built(), 2 * TopicsRepository::kMaxListedTopics);
+}
+
 TEST_F(TopicsScreenTest, TheErrorViewRetriesAndAnEmptyOverviewCanStillBePulled) {
   refuseNext("GET", "/topics");
   openSection();
@@ -231,14 +277,14 @@ TEST_F(TopicsScreenTest, TheErrorViewRetriesAndAnEmptyOverviewCanStillBePulled) 
   EXPECT_EQ(dynamic_cast<ErrorStateView*>(shown("topics_error"))->message(),
             "Errore simulato dal servizio di prova.");
 
-  // A wrongly typed answer is not a message of the service.
+  // A wrongly typed answer is a bad answer like any other.
   answerNext("/topics", {{"followed", "ai"}});
   click(*shown("topics_retry"));
   ASSERT_TRUE(iterateUntil([&] {
     return shows("topics_error") && topicsLoaded() == false && !topics().value().isLoading();
   }));
   EXPECT_EQ(dynamic_cast<ErrorStateView*>(shown("topics_error"))->message(),
-            "Impossibile caricare gli argomenti.");
+            "Il server ha risposto con un contenuto inatteso.");
 
   answerNext("/topics", {{"followed", json::array()}, {"trending", json::array()}});
   click(*shown("topics_retry"));
