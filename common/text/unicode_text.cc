@@ -71,6 +71,12 @@ bool isValidUtf8(std::string_view text) {
   return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
 }
 
+std::string validUtf8(std::string_view text) {
+  if (isValidUtf8(text)) return std::string(text);
+  g_autofree gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+  return valid;
+}
+
 std::size_t utf16Length(std::string_view text) {
   std::size_t length = 0;
   forEachUtf8Character(text, [&length](Utf8Character character, std::size_t) {

@@ -27,6 +27,9 @@ bool containsWhiteSpace(std::string_view text);
 
 bool isValidUtf8(std::string_view text);
 
+// The text with each invalid byte sequence replaced by U+FFFD.
+std::string validUtf8(std::string_view text);
+
 // The number of UTF-16 code units of the text: characters beyond the basic plane count
 // two, every other character (and every invalid byte) one.
 std::size_t utf16Length(std::string_view text);

@@ -76,7 +76,10 @@ std::optional<Keyset> parseKeysetCursor(std::string_view cursor) {
   if (!text) return std::nullopt;
   auto values = numbers(*text, 'k', 2);
   if (!values) return std::nullopt;
-  return Keyset{(*values)[0], (*values)[1]};
+  Keyset keyset{(*values)[0], (*values)[1]};
+  // Numbers written otherwise ("-0", "007") read the same but are not a cursor of ours.
+  if (keysetCursor(keyset) != cursor) return std::nullopt;
+  return keyset;
 }
 
 std::string offsetCursor(std::int64_t offset) {
@@ -87,7 +90,7 @@ std::optional<std::int64_t> parseOffsetCursor(std::string_view cursor) {
   auto text = fromBase64Url(cursor);
   if (!text) return std::nullopt;
   auto values = numbers(*text, 'o', 1);
-  if (!values) return std::nullopt;
+  if (!values || offsetCursor((*values)[0]) != cursor) return std::nullopt;
   return (*values)[0];
 }
 

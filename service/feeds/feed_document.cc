@@ -22,10 +22,11 @@ struct ReaderDeleter {
 };
 using Reader = std::unique_ptr<xmlTextReader, ReaderDeleter>;
 
-// libxml2 hands out strings it allocated; these take them over.
+// libxml2 hands out strings it allocated; these take them over. They are mended to valid
+// UTF-8: libxml2 lets malformed sequences through in CDATA sections.
 std::string taken(xmlChar* text) {
   if (text == nullptr) return {};
-  std::string value(reinterpret_cast<const char*>(text));
+  std::string value = validUtf8(reinterpret_cast<const char*>(text));
   xmlFree(text);
   return value;
 }

@@ -86,6 +86,10 @@ TEST(TextRulesTest, LengthsCountUtf16CodeUnitsAndInvalidBytesOneEach) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(utf16Length(c.text), c.length);
     EXPECT_EQ(isValidUtf8(c.text), c.valid);
+    EXPECT_TRUE(isValidUtf8(validUtf8(c.text)));
+    if (c.valid) {
+      EXPECT_EQ(validUtf8(c.text), c.text);
+    }
   }
 }
 
@@ -95,6 +99,7 @@ TEST(TextRulesTest, InvalidBytesAreKeptAndAreNoWhiteSpace) {
   EXPECT_EQ(collapseWhiteSpace("\xFF  \xFF"), "\xFF \xFF");
   EXPECT_FALSE(containsWhiteSpace("\xE2\x80"));
   EXPECT_EQ(lowerCaseForm("AB\xFF"), "ab\uFFFD");
+  EXPECT_EQ(validUtf8("a\x80z"), "a\uFFFDz");
 }
 
 TEST(TextRulesTest, CaseAndOrder) {

@@ -216,6 +216,9 @@ TEST_F(FeedTest, BadPagingValuesAreRefused) {
       {"limit=2.5", 422, "validation_error"},
       {"cursor=nonsense", 400, "invalid_cursor"},
       {"cursor=" + urlEncoded("k:1:2"), 400, "invalid_cursor"},
+      // Base64url of "k:-0:5" and "k:01:2": the numbers read, but the service never writes them so.
+      {"cursor=azotMDo1", 400, "invalid_cursor"},
+      {"cursor=azowMToy", 400, "invalid_cursor"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.query);
@@ -227,6 +230,7 @@ TEST_F(FeedTest, BadPagingValuesAreRefused) {
   json search = get("/search?q=il&limit=1").json();
   ASSERT_TRUE(search["next_cursor"].is_string());
   EXPECT_EQ(get("/feed?cursor=" + search["next_cursor"].get<std::string>()).status, 400);
+  EXPECT_EQ(get("/search?q=il&cursor=bzotMA").errorCode(), "invalid_cursor");  // "o:-0"
 }
 
 TEST_F(FeedTest, TheServiceServesTheImagesItNames) {

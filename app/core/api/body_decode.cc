@@ -1,23 +1,14 @@
 #include "core/api/body_decode.h"
 
-#include <glib.h>
-
 #include <utility>
 #include <vector>
 
 #include "text/ascii_case.h"
+#include "text/unicode_text.h"
 
 namespace orvane {
 
 namespace {
-
-std::string validUtf8(const std::string& text) {
-  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
-  char* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-  std::string result(valid);
-  g_free(valid);
-  return result;
-}
 
 // Builds the answer as the parser walks it, leaving out the elements past the cap of the
 // lists at the top: a dropped element is never built, whatever it holds, and costs no

@@ -1,7 +1,10 @@
 #include "core/api/token_storage.h"
 
+#include <utility>
+
 #include "core/api/secure_storage_calls.h"
 #include "core/service_container.h"
+#include "core/ui/transient_messages.h"
 #include "core/utils/diagnostics.h"
 
 namespace orvane {
@@ -10,11 +13,19 @@ namespace orvane {
 constexpr std::string_view kTokenStorageComponent = "TokenStorage";
 
 TokenStorage::TokenStorage(ServiceContainer& services)
-    : TokenStorage(services.platform().secureStorage) {}
+    : TokenStorage(services.platform().secureStorage,
+                   [&services] { services.get<TransientMessages>().show(kMemoryOnlyNotice); }) {}
 
-TokenStorage::TokenStorage(std::shared_ptr<engine::SecureStorage> storage)
+TokenStorage::TokenStorage(std::shared_ptr<engine::SecureStorage> storage,
+                           std::function<void()> tellMemoryOnly)
     : state_(std::make_shared<State>()) {
   state_->storage = std::move(storage);
+  state_->tellMemoryOnly = std::move(tellMemoryOnly);
+}
+
+TokenStorage::~TokenStorage() {
+  // A save still running must not reach the container this storage belonged to.
+  state_->tellMemoryOnly = nullptr;
 }
 
 Task<std::optional<std::string>> TokenStorage::accessToken() {
@@ -55,6 +66,8 @@ Task<void> TokenStorage::save(std::shared_ptr<State> state, std::string access,
     debugPrint(kTokenStorageComponent,
                std::string("impossibile salvare la sessione nel portachiavi (") + error.what() +
                    "). Resta attiva solo fino alla chiusura.");
+    // Once a run: the user learns it at the first sign-in, not at every one.
+    if (auto tell = std::exchange(state->tellMemoryOnly, nullptr)) tell();
   }
 }
 

@@ -2,9 +2,11 @@
 // The keyring is read once, on first use (concurrent first uses share that read); after
 // that the memory copies are the truth and the keyring is only written. Keyring
 // failures never reach callers: they leave one diagnostic line and the session lives
-// in memory until the program closes. Tokens never appear in any diagnostic.
+// in memory until the program closes; the first failed save of a run also tells the
+// user, in the window. Tokens never appear in any diagnostic.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,9 +23,17 @@ class TokenStorage {
  public:
   static constexpr const char* kAccessTokenKey = "orvane.access_token";
   static constexpr const char* kRefreshTokenKey = "orvane.refresh_token";
+  static constexpr const char* kMemoryOnlyNotice =
+      "La sessione non verrà ricordata alla chiusura: portachiavi non disponibile.";
 
+  // Tells the user through the container's transient messages.
   explicit TokenStorage(ServiceContainer& services);
-  explicit TokenStorage(std::shared_ptr<engine::SecureStorage> storage);
+  // `tellMemoryOnly`, when given, is called at the first save that the keyring refused.
+  explicit TokenStorage(std::shared_ptr<engine::SecureStorage> storage,
+                        std::function<void()> tellMemoryOnly = {});
+  ~TokenStorage();
+  TokenStorage(const TokenStorage&) = delete;
+  TokenStorage& operator=(const TokenStorage&) = delete;
 
   Task<std::optional<std::string>> accessToken();
   Task<std::optional<std::string>> refreshToken();
@@ -40,6 +50,8 @@ class TokenStorage {
     std::optional<std::string> refreshToken;
     bool loaded = false;
     std::optional<SharedTask<void>> loading;
+    // Dropped when the storage goes, and after its one call.
+    std::function<void()> tellMemoryOnly;
   };
 
   static Task<void> _ensureLoaded(std::shared_ptr<State> state);

@@ -95,17 +95,19 @@ Task<void> UpdateManager::checkOnStartup() {
   if (!supported_ || isChecking()) co_return;
   if (trimmed(currentVersion_).empty() || _checkedRecently()) co_return;
   auto alive = lifetime();
-  // Silent: the settings' check entry does not spin for it.
-  updateQuietly([](UpdateOffer& offer) { offer.isChecking = true; });
+  // Silent towards the user, not towards the watchers: the settings' check entry is
+  // disabled and spins for it, so a manual check never collides with it.
+  update([](UpdateOffer& offer) { offer.isChecking = true; });
   std::optional<ReleaseInfo> release;
   Task<bool> lookUp = _lookUp(release);
   co_await std::move(lookUp);
   if (!alive) co_return;
-  updateQuietly([](UpdateOffer& offer) { offer.isChecking = false; });
   saveLastCheck();
-  if (_isOffered(release)) {
-    update([&](UpdateOffer& offer) { offer.available = std::move(release); });
-  }
+  const bool offered = _isOffered(release);
+  update([&](UpdateOffer& offer) {
+    if (offered) offer.available = std::move(release);
+    offer.isChecking = false;
+  });
 }
 
 Task<UpdateCheckResult> UpdateManager::checkNow() {

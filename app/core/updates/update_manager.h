@@ -6,7 +6,7 @@
 //
 // Watchers connect to signalChanged() and read the fields; the update card shows while
 // available() is present, the settings' check entry shows when supported() and spins
-// while isChecking().
+// while isChecking(), for the silent check as for the explicit one.
 #pragma once
 
 #include <cstdint>
@@ -62,7 +62,8 @@ class UpdateManager : public StateCell<UpdateOffer> {
   bool isChecking() const { return value().isChecking; }
 
   // The silent check: skipped while another runs, without a version, and within 24
-  // hours of the last check. Failures end as a diagnostic line.
+  // hours of the last check. Failures end as a diagnostic line; its running state is
+  // announced like the explicit check's.
   Task<void> checkOnStartup();
   // The explicit check; `error` at once while another check runs.
   Task<UpdateCheckResult> checkNow();

@@ -11,6 +11,7 @@
 #include "features/article/html_scan.h"
 #include "features/article/html_tags.h"
 #include "text/shown_text.h"
+#include "text/unicode_text.h"
 
 namespace orvane {
 namespace {
@@ -48,9 +49,12 @@ unsigned inlineStyle(GumboTag tag) {
   }
 }
 
+// Mended: the parser writes a character reference beyond Unicode's range ("&#xaaaaaaaa")
+// as a byte that is not UTF-8, and a link's target is kept as written. (The runs' text is
+// mended as the writer thins it.)
 std::string attribute(const GumboElement& element, const char* name) {
   const GumboAttribute* found = gumbo_get_attribute(&element.attributes, name);
-  return found ? std::string(found->value) : std::string();
+  return found ? validUtf8(found->value) : std::string();
 }
 
 bool hasScheme(std::string_view address, std::string_view scheme) {

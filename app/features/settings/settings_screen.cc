@@ -27,6 +27,8 @@ namespace {
 constexpr const char* kBriefingTitle = "Briefing del mattino";
 constexpr const char* kCheckFailed = "Controllo non riuscito";
 constexpr const char* kUpToDate = "Hai già l'ultima versione";
+// Read on the disabled entry while any check runs, the silent one included.
+constexpr const char* kChecking = "Controllo in corso";
 constexpr int kDefaultHour = 7;
 
 // "scheme://host[:port]" of an absolute address.
@@ -168,8 +170,10 @@ void SettingsScreen::onSettingsChanged() {
 
 void SettingsScreen::onUpdatesChanged() {
   checkRow_.set_visible(updates_.supported());
-  checkRow_.set_sensitive(!updates_.isChecking());
-  checking_.set_visible(updates_.isChecking());
+  const bool checking = updates_.isChecking();
+  checkRow_.set_sensitive(!checking);
+  setAccessibleDescription(checkRow_, checking ? kChecking : "");
+  checking_.set_visible(checking);
 }
 
 void SettingsScreen::onSwitchToggled() {

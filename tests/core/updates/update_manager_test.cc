@@ -72,7 +72,7 @@ TEST_F(UpdateManagerTest, TheSilentCheckRunsAtMostOnceADay) {
   ASSERT_TRUE(manager->available());
   EXPECT_EQ(manager->available()->version, "1.5.0");
   EXPECT_FALSE(manager->isChecking());
-  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(changes, 2);  // its start and its end with the release
   EXPECT_EQ(lastCheck(), kStart);
 
   // Back in the foreground an hour later, and after a restart.
@@ -165,7 +165,7 @@ TEST_F(UpdateManagerTest, AnExplicitCheckWhileTheSilentOneRunsIsAnError) {
   auto silent = start(manager->checkOnStartup());
   ASSERT_TRUE(iterateUntil([&] { return host.server.heldCount() == 1; }));
   EXPECT_TRUE(manager->isChecking());
-  EXPECT_EQ(changes, 0);  // the silent check does not announce itself
+  EXPECT_EQ(changes, 1);  // its running state, for the settings' check entry
 
   auto explicitCheck = start(manager->checkNow());
   ASSERT_TRUE(explicitCheck->done);  // at once, without waiting for anything

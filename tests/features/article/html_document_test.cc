@@ -71,6 +71,18 @@ TEST(HtmlDocument, RunsCarryStylesAndLinks) {
   EXPECT_EQ(runs[4].link, "javascript:alert(1)");
 }
 
+// The parser writes a reference beyond Unicode's range as a byte that is not UTF-8; the
+// document mends it, in text and in attributes alike.
+TEST(HtmlDocument, TextsAreValidUtf8WhateverTheReferences) {
+  auto document = parseHtmlFragment(
+      "<p>a&#xaaaaaaaa;b <a href=\"https://x.example/&#xaaaaaaaa;\">c</a></p>"
+      "<img src=\"https://x.example/i.png\" alt=\"&#xaaaaaaaa;\">");
+  ASSERT_EQ(document.blocks.size(), 2u);
+  EXPECT_EQ(blockText(document.blocks[0]), "a\uFFFDb c");
+  EXPECT_EQ(document.blocks[0].runs.back().link, "https://x.example/\uFFFD");
+  EXPECT_EQ(document.blocks[1].alt, "\uFFFD");
+}
+
 TEST(HtmlDocument, OnlyWebAndMailLinksOpen) {
   for (const char* yes : {"http://a.it", "HTTPS://a.it/x", "mailto:a@b.it"})
     EXPECT_TRUE(openableLink(yes)) << yes;

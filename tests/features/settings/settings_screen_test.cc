@@ -296,6 +296,50 @@ TEST_F(SettingsScreenTest, TheManualCheckTellsTheOutcome) {
   }
 }
 
+TEST_F(SettingsScreenTest, TheSilentCheckHoldsTheManualOneBack) {
+  testing::ReleaseHost nothingPublished;
+  nothingPublished.manifestStatus = 404;
+  nothingPublished.holdManifest = true;
+  start(nothingPublished.server.origin());
+  open();
+  UpdateManager& updates = services->get<UpdateManager>();
+  Gtk::Widget* check = shown("settings_check_updates");
+  ASSERT_NE(check, nullptr);
+  const auto description = [&] {
+    const char* text = atk_object_get_description(gtk_widget_get_accessible(check->gobj()));
+    return std::string(text ? text : "");
+  };
+  EXPECT_EQ(description(), "");
+
+  // The home shell's silent check, held on the host: the entry is disabled, spins and
+  // says why; a real click on it starts nothing and reports nothing.
+  auto silent = testing::start(updates.checkOnStartup());
+  ASSERT_TRUE(iterateUntil([&] { return nothingPublished.server.heldCount() == 1; }));
+  EXPECT_FALSE(check->is_sensitive());
+  EXPECT_NE(shown("settings_checking"), nullptr);
+  EXPECT_EQ(description(), "Controllo in corso");
+  EXPECT_TRUE(testing::mouseClick(*check));
+  testing::settle();
+  EXPECT_EQ(nothingPublished.lookups(), 1);
+  EXPECT_TRUE(messages.empty());
+
+  // Its end gives the entry back, still without a word to the user.
+  nothingPublished.server.releaseHeld();
+  ASSERT_TRUE(iterateUntil([&] { return silent->done; }));
+  testing::settle();
+  EXPECT_TRUE(check->is_sensitive());
+  EXPECT_EQ(shown("settings_checking"), nullptr);
+  EXPECT_EQ(description(), "");
+  EXPECT_TRUE(messages.empty());
+
+  // A manual check now runs its own lookup and tells its outcome.
+  nothingPublished.holdManifest = false;
+  click(*check);
+  ASSERT_TRUE(iterateUntil([&] { return messages.size() == 1; }));
+  EXPECT_EQ(messages.front(), "Hai già l'ultima versione");
+  EXPECT_EQ(nothingPublished.lookups(), 2);
+}
+
 TEST_F(SettingsScreenTest, DefaultsShownForAnAbsentServiceGiveWayToTheUsersSettings) {
   changeElsewhere({{"briefing_enabled", false}, {"briefing_time", "06:45"}});
   service.addFault({{"path", "/me"}, {"method", "GET"}, {"drop", true}, {"times", 0}});

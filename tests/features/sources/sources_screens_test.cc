@@ -102,6 +102,7 @@ class SourcesScreensTest : public testing::AppWindowTest {
   // Signs in: the sources section opens and loads.
   SourcesScreen& open() {
     runTask(services->get<AuthController>().login(email, "una-password-di-prova"));
+    messages.clear();  // the sign-in's own notice: these tests are about the sources
     EXPECT_TRUE(iterateUntil([&] {
       return screen() != nullptr && screen()->get_mapped() && sources().value().hasData();
     }));
