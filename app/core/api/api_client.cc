@@ -134,10 +134,23 @@ bool ApiClient::fromService(const HttpResponse& response) const {
   return httpClient.isOwnOrigin(response.url);
 }
 
-Task<HttpResponse> ApiClient::send(HttpRequest request) {
+Task<HttpResponse> ApiClient::exchange(HttpRequest request) {
+  auto alive = lifetime_.token();
   HttpResponse response;
   try {
     response = co_await httpClient.send(std::move(request));
+  } catch (const HttpFailure& failure) {
+    if (alive && failure.response() && failure.response()->statusCode < 500) reached_.emit();
+    throw;
+  }
+  if (alive) reached_.emit();
+  co_return response;
+}
+
+Task<HttpResponse> ApiClient::send(HttpRequest request) {
+  HttpResponse response;
+  try {
+    response = co_await exchange(std::move(request));
   } catch (const HttpFailure& failure) {
     throw ApiException::fromHttpFailure(failure);
   }
@@ -145,7 +158,7 @@ Task<HttpResponse> ApiClient::send(HttpRequest request) {
 }
 
 Task<HttpResponse> ApiClient::sendKeepingFailure(HttpRequest request) {
-  co_return co_await httpClient.send(std::move(request));
+  co_return co_await exchange(std::move(request));
 }
 
 }  // namespace orvane

@@ -5,6 +5,8 @@
 // request once. Tokens are removed only when the service refuses the refresh token.
 #pragma once
 
+#include <sigc++/sigc++.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,7 +58,11 @@ class ApiClient {
   // are taken.
   bool fromService(const HttpResponse& response) const;
 
+  // Emitted after each answer below 500, success or refusal: the service is within reach.
+  sigc::signal<void()>& signalReached() { return reached_; }
+
  private:
+  Task<HttpResponse> exchange(HttpRequest request);
   Task<void> attachToken(HttpRequest& request);
   Task<std::optional<HttpResponse>> renewAndRepeat(HttpFailure failure, HttpRequest request);
   // True when the tokens were renewed, false when the service refused the refresh token
@@ -67,6 +73,7 @@ class ApiClient {
   HttpClient httpClient;
   TokenStorage& tokens_;
   SingleFlight<bool> refreshInFlight;
+  sigc::signal<void()> reached_;
   // Ends first on destruction: the steps drop what they were doing.
   Lifetime lifetime_;
 };

@@ -8,32 +8,56 @@
 
 namespace orvane {
 
+namespace {
+
+// No answer, a time-out or a server fault: the session could not be checked, not refused.
+bool wantsAConnection(const ApiException& error) {
+  return error.code() == "network_error" || error.statusCode() >= 500;
+}
+
+}  // namespace
+
 AuthController::AuthController(ServiceContainer& services)
     : AuthController(services.get<AuthRepository>(), services.get<WidgetSync>()) {}
 
 AuthController::AuthController(AuthRepository& repository, WidgetSync& widgetSync)
     : repository_(repository), widgetSync_(widgetSync) {
   spawn(_restoreSession(lifetime()));
+  serviceReached_ = repository_.signalServiceReached().connect([this] { recheckWhileOffline(); });
+  network_ = g_network_monitor_get_default();
+  if (network_ != nullptr) {
+    networkChanged_ = g_signal_connect(network_, "network-changed",
+                                       G_CALLBACK(&AuthController::onNetworkChanged), this);
+  }
+}
+
+AuthController::~AuthController() {
+  serviceReached_.disconnect();
+  if (networkChanged_ != 0) g_signal_handler_disconnect(network_, networkChanged_);
 }
 
 Task<void> AuthController::_restoreSession(LifetimeToken alive) {
   std::optional<User> user;
   std::optional<std::string> failure;
+  bool offline = false;
   try {
     Task<std::optional<User>> restore = repository_.restoreSession();
     user = co_await std::move(restore);
   } catch (const ApiException& error) {
     failure = error.message();
+    offline = wantsAConnection(error);
   } catch (...) {
     // Restoring never fails: any problem means signed out.
   }
   if (!alive) co_return;
-  restoreFailure_ = std::move(failure);
+  if (offline) user = repository_.lastUser();
   if (!user) {
+    restoreFailure_ = std::move(failure);
     publish({AuthStatus::unauthenticated, std::nullopt});
     co_return;
   }
-  publish({AuthStatus::authenticated, std::move(user)});
+  restoreFailure_.reset();
+  publish({AuthStatus::authenticated, std::move(user), offline});
   Task<void> announced = announce(alive);
   co_await std::move(announced);
 }
@@ -73,6 +97,39 @@ Task<void> AuthController::logout() {
   if (!alive) co_return;
   restoreFailure_.reset();
   publish({AuthStatus::unauthenticated, std::nullopt});
+}
+
+void AuthController::recheckWhileOffline() {
+  if (!state().offline || rechecking_) return;
+  rechecking_ = true;
+  spawn(_recheckSession(lifetime()));
+}
+
+void AuthController::onNetworkChanged(GNetworkMonitor*, gboolean available, gpointer self) {
+  if (available) static_cast<AuthController*>(self)->recheckWhileOffline();
+}
+
+Task<void> AuthController::_recheckSession(LifetimeToken alive) {
+  std::optional<User> user;
+  bool verdict = true;
+  try {
+    Task<std::optional<User>> restore = repository_.restoreSession();
+    user = co_await std::move(restore);
+  } catch (...) {
+    // Still out of reach, or failing: the offline state stays until the next answer.
+    verdict = false;
+  }
+  if (!alive) co_return;
+  rechecking_ = false;
+  // A sign-out or a sign-in meanwhile already decided.
+  if (!verdict || !state().offline) co_return;
+  if (!user) {
+    publish({AuthStatus::unauthenticated, std::nullopt});
+    co_return;
+  }
+  publish({AuthStatus::authenticated, std::move(user)});
+  Task<void> announced = announce(alive);
+  co_await std::move(announced);
 }
 
 // Tells the home-screen panel about the signed-in user; its failures are ignored.

@@ -4,6 +4,7 @@
 #include "core/api/api_client.h"
 #include "core/api/token_storage.h"
 #include "core/async/spawn.h"
+#include "core/auth/last_user_record.h"
 #include "core/models/json_read.h"
 #include "core/service_container.h"
 
@@ -12,9 +13,11 @@ namespace orvane {
 using nlohmann::json;
 
 AuthRepository::AuthRepository(ServiceContainer& services)
-    : AuthRepository(services.get<ApiClient>(), services.get<TokenStorage>()) {}
+    : AuthRepository(services.get<ApiClient>(), services.get<TokenStorage>(),
+                     services.get<LastUserRecord>()) {}
 
-AuthRepository::AuthRepository(ApiClient& api, TokenStorage& tokens) : api_(api), tokens_(tokens) {}
+AuthRepository::AuthRepository(ApiClient& api, TokenStorage& tokens, const LastUserRecord& lastUser)
+    : api_(api), tokens_(tokens), lastUser_(lastUser) {}
 
 Task<AuthSession> AuthRepository::login(std::string email, std::string password) {
   // Bodies are built outside co_await expressions: g++ 12 rejects braced JSON there.
@@ -40,7 +43,7 @@ Task<AuthSession> AuthRepository::registerAccount(std::string displayName, std::
 Task<void> AuthRepository::logout() {
   auto access = co_await tokens_.accessToken();
   auto refresh = co_await tokens_.refreshToken();
-  co_await tokens_.clear();
+  co_await endSession();
   if (refresh && !refresh->empty()) spawn(revoke(api_, access.value_or(""), *refresh));
 }
 
@@ -76,7 +79,11 @@ Task<void> AuthRepository::sendLogout(ApiClient& api, std::string access, std::s
 }
 
 Task<std::optional<User>> AuthRepository::restoreSession() {
-  if (!co_await tokens_.hasRefreshToken()) co_return std::nullopt;
+  if (!co_await tokens_.hasRefreshToken()) {
+    // The session ended elsewhere (a refused renewal): its user goes with it.
+    lastUser_.remove();
+    co_return std::nullopt;
+  }
   HttpResponse response;
   bool refused = false;
   try {
@@ -84,16 +91,32 @@ Task<std::optional<User>> AuthRepository::restoreSession() {
   } catch (const ApiException& failure) {
     // Without a connection, or with the service failing, the session is kept for the
     // next start and the caller learns why; a refused one is over.
-    if (failure.statusCode() != 401) throw;
+    if (failure.statusCode() != 401 && failure.statusCode() != 403) throw;
     refused = true;
   }
   if (!refused) {
     // A user that cannot be read is the service's fault: it raises, and the tokens stay.
     auto user = readAnswer([&response] { return readNested<User>(response.data, "user"); });
-    if (user) co_return user;
+    if (user) {
+      lastUser_.save(*user);
+      co_return user;
+    }
   }
-  co_await tokens_.clear();
+  co_await endSession();
   co_return std::nullopt;
+}
+
+std::optional<User> AuthRepository::lastUser() const {
+  return lastUser_.load();
+}
+
+sigc::signal<void()>& AuthRepository::signalServiceReached() {
+  return api_.signalReached();
+}
+
+Task<void> AuthRepository::endSession() {
+  lastUser_.remove();
+  co_await tokens_.clear();
 }
 
 Task<AuthSession> AuthRepository::_saveSession(HttpResponse response) {
@@ -101,6 +124,7 @@ Task<AuthSession> AuthRepository::_saveSession(HttpResponse response) {
   if (response.data.is_null() || !api_.fromService(response)) throw ApiException::invalidResponse;
   AuthSession session = readAnswerAs<AuthSession>(response.data);
   co_await tokens_.save(session.accessToken, session.refreshToken);
+  lastUser_.save(session.user);
   co_return session;
 }
 

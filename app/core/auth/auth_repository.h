@@ -1,7 +1,9 @@
 // The account calls of the service: sign-in, registration, sign-out and restoring the
-// previous session from the stored refresh token.
+// previous session from the stored refresh token. The user of each session that the
+// service confirms is kept in the last-user record; ending the session removes it.
 #pragma once
 
+#include <sigc++/sigc++.h>
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -14,13 +16,14 @@
 namespace orvane {
 
 class ApiClient;
+class LastUserRecord;
 class ServiceContainer;
 class TokenStorage;
 
 class AuthRepository {
  public:
   explicit AuthRepository(ServiceContainer& services);
-  AuthRepository(ApiClient& api, TokenStorage& tokens);
+  AuthRepository(ApiClient& api, TokenStorage& tokens, const LastUserRecord& lastUser);
 
   // Failures of the service arrive as ApiException.
   Task<AuthSession> login(std::string email, std::string password);
@@ -29,10 +32,14 @@ class AuthRepository {
   // Never fails: the tokens are cleared at once; the service's sign-out then runs in the
   // background, bounded by the client's time-outs, and its outcome does not matter.
   Task<void> logout();
-  // The user of the stored session, or none. A refused session clears the tokens; a
-  // failure that keeps them (no connection, a service fault, an unreadable user) is
-  // raised, ApiException when the call failed.
+  // The user of the stored session, or none. A refused session (401, 403) clears the
+  // tokens; a failure that keeps them (no connection, a service fault, an unreadable user)
+  // is raised, ApiException when the call failed.
   Task<std::optional<User>> restoreSession();
+  // The user of the last session the service confirmed, while that session is not over.
+  std::optional<User> lastUser() const;
+  // Told after each answer of the service below 500: it is within reach.
+  sigc::signal<void()>& signalServiceReached();
 
  private:
   Task<AuthSession> _saveSession(HttpResponse response);
@@ -40,8 +47,11 @@ class AuthRepository {
   static Task<void> revoke(ApiClient& api, std::string access, std::string refresh);
   static Task<void> sendLogout(ApiClient& api, std::string access, std::string refresh);
 
+  Task<void> endSession();
+
   ApiClient& api_;
   TokenStorage& tokens_;
+  const LastUserRecord& lastUser_;
 };
 
 }  // namespace orvane

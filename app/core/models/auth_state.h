@@ -16,6 +16,9 @@ std::string toString(AuthStatus status);
 struct AuthState {
   AuthStatus status = AuthStatus::unknown;
   std::optional<User> user;  // only when authenticated
+  // Signed in as the last user the service confirmed, the stored session not yet checked
+  // for want of a connection.
+  bool offline = false;
 
   bool operator==(const AuthState&) const = default;
 };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/auth/auth_repository.h"
+#include "core/auth/last_user_record.h"
 #include "features/article/article_repository.h"
 #include "features/briefing/briefing_repository.h"
 #include "features/cluster/cluster_repository.h"
@@ -56,7 +57,8 @@ TEST_F(AnswerContentTest, EveryRepositoryReportsAnUnreadableAnswerAsABadAnswer) 
   ArticleRepository articles{api};
   BriefingRepository briefings{api};
   SourcesRepository sources{api};
-  AuthRepository auth{api, tokens};
+  LastUserRecord noRecord{std::nullopt};
+  AuthRepository auth{api, tokens, noRecord};
 
   const json notAList = {{"items", "non una lista"}};
   struct Case {

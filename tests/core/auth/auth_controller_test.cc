@@ -7,9 +7,11 @@
 #include "core/api/api_exception.h"
 #include "core/api/token_storage.h"
 #include "core/auth/auth_repository.h"
+#include "core/auth/last_user_record.h"
 #include "core/auth/widget_sync.h"
 #include "core/service_container.h"
 #include "support/local_service.h"
+#include "support/temp_dir.h"
 #include "support/test_loop.h"
 
 namespace orvane {
@@ -18,10 +20,11 @@ namespace {
 using testing::iterateUntil;
 using testing::runTask;
 
-// A client and holder as the program builds them, with the tokens in memory only.
+// A client and holder as the program builds them, with the tokens in memory only and the
+// last-user record in a private folder.
 struct Session {
   explicit Session(const std::string& baseUrl)
-      : api(ApiClient::serviceConfig(baseUrl), tokens), repository(api, tokens) {}
+      : api(ApiClient::serviceConfig(baseUrl), tokens), repository(api, tokens, lastUser) {}
 
   std::unique_ptr<AuthController> start() {
     return std::make_unique<AuthController>(repository, widgetSync);
@@ -34,6 +37,8 @@ struct Session {
   }
 
   TokenStorage tokens{nullptr};
+  testing::TempDir folder;
+  LastUserRecord lastUser{folder / LastUserRecord::kFileName};
   ApiClient api;
   AuthRepository repository;
   ServiceContainer services;
@@ -111,6 +116,116 @@ TEST_F(AuthControllerTest, RestoreOutcomesKeepOrRemoveTheTokens) {
     EXPECT_EQ(Session::settled(*controller), AuthStatus::unauthenticated);
     EXPECT_EQ(runTask(session.tokens.hasRefreshToken()), testCase.tokensKept);
     service.clearFaults();
+  }
+}
+
+TEST_F(AuthControllerTest, TheLastUserRecordFollowsTheSession) {
+  Session session(service.baseUrl());
+  auto controller = session.start();
+  ASSERT_EQ(Session::settled(*controller), AuthStatus::unauthenticated);
+  EXPECT_FALSE(session.lastUser.load().has_value());
+
+  runTask(controller->login(service.demoEmail(), service.demoPassword()));
+  ASSERT_TRUE(session.lastUser.load().has_value());
+  EXPECT_EQ(*session.lastUser.load(), *controller->state().user);
+  // The record is the user alone: no token reaches the file.
+  std::string file = testing::readFile(session.folder / LastUserRecord::kFileName);
+  EXPECT_EQ(file.find(*runTask(session.tokens.refreshToken())), std::string::npos);
+  EXPECT_EQ(file.find(*runTask(session.tokens.accessToken())), std::string::npos);
+
+  session.lastUser.remove();
+  auto restored = session.start();
+  ASSERT_EQ(Session::settled(*restored), AuthStatus::authenticated);
+  EXPECT_EQ(session.lastUser.load(), restored->state().user);
+
+  runTask(restored->logout());
+  EXPECT_FALSE(session.lastUser.load().has_value());
+}
+
+TEST_F(AuthControllerTest, AStartThatCannotCheckTheSessionOpensOfflineAsTheLastUser) {
+  testing::LocalService stopped;
+  const std::string unreachable = stopped.baseUrl();
+  stopped.stop();
+  struct Case {
+    const char* name;
+    bool serviceStopped;
+    nlohmann::json fault;  // null: none
+    bool refused;          // the stored session is over on the service
+    AuthStatus status;
+  };
+  const Case cases[] = {
+      {"service stopped", true, nullptr, false, AuthStatus::authenticated},
+      {"server error",
+       false,
+       {{"path", "/me"}, {"status", 500}, {"times", 0}},
+       false,
+       AuthStatus::authenticated},
+      {"refresh refused", false, nullptr, true, AuthStatus::unauthenticated},
+      {"forbidden", false, {{"path", "/me"}, {"status", 403}}, false, AuthStatus::unauthenticated},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session(c.serviceStopped ? unreachable : service.baseUrl());
+    auto signedIn = service.signInDemo();
+    User user = User::fromJson(signedIn.at("user"));
+    session.lastUser.save(user);
+    runTask(session.tokens.save(
+        signedIn.at("access_token").get<std::string>(),
+        c.refused ? "sbagliato" : signedIn.at("refresh_token").get<std::string>()));
+    if (c.refused) service.expireAccessTokens();
+    if (!c.fault.is_null()) service.addFault(c.fault);
+
+    auto controller = session.start();
+    ASSERT_EQ(Session::settled(*controller), c.status);
+    bool offline = c.status == AuthStatus::authenticated;
+    EXPECT_EQ(controller->state().offline, offline);
+    EXPECT_EQ(controller->state().user, offline ? std::optional(user) : std::nullopt);
+    EXPECT_FALSE(controller->restoreFailure().has_value());
+    // Kept for the check that comes with the connection; a refused session is over.
+    EXPECT_EQ(runTask(session.tokens.hasRefreshToken()), offline);
+    EXPECT_EQ(session.lastUser.load().has_value(), offline);
+    service.clearFaults();
+  }
+}
+
+TEST_F(AuthControllerTest, TheNextAnswerOfTheServiceChecksAnOfflineSessionAgain) {
+  struct Case {
+    const char* name;
+    bool revokedMeanwhile;
+    AuthStatus status;
+  };
+  const Case cases[] = {
+      {"session still valid", false, AuthStatus::authenticated},
+      {"session refused", true, AuthStatus::unauthenticated},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session(service.baseUrl());
+    auto first = session.start();
+    Session::settled(*first);
+    runTask(first->login(service.demoEmail(), service.demoPassword()));
+    first.reset();
+
+    service.addFault({{"path", "/me"}, {"drop", true}, {"times", 0}});
+    auto controller = session.start();
+    ASSERT_EQ(Session::settled(*controller), AuthStatus::authenticated);
+    ASSERT_TRUE(controller->state().offline);
+    // Failures while offline decide nothing.
+    EXPECT_THROW(runTask(session.api.send(makeRequest("GET", "/me"))), ApiException);
+    EXPECT_TRUE(controller->state().offline);
+
+    service.clearFaults();
+    if (c.revokedMeanwhile) {
+      runTask(session.tokens.save(runTask(session.tokens.accessToken()).value(), "sbagliato"));
+      service.expireAccessTokens();
+      EXPECT_THROW(runTask(session.api.send(makeRequest("GET", "/feed"))), ApiException);
+    } else {
+      runTask(session.api.send(makeRequest("GET", "/feed")));
+    }
+    ASSERT_TRUE(iterateUntil([&] { return !controller->state().offline; }));
+    EXPECT_EQ(controller->state().status, c.status);
+    EXPECT_EQ(controller->state().user.has_value(), !c.revokedMeanwhile);
+    EXPECT_EQ(session.lastUser.load().has_value(), !c.revokedMeanwhile);
   }
 }
 

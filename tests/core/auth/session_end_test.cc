@@ -7,6 +7,7 @@
 #include "core/api/token_storage.h"
 #include "core/auth/auth_controller.h"
 #include "core/auth/auth_repository.h"
+#include "core/auth/last_user_record.h"
 #include "core/auth/widget_sync.h"
 #include "core/service_container.h"
 #include "support/local_service.h"
@@ -21,10 +22,11 @@ using testing::runTask;
 
 constexpr const char* kUnreachable = "Impossibile contattare il server. Controlla la connessione.";
 
-// A client and holder as the program builds them, with the tokens in memory only.
+// A client and holder as the program builds them, with the tokens in memory only and no
+// last-user record: a restore without a connection signs out.
 struct Session {
   explicit Session(const std::string& baseUrl)
-      : api(ApiClient::serviceConfig(baseUrl), tokens), repository(api, tokens) {}
+      : api(ApiClient::serviceConfig(baseUrl), tokens), repository(api, tokens, noRecord) {}
 
   std::unique_ptr<AuthController> start() {
     auto controller = std::make_unique<AuthController>(repository, widgetSync);
@@ -33,6 +35,7 @@ struct Session {
   }
 
   TokenStorage tokens{nullptr};
+  LastUserRecord noRecord{std::nullopt};
   ApiClient api;
   AuthRepository repository;
   ServiceContainer services;

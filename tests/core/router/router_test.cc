@@ -8,6 +8,7 @@
 #include "core/api/token_storage.h"
 #include "core/auth/auth_controller.h"
 #include "core/auth/auth_repository.h"
+#include "core/auth/last_user_record.h"
 #include "core/auth/widget_sync.h"
 #include "core/router/route_table.h"
 #include "core/service_container.h"
@@ -142,7 +143,8 @@ class RouterTest : public ::testing::Test {
   testing::LocalService& service = *running;
   TokenStorage tokens{nullptr};
   ApiClient api{ApiClient::serviceConfig(running->baseUrl()), tokens};
-  AuthRepository repository{api, tokens};
+  LastUserRecord noRecord{std::nullopt};
+  AuthRepository repository{api, tokens, noRecord};
   ServiceContainer services;
   WidgetSync widgetSync{services};
 
