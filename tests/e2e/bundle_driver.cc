@@ -17,6 +17,32 @@ std::string orvaneWindow(pid_t pid) {
   return windows.substr(0, windows.find('\n'));
 }
 
+std::unique_ptr<ChildProcess> serveAgain(const LocalService& service,
+                                         const std::filesystem::path& dir) {
+  const std::string& address = service.baseUrl();
+  const std::size_t portAt = address.rfind(':') + 1;
+  const std::string port = address.substr(portAt, address.find('/', portAt) - portAt);
+  auto restarted = std::make_unique<ChildProcess>(
+      std::vector<std::string>{ORVANE_BINARY_DIR "/service/orvane-service", "serve", "--db",
+                               service.databasePath().string(), "--port", port},
+      std::map<std::string, std::string>{}, dir);
+  if (!iterateUntil(
+          [&] { return restarted->standardOutput().find("listening") != std::string::npos; })) {
+    return nullptr;
+  }
+  return restarted;
+}
+
+bool sessionStored() {
+  return !commandOutput("secret-tool lookup key orvane.refresh_token").empty();
+}
+
+void clearStoredSession() {
+  commandOutput(
+      "secret-tool clear key orvane.refresh_token; secret-tool clear key "
+      "orvane.access_token");
+}
+
 BundleDriver::BundleDriver(const std::filesystem::path& dir,
                            std::map<std::string, std::string> environment)
     : focusLog_(dir / "focus.txt"), mappedLog_(dir / "mapped.txt") {
@@ -54,6 +80,16 @@ void BundleDriver::key(const std::string& keys) const {
 
 void BundleDriver::type(const std::string& text) const {
   commandOutput("xdotool type --delay 15 '" + text + "'");
+}
+
+std::string BundleDriver::tabTo(const std::function<bool(const std::string&)>& wanted) const {
+  for (int presses = 0; presses < 40; ++presses) {
+    const std::string before = focused();
+    if (wanted(before)) return before;
+    key("Tab");
+    iterateUntil([&] { return focused() != before; }, 2s);
+  }
+  return wanted(focused()) ? focused() : std::string();
 }
 
 bool BundleDriver::signIn(const std::string& email, const std::string& password) const {

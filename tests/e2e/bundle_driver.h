@@ -6,16 +6,28 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "support/child_process.h"
+#include "support/local_service.h"
 
 namespace orvane::testing {
 
 // The first visible window titled "Orvane" of process `pid`, "" when none shows in time.
 std::string orvaneWindow(pid_t pid);
+
+// The stopped `service` serving again on its port with its data, once it listens; none
+// when it does not start.
+std::unique_ptr<ChildProcess> serveAgain(const LocalService& service,
+                                         const std::filesystem::path& dir);
+
+// Whether the test session's keyring holds a session of the program.
+bool sessionStored();
+// Forgets the session the program left in the test session's keyring.
+void clearStoredSession();
 
 class BundleDriver {
  public:
@@ -33,6 +45,9 @@ class BundleDriver {
   // Presses keys in xdotool's notation ("Tab", "ctrl+s"), or types text.
   void key(const std::string& keys) const;
   void type(const std::string& text) const;
+  // Presses Tab until the focused widget's name is `wanted`; that name, or "" when it
+  // never is.
+  std::string tabTo(const std::function<bool(const std::string&)>& wanted) const;
 
   // From the sign-in screen to the home shell, with the keyboard alone.
   bool signIn(const std::string& email, const std::string& password) const;

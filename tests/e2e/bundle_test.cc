@@ -41,11 +41,8 @@ TEST(BundleTest, SignsInFromTheKeyboardAgainstTheService) {
   EXPECT_TRUE(orvane.signIn(service.demoEmail(), service.demoPassword())) << orvane.focused();
   EXPECT_TRUE(iterateUntil([&] { return service.requestCount("POST", "/auth/login") == 1; }))
       << orvane.process().standardOutput();
-  EXPECT_TRUE(iterateUntil(
-      [&] { return !commandOutput("secret-tool lookup key orvane.refresh_token").empty(); }));
-  commandOutput(
-      "secret-tool clear key orvane.refresh_token; secret-tool clear key "
-      "orvane.access_token");
+  EXPECT_TRUE(iterateUntil(sessionStored));
+  clearStoredSession();
 }
 
 }  // namespace

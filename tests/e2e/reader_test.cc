@@ -32,14 +32,8 @@ TEST(ReaderTest, AnArticleReadFromTheKeyboardOpensAgainWithoutTheService) {
 
   // Tab to the first article card of the feed.
   ASSERT_TRUE(iterateUntil([&] { return orvane.shows("featured_article"); }, 20s));
-  std::string card;
-  for (int presses = 0; presses < 40 && !isArticleCard(card); ++presses) {
-    const std::string before = orvane.focused();
-    orvane.key("Tab");
-    iterateUntil([&] { return orvane.focused() != before; }, 2s);
-    card = orvane.focused();
-  }
-  ASSERT_TRUE(isArticleCard(card)) << card;
+  const std::string card = orvane.tabTo(isArticleCard);
+  ASSERT_TRUE(isArticleCard(card)) << orvane.focused();
 
   orvane.key("Return");
   ASSERT_TRUE(iterateUntil([&] { return orvane.shows("article_screen"); }));
@@ -69,9 +63,7 @@ TEST(ReaderTest, AnArticleReadFromTheKeyboardOpensAgainWithoutTheService) {
   ASSERT_TRUE(iterateUntil([&] { return orvane.shows("article_body"); }, 20s))
       << orvane.process().standardOutput();
   EXPECT_FALSE(orvane.shows("article_error"));
-  commandOutput(
-      "secret-tool clear key orvane.refresh_token; secret-tool clear key "
-      "orvane.access_token");
+  clearStoredSession();
 }
 
 }  // namespace

@@ -58,9 +58,6 @@ TEST(SavedOfflineTest, SavedArticlesStayUnderTheOfflineBannerWhileTheServiceIsDo
   EXPECT_FALSE(shows("offline_banner"));
 
   // The service goes down: a refresh shows both under the banner.
-  const std::string address = service.baseUrl();
-  const std::size_t portAt = address.rfind(':') + 1;
-  const std::string port = address.substr(portAt, address.find('/', portAt) - portAt);
   ASSERT_TRUE(service.stop().has_value());
   orvane.key("F5");
   ASSERT_TRUE(iterateUntil([&] { return shows("offline_banner"); }, 20s))
@@ -68,19 +65,13 @@ TEST(SavedOfflineTest, SavedArticlesStayUnderTheOfflineBannerWhileTheServiceIsDo
   EXPECT_TRUE(shows(rows[0]) && shows(rows[1]));
 
   // Back on the same port with the same data: the banner goes.
-  ChildProcess restarted({ORVANE_BINARY_DIR "/service/orvane-service", "serve", "--db",
-                          service.databasePath().string(), "--port", port},
-                         {}, dir.path());
-  ASSERT_TRUE(iterateUntil([&] {
-    return restarted.standardOutput().find("listening") != std::string::npos;
-  })) << restarted.standardError();
+  auto restarted = serveAgain(service, dir.path());
+  ASSERT_TRUE(restarted);
   orvane.key("F5");
   ASSERT_TRUE(iterateUntil([&] { return !shows("offline_banner"); }))
       << orvane.process().standardOutput();
   EXPECT_TRUE(shows(rows[0]) && shows(rows[1]));
-  commandOutput(
-      "secret-tool clear key orvane.refresh_token; secret-tool clear key "
-      "orvane.access_token");
+  clearStoredSession();
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 //
 // On creation it discards the per-user state holders (PerUserState), then starts the
 // foreground checks (ForegroundChecks), then listens for the window becoming active
-// again, which starts the checks once more. While the shell is shown it performs the
-// window actions win.section(n) (Ctrl+1 … Ctrl+5) and win.search (Ctrl+F).
+// again, which starts the checks once more. Opened offline (the session not yet checked),
+// it reloads the lists still showing their local copy once the session is confirmed
+// (BackOnline). While the shell is shown it performs the window actions win.section(n)
+// (Ctrl+1 … Ctrl+5) and win.search (Ctrl+F).
 #pragma once
 
 #include <gtkmm.h>
@@ -14,6 +16,7 @@
 #include <array>
 
 #include "core/ui/window_actions.h"
+#include "features/home/back_online.h"
 #include "features/home/home_sections.h"
 #include "features/home/navigation_bar.h"
 
@@ -69,6 +72,7 @@ class HomeShell : public Gtk::Box {
   Gtk::Stack stack_;
   NavigationBar bottomBar_{NavigationBar::Kind::bottomBar};
   std::array<HomeSectionView, kHomeSectionCount> sections_;
+  BackOnline backOnline_{services_};
 
   Gtk::Window* window_ = nullptr;
   bool windowWasActive_ = false;

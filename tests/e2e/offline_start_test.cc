@@ -1,0 +1,88 @@
+// A start without the service, in the real bundle driven from outside: the stored session
+// opens the home shell as its user under the offline banner, a saved article opens from
+// the program's own store, and once the service is back the banner goes without a restart.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/db/app_database.h"
+#include "e2e/bundle_driver.h"
+#include "support/local_service.h"
+#include "support/temp_dir.h"
+#include "support/test_loop.h"
+
+namespace orvane::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(OfflineStartTest, AStoredSessionOpensTheShellOfflineAndRecoversWithTheService) {
+  LocalService service;
+  const std::string email = "partenza@orvane.test";
+  const std::string token = service.registerAccount(email).at("access_token").get<std::string>();
+  nlohmann::json feed = service.call("GET", "/feed?limit=1", nullptr, token).json();
+  ASSERT_EQ(feed["items"].size(), 1u);
+  const std::string id = std::to_string(feed["items"][0]["id"].get<std::int64_t>());
+  ASSERT_EQ(service.call("POST", "/articles/" + id + "/save", nullptr, token).status, 204);
+  const std::string row = "saved_" + id;
+
+  TempDir dir;
+  // Each run logs in its own folder; both keep the store in the same home folder.
+  for (const char* folder : {"home", "first", "second"}) {
+    std::filesystem::create_directory(dir / folder);
+  }
+  const std::map<std::string, std::string> environment = {
+      {"ORVANE_API_BASE_URL", service.baseUrl()}, {"HOME", (dir / "home").string()}};
+  {
+    BundleDriver first(dir / "first", environment);
+    ASSERT_FALSE(first.window().empty()) << first.process().standardError();
+    ASSERT_TRUE(first.signIn(email, "una-password-di-prova")) << first.process().standardOutput();
+    first.key("ctrl+3");
+    ASSERT_TRUE(iterateUntil([&] { return first.shows(row); }));
+    AppDatabase store(dir / "home" / "orvane.sqlite");
+    ASSERT_TRUE(iterateUntil([&] {
+      try {
+        return runTask(store.localSavedArticles()).size() == 1;
+      } catch (const std::exception&) {
+        return false;  // the program is writing
+      }
+    }));
+    ASSERT_TRUE(iterateUntil(sessionStored));
+  }
+
+  ASSERT_TRUE(service.stop().has_value());
+  BundleDriver second(dir / "second", environment);
+  ASSERT_FALSE(second.window().empty()) << second.process().standardError();
+  auto shows = [&](const std::string& name) { return second.shows(name); };
+  ASSERT_TRUE(iterateUntil([&] { return shows("home_shell"); }, 20s))
+      << second.process().standardOutput();
+  EXPECT_FALSE(shows("login_email"));
+  ASSERT_TRUE(iterateUntil([&] { return shows("offline_banner"); }, 20s))
+      << second.process().standardOutput();
+
+  second.key("ctrl+3");
+  ASSERT_TRUE(iterateUntil([&] { return shows(row); }));
+  ASSERT_EQ(second.tabTo([&](const std::string& name) { return name == row; }), row)
+      << second.focused();
+  second.key("Return");
+  // The saved copy, whatever of its text the list carried.
+  ASSERT_TRUE(iterateUntil([&] { return shows("article_title"); }, 20s))
+      << second.process().standardOutput();
+  EXPECT_FALSE(shows("article_error"));
+  second.key("Escape");
+  ASSERT_TRUE(iterateUntil([&] { return !shows("article_screen"); }));
+
+  // The service back: the next answer confirms the session and the feed loads again.
+  auto restarted = serveAgain(service, dir.path());
+  ASSERT_TRUE(restarted);
+  second.key("F5");
+  second.key("ctrl+1");
+  ASSERT_TRUE(iterateUntil([&] { return shows("feed_grid") && !shows("offline_banner"); }, 20s))
+      << second.process().standardOutput();
+  EXPECT_TRUE(shows("home_shell"));
+  clearStoredSession();
+}
+
+}  // namespace
+}  // namespace orvane::testing
