@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "core/db/app_database.h"
+
 #include "support/temp_dir.h"
 #include "support/test_loop.h"
 
@@ -31,6 +33,17 @@ std::unique_ptr<ChildProcess> serveAgain(const LocalService& service,
     return nullptr;
   }
   return restarted;
+}
+
+bool storeHoldsSaved(const std::filesystem::path& home, std::size_t count) {
+  AppDatabase store(home / "orvane.sqlite");
+  return iterateUntil([&] {
+    try {
+      return runTask(store.localSavedArticles()).size() == count;
+    } catch (const std::exception&) {
+      return false;  // read between the program's writes
+    }
+  });
 }
 
 bool sessionStored() {

@@ -24,6 +24,10 @@ std::string orvaneWindow(pid_t pid);
 std::unique_ptr<ChildProcess> serveAgain(const LocalService& service,
                                          const std::filesystem::path& dir);
 
+// Waits until the program's store in the home folder `home` lists `count` saved articles;
+// false when it never does.
+bool storeHoldsSaved(const std::filesystem::path& home, std::size_t count);
+
 // Whether the test session's keyring holds a session of the program.
 bool sessionStored();
 // Forgets the session the program left in the test session's keyring.

@@ -3,10 +3,12 @@
 // the program's own store, and once the service is back the banner goes without a restart.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
+#include <map>
 #include <string>
 
-#include "core/db/app_database.h"
 #include "e2e/bundle_driver.h"
 #include "support/local_service.h"
 #include "support/temp_dir.h"
@@ -40,14 +42,7 @@ TEST(OfflineStartTest, AStoredSessionOpensTheShellOfflineAndRecoversWithTheServi
     ASSERT_TRUE(first.signIn(email, "una-password-di-prova")) << first.process().standardOutput();
     first.key("ctrl+3");
     ASSERT_TRUE(iterateUntil([&] { return first.shows(row); }));
-    AppDatabase store(dir / "home" / "orvane.sqlite");
-    ASSERT_TRUE(iterateUntil([&] {
-      try {
-        return runTask(store.localSavedArticles()).size() == 1;
-      } catch (const std::exception&) {
-        return false;  // the program is writing
-      }
-    }));
+    ASSERT_TRUE(storeHoldsSaved(dir / "home", 1));
     ASSERT_TRUE(iterateUntil(sessionStored));
   }
 

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <string>
 
-#include "core/db/app_database.h"
 #include "e2e/bundle_driver.h"
 #include "support/child_process.h"
 #include "support/local_service.h"
@@ -47,14 +46,7 @@ TEST(SavedOfflineTest, SavedArticlesStayUnderTheOfflineBannerWhileTheServiceIsDo
   ASSERT_TRUE(iterateUntil([&] { return shows("home_section_saved"); }));
   ASSERT_TRUE(iterateUntil([&] { return shows(rows[0]) && shows(rows[1]); }));
   // The program keeps them in its own store (read between the program's writes).
-  AppDatabase store(dir / "home" / "orvane.sqlite");
-  ASSERT_TRUE(iterateUntil([&] {
-    try {
-      return runTask(store.localSavedArticles()).size() == 2;
-    } catch (const std::exception&) {
-      return false;  // the program is writing
-    }
-  }));
+  ASSERT_TRUE(storeHoldsSaved(dir / "home", 2));
   EXPECT_FALSE(shows("offline_banner"));
 
   // The service goes down: a refresh shows both under the banner.

@@ -5,10 +5,14 @@
 #include "core/auth/auth_repository.h"
 #include "core/auth/widget_sync.h"
 #include "core/service_container.h"
+#include "core/utils/diagnostics.h"
 
 namespace orvane {
 
 namespace {
+
+// The name that begins this component's diagnostic lines.
+constexpr std::string_view kAuthComponent = "AuthController";
 
 // No answer, a time-out or a server fault: the session could not be checked, not refused.
 bool wantsAConnection(const ApiException& error) {
@@ -56,6 +60,7 @@ Task<void> AuthController::_restoreSession(LifetimeToken alive) {
     publish({AuthStatus::unauthenticated, std::nullopt});
     co_return;
   }
+  if (offline) debugPrint(kAuthComponent, "sessione non verificata, avvio offline: " + *failure);
   restoreFailure_.reset();
   publish({AuthStatus::authenticated, std::move(user), offline});
   Task<void> announced = announce(alive);
