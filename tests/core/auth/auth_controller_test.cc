@@ -1,6 +1,7 @@
 // The authentication state holder against the real local news service.
 #include "core/auth/auth_controller.h"
 
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 
 #include "core/api/api_client.h"
@@ -192,11 +193,13 @@ TEST_F(AuthControllerTest, TheNextAnswerOfTheServiceChecksAnOfflineSessionAgain)
   struct Case {
     const char* name;
     bool revokedMeanwhile;
+    bool byNetworkMonitor;  // the desktop reports a network instead of a request answering
     AuthStatus status;
   };
   const Case cases[] = {
-      {"session still valid", false, AuthStatus::authenticated},
-      {"session refused", true, AuthStatus::unauthenticated},
+      {"session still valid", false, false, AuthStatus::authenticated},
+      {"session refused", true, false, AuthStatus::unauthenticated},
+      {"network back", false, true, AuthStatus::authenticated},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -215,7 +218,9 @@ TEST_F(AuthControllerTest, TheNextAnswerOfTheServiceChecksAnOfflineSessionAgain)
     EXPECT_TRUE(controller->state().offline);
 
     service.clearFaults();
-    if (c.revokedMeanwhile) {
+    if (c.byNetworkMonitor) {
+      g_signal_emit_by_name(g_network_monitor_get_default(), "network-changed", TRUE);
+    } else if (c.revokedMeanwhile) {
       runTask(session.tokens.save(runTask(session.tokens.accessToken()).value(), "sbagliato"));
       service.expireAccessTokens();
       EXPECT_THROW(runTask(session.api.send(makeRequest("GET", "/feed"))), ApiException);
