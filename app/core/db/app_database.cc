@@ -80,6 +80,7 @@ constexpr char kSaveRow[] =
     "INSERT INTO saved_articles (article_id, saved_at) VALUES (?1, ?2) "
     "ON CONFLICT (article_id) DO UPDATE SET saved_at = excluded.saved_at";
 constexpr char kUnsaveRow[] = "DELETE FROM saved_articles WHERE article_id = ?1";
+constexpr char kSelectSavedIds[] = "SELECT article_id FROM saved_articles";
 
 // Date-times are kept as whole seconds since 1970 UTC.
 std::int64_t toSeconds(DateTime time) {
@@ -319,6 +320,13 @@ Task<void> AppDatabase::unsaveArticle(std::int64_t id) {
 
 Task<std::vector<Article>> AppDatabase::localSavedArticles() {
   return db::issueOn(worker_, &AppDatabase::guarded<&AppDatabase::localSavedArticlesJob>, this);
+}
+
+Task<void> AppDatabase::keepOnlySaved(std::unordered_set<std::int64_t> ids) {
+  return db::issueOn(
+      worker_,
+      &AppDatabase::guarded<&AppDatabase::keepOnlySavedJob, std::unordered_set<std::int64_t>>, this,
+      std::move(ids));
 }
 
 sqlite::Connection& AppDatabase::connection() {
@@ -561,11 +569,26 @@ void AppDatabase::saveArticleJob(Article article) {
   });
 }
 
+void AppDatabase::unsaveRow(std::int64_t id) {
+  connection().cached(kUnsaveRow)->bind(1, id).run();
+  connection().cached(kClearSaved)->bind(1, id).run();
+  if (unsavedRows_ && connection().changes() > 0) unsavedRows_->insert(id);
+}
+
 void AppDatabase::unsaveArticleJob(std::int64_t id) {
+  inWriteTransaction([&] { unsaveRow(id); });
+}
+
+void AppDatabase::keepOnlySavedJob(std::unordered_set<std::int64_t> ids) {
   inWriteTransaction([&] {
-    connection().cached(kUnsaveRow)->bind(1, id).run();
-    connection().cached(kClearSaved)->bind(1, id).run();
-    if (unsavedRows_ && connection().changes() > 0) unsavedRows_->insert(id);
+    std::vector<std::int64_t> dropped;
+    {
+      auto saved = connection().cached(kSelectSavedIds);
+      while (saved->step()) {
+        if (!ids.contains(saved->integer(0))) dropped.push_back(saved->integer(0));
+      }
+    }
+    for (auto id : dropped) unsaveRow(id);
   });
 }
 

@@ -105,6 +105,9 @@ class AppDatabase {
   Task<void> unsaveArticle(std::int64_t id);
   // The articles of the local saved list, most recently saved first.
   Task<std::vector<Article>> localSavedArticles();
+  // In one transaction: unsaves, as unsaveArticle does, every article of the local saved list
+  // that `ids` lacks; their rows stay as cache. The work grows with the local list only.
+  Task<void> keepOnlySaved(std::unordered_set<std::int64_t> ids);
 
  private:
   AppDatabase(std::optional<std::filesystem::path> file, Notice notice, OpenHook onOpen);
@@ -144,6 +147,9 @@ class AppDatabase {
   void saveArticleJob(Article article);
   void unsaveArticleJob(std::int64_t id);
   std::vector<Article> localSavedArticlesJob();
+  void keepOnlySavedJob(std::unordered_set<std::int64_t> ids);
+  // Drops the article from the saved list and clears its flag. Called inside a transaction.
+  void unsaveRow(std::int64_t id);
 
   static db::CachedArticle _toRow(const Article& article, DateTime cachedAt);
   static Article _toArticle(db::CachedArticle row);

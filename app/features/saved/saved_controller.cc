@@ -34,6 +34,24 @@ SavedState offlineList(std::vector<Article> local) {
   return list;
 }
 
+// Counts a save or a removal as underway for as long as it lives.
+class ChangeUnderway {
+ public:
+  explicit ChangeUnderway(std::shared_ptr<int> count) : count_(std::move(count)) { ++*count_; }
+  ~ChangeUnderway() { --*count_; }
+  ChangeUnderway(const ChangeUnderway&) = delete;
+  ChangeUnderway& operator=(const ChangeUnderway&) = delete;
+
+ private:
+  std::shared_ptr<int> count_;
+};
+
+std::unordered_set<std::int64_t> idsOf(const std::vector<Article>& articles) {
+  std::unordered_set<std::int64_t> ids;
+  for (const Article& article : articles) ids.insert(article.id);
+  return ids;
+}
+
 std::vector<Article> without(const std::vector<Article>& articles, std::int64_t id) {
   std::vector<Article> kept;
   for (const Article& article : articles) {
@@ -113,10 +131,11 @@ Task<void> SavedController::loadMore() {
                              next.items.end());
   next.isOffline = false;
   publish(AsyncValue<SavedState>::data(std::move(next)));
-  spawn(_keepLocally(lifetime(), std::move(added)));
+  spawn(_keepLocally(lifetime(), std::move(added), _wholeListShown()));
 }
 
 Task<void> SavedController::save(Article article) {
+  ChangeUnderway underway(changesUnderway_);
   LifetimeToken alive = lifetime();
   co_await repository_.save(article.id);
   if (!alive) co_return;
@@ -137,6 +156,7 @@ Task<void> SavedController::save(Article article) {
 }
 
 Task<void> SavedController::unsave(std::int64_t id) {
+  ChangeUnderway underway(changesUnderway_);
   LifetimeToken alive = lifetime();
   co_await repository_.unsave(id);
   if (!alive) co_return;
@@ -164,7 +184,9 @@ Task<std::optional<SavedController::PageOutcome>> SavedController::_loadFirstPag
   co_return std::nullopt;
 }
 
-Task<void> SavedController::_keepLocally(LifetimeToken alive, std::vector<Article> listed) {
+Task<void> SavedController::_keepLocally(
+    LifetimeToken alive, std::vector<Article> listed,
+    std::optional<std::unordered_set<std::int64_t>> wholeList) {
   try {
     std::vector<Article> local = co_await database_.localSavedArticles();
     if (!alive) co_return;
@@ -182,9 +204,25 @@ Task<void> SavedController::_keepLocally(LifetimeToken alive, std::vector<Articl
       co_await database_.saveArticle(std::move(*article));
       if (!alive) co_return;
     }
+    if (wholeList) co_await _dropUnlisted(std::move(*wholeList));
   } catch (const std::exception& error) {
     report("copia locale dei salvati non scritta", error);
   }
+}
+
+Task<void> SavedController::_dropUnlisted(std::unordered_set<std::int64_t> wholeList) {
+  if (*changesUnderway_ > 0) co_return;
+  // A save ended since the list was read shows in the list, not in the service's pages.
+  if (const SavedState* shown = value().valueOrNull()) {
+    for (const Article& article : shown->items) wholeList.insert(article.id);
+  }
+  co_await database_.keepOnlySaved(std::move(wholeList));
+}
+
+std::optional<std::unordered_set<std::int64_t>> SavedController::_wholeListShown() const {
+  const SavedState* shown = value().valueOrNull();
+  if (!shown || shown->isOffline || shown->nextCursor) return std::nullopt;
+  return idsOf(shown->items);
 }
 
 Task<std::vector<Article>> SavedController::_localList() {
@@ -203,7 +241,7 @@ void SavedController::_showPage(FeedPage page) {
   fresh.nextCursor = std::move(page.nextCursor);
   std::vector<Article> listed = fresh.items;
   publish(AsyncValue<SavedState>::data(std::move(fresh)));
-  spawn(_keepLocally(lifetime(), std::move(listed)));
+  spawn(_keepLocally(lifetime(), std::move(listed), _wholeListShown()));
 }
 
 void SavedController::_publishItems(std::vector<Article> items) {

@@ -4,14 +4,18 @@
 // service, in the local store and in the feed's flags.
 //
 // Every article the service lists is also kept in the local store, so that the list
-// saved on another device can be read offline too.
+// saved on another device can be read offline too. Once every page of the service's list
+// has been read, the local list drops what the service no longer holds (an article
+// removed on another device); a partial or failed read drops nothing.
 #pragma once
 
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/async/attempt.h"
@@ -59,8 +63,15 @@ class SavedController : public StateHolder<SavedState> {
   Task<std::optional<PageOutcome>> _loadFirstPage(LoadTicket ticket);
   // Writes the listed articles that the local saved list lacks, the oldest first so that
   // the local order follows the service's; a stored deep dive or translation survives.
-  // Ends early once the holder is gone.
-  Task<void> _keepLocally(LifetimeToken alive, std::vector<Article> listed);
+  // Then, given the ids of the service's whole list, unsaves locally what it lacks. Ends
+  // early once the holder is gone.
+  Task<void> _keepLocally(LifetimeToken alive, std::vector<Article> listed,
+                          std::optional<std::unordered_set<std::int64_t>> wholeList);
+  // Unsaves locally what neither the service's whole list nor the list shown holds; not
+  // while a save or a removal is on its way, whose article the list may not show yet.
+  Task<void> _dropUnlisted(std::unordered_set<std::int64_t> wholeList);
+  // The ids of the list shown, when it is the service's whole list.
+  std::optional<std::unordered_set<std::int64_t>> _wholeListShown() const;
   // The local saved list; empty when the store cannot be read.
   Task<std::vector<Article>> _localList();
   void _showPage(FeedPage page);
@@ -69,6 +80,8 @@ class SavedController : public StateHolder<SavedState> {
   SavedRepository& repository_;
   AppDatabase& database_;
   ApplyFlags applyFlags_;
+  // The saves and removals begun and not yet ended; shared with their coroutines.
+  std::shared_ptr<int> changesUnderway_ = std::make_shared<int>(0);
 };
 
 }  // namespace orvane
