@@ -89,9 +89,9 @@ class AppDatabase {
   Task<std::vector<Article>> cachedFeed();
   // In one transaction: removes every unsaved row not in `articles`, then upserts them.
   Task<void> replaceCachedFeed(std::vector<Article> articles);
-  // Writes the articles over their rows in one atomic batch. A stored full text, deep dive
-  // and translation page stay unless the new copy brings its own, and the saved flag of an
-  // article in the local saved list stays; everything else comes from the new copy.
+  // Writes the articles over their rows in one atomic batch. A stored full text, summary,
+  // topics, deep dive and translation page stay unless the new copy brings its own, and the saved
+  // flag of an article in the local saved list stays; everything else comes from the new copy.
   Task<void> upsertArticles(std::vector<Article> articles);
   Task<std::optional<Article>> articleById(std::int64_t id);
   // No row, no change: nothing is inserted by these three.
@@ -156,6 +156,7 @@ class AppDatabase {
   static std::optional<nlohmann::json> _decodeObject(const std::optional<std::string>& text);
   static std::optional<TranslationPage> _parseTranslation(const std::optional<std::string>& text);
   static std::optional<DeepDive> _parseDeepDive(const std::optional<std::string>& text);
+  static std::vector<Topic> _parseTopics(const std::optional<std::string>& text);
 
   const std::optional<std::filesystem::path> file_;
   // Shared with the deliveries still on their way to the main loop.

@@ -33,6 +33,8 @@ constexpr Column kCachedArticleColumns[] = {
     {"deep_dive_json", R"("deep_dive_json" TEXT)"},
     {"translation_json", R"("translation_json" TEXT)"},
     {"cached_at", R"("cached_at" INTEGER NOT NULL)"},
+    {"ai_summary", R"("ai_summary" TEXT)"},
+    {"topics_json", R"("topics_json" TEXT)"},
 };
 
 constexpr char kCreateSavedArticles[] =
@@ -48,8 +50,8 @@ constexpr char kCreateDirectoryIndex[] =
 constexpr char kFindDirectoryIndex[] =
     "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'cached_articles_by_age'";
 
-constexpr char kSetVersion[] = "PRAGMA user_version = 4";
-static_assert(schemaVersion == 4, "kSetVersion writes the schema version");
+constexpr char kSetVersion[] = "PRAGMA user_version = 5";
+static_assert(schemaVersion == 5, "kSetVersion writes the schema version");
 
 // The upgrade steps: a file whose version is below `below` gains `columns`, in this order.
 struct UpgradeStep {
@@ -63,6 +65,7 @@ const UpgradeStep kUpgradeSteps[] = {
       "has_content"}},
     {3, {"deep_dive_json", "translation_json"}},
     {4, {"discussion_url"}},
+    {5, {"ai_summary", "topics_json"}},
 };
 
 std::string_view definitionOf(std::string_view name) {

@@ -8,6 +8,7 @@
 #include "core/db/app_database.h"
 #include "core/service_container.h"
 #include "core/utils/diagnostics.h"
+#include "features/article/article_repository.h"
 #include "features/feed/feed_controller.h"
 #include "features/saved/saved_repository.h"
 
@@ -63,14 +64,17 @@ std::vector<Article> without(const std::vector<Article>& articles, std::int64_t 
 }  // namespace
 
 SavedController::SavedController(ServiceContainer& services)
-    : SavedController(services.get<SavedRepository>(), services.get<AppDatabase>(),
-                      [&services](std::int64_t id, bool isSaved) {
+    : SavedController(services.get<SavedRepository>(), services.get<ArticleRepository>(),
+                      services.get<AppDatabase>(), [&services](std::int64_t id, bool isSaved) {
                         services.get<FeedController>().applyFlags(id, isSaved);
                       }) {}
 
-SavedController::SavedController(SavedRepository& repository, AppDatabase& database,
-                                 ApplyFlags applyFlags)
-    : repository_(repository), database_(database), applyFlags_(std::move(applyFlags)) {
+SavedController::SavedController(SavedRepository& repository, ArticleRepository& articles,
+                                 AppDatabase& database, ApplyFlags applyFlags)
+    : repository_(repository),
+      articles_(articles),
+      database_(database),
+      applyFlags_(std::move(applyFlags)) {
   spawn(_build());
 }
 
@@ -153,6 +157,7 @@ Task<void> SavedController::save(Article article) {
   }
   _publishItems(std::move(items));
   applyFlags_(copy.id, true);
+  spawn(_keepWhole(lifetime(), std::vector<std::int64_t>{copy.id}));
 }
 
 Task<void> SavedController::unsave(std::int64_t id) {
@@ -190,10 +195,11 @@ Task<void> SavedController::_keepLocally(
   try {
     std::vector<Article> local = co_await database_.localSavedArticles();
     if (!alive) co_return;
-    std::unordered_set<std::int64_t> kept;
-    for (const Article& article : local) kept.insert(article.id);
+    const std::unordered_set<std::int64_t> kept = idsOf(local);
+    std::vector<std::int64_t> added;
     for (auto article = listed.rbegin(); article != listed.rend(); ++article) {
       if (kept.contains(article->id)) continue;
+      added.push_back(article->id);
       std::optional<Article> stored = co_await database_.articleById(article->id);
       if (!alive) co_return;
       if (stored) {
@@ -205,8 +211,36 @@ Task<void> SavedController::_keepLocally(
       if (!alive) co_return;
     }
     if (wholeList) co_await _dropUnlisted(std::move(*wholeList));
+    if (!alive) co_return;
+    co_await _keepWhole(alive, std::move(added));
   } catch (const std::exception& error) {
     report("copia locale dei salvati non scritta", error);
+  }
+}
+
+Task<void> SavedController::_keepWhole(LifetimeToken alive, std::vector<std::int64_t> ids) {
+  try {
+    for (std::int64_t id : ids) {
+      std::optional<Article> stored = co_await database_.articleById(id);
+      if (!alive) co_return;
+      if (stored && stored->content) continue;
+      Attempt<Article> whole = co_await attempt(articles_.fetchArticle(id));
+      if (!alive) co_return;
+      if (!whole.value) {
+        if (!isApiException(whole.failure)) std::rethrow_exception(whole.failure);
+        debugPrint(kSavedComponent, "articolo salvato " + std::to_string(id) + " non scaricato");
+        co_return;
+      }
+      // The local saved list keeps the flag of an article still in it; one removed
+      // meanwhile must not come back as saved.
+      whole.value->isSaved = false;
+      std::vector<Article> written;
+      written.push_back(std::move(*whole.value));
+      co_await database_.upsertArticles(std::move(written));
+      if (!alive) co_return;
+    }
+  } catch (const std::exception& error) {
+    report("copia completa dei salvati non scritta", error);
   }
 }
 

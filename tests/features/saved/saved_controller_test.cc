@@ -91,7 +91,7 @@ class SavedControllerTest : public ::testing::Test {
   }
 
   std::unique_ptr<SavedController> startSaved(AppDatabase& store) {
-    auto saved = std::make_unique<SavedController>(savedRepository, store,
+    auto saved = std::make_unique<SavedController>(savedRepository, articles, store,
                                                    [this](std::int64_t id, bool isSaved) {
                                                      if (feed) feed->applyFlags(id, isSaved);
                                                    });
