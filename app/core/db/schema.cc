@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvane::db {
 
@@ -124,13 +125,10 @@ void migration(sqlite::Connection& connection) {
   transaction.commit();
 }
 
-std::string cachedArticleColumns() {
-  std::string list;
-  for (const auto& column : kCachedArticleColumns) {
-    if (!list.empty()) list += ", ";
-    list += column.name;
-  }
-  return list;
+std::vector<std::string_view> cachedArticleColumnNames() {
+  std::vector<std::string_view> names;
+  for (const auto& column : kCachedArticleColumns) names.push_back(column.name);
+  return names;
 }
 
 }  // namespace orvane::db

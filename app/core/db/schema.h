@@ -2,7 +2,8 @@
 // version up to the current one. The version lives in SQLite's user version of the file.
 #pragma once
 
-#include <string>
+#include <string_view>
+#include <vector>
 
 #include "sqlite/connection.h"
 
@@ -19,8 +20,7 @@ inline constexpr int schemaVersion = 5;
 // only the columns that version 5 knows.
 void migration(sqlite::Connection& connection);
 
-// The names of the columns of "cached_articles" that this version knows, in table order,
-// separated by commas.
-std::string cachedArticleColumns();
+// The names of the columns of "cached_articles" that this version knows, in table order.
+std::vector<std::string_view> cachedArticleColumnNames();
 
 }  // namespace orvane::db
