@@ -196,10 +196,10 @@ Task<void> SavedController::_keepLocally(
     std::vector<Article> local = co_await database_.localSavedArticles();
     if (!alive) co_return;
     const std::unordered_set<std::int64_t> kept = idsOf(local);
-    std::vector<std::int64_t> added;
+    std::vector<std::int64_t> listedIds;
+    for (const Article& article : listed) listedIds.push_back(article.id);
     for (auto article = listed.rbegin(); article != listed.rend(); ++article) {
       if (kept.contains(article->id)) continue;
-      added.push_back(article->id);
       std::optional<Article> stored = co_await database_.articleById(article->id);
       if (!alive) co_return;
       if (stored) {
@@ -212,7 +212,7 @@ Task<void> SavedController::_keepLocally(
     }
     if (wholeList) co_await _dropUnlisted(std::move(*wholeList));
     if (!alive) co_return;
-    co_await _keepWhole(alive, std::move(added));
+    co_await _keepWhole(alive, std::move(listedIds));
   } catch (const std::exception& error) {
     report("copia locale dei salvati non scritta", error);
   }
@@ -223,7 +223,8 @@ Task<void> SavedController::_keepWhole(LifetimeToken alive, std::vector<std::int
     for (std::int64_t id : ids) {
       std::optional<Article> stored = co_await database_.articleById(id);
       if (!alive) co_return;
-      if (stored && stored->content) continue;
+      // Nothing to complete: no local copy, or one whose full text is there or does not exist.
+      if (!stored || stored->content || !stored->hasContent) continue;
       Attempt<Article> whole = co_await attempt(articles_.fetchArticle(id));
       if (!alive) co_return;
       if (!whole.value) {

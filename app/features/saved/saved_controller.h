@@ -68,8 +68,8 @@ class SavedController : public StateHolder<SavedState> {
   Task<std::optional<PageOutcome>> _loadFirstPage(LoadTicket ticket);
   // Writes the listed articles that the local saved list lacks, the oldest first so that
   // the local order follows the service's; a stored deep dive or translation survives.
-  // Then, given the ids of the service's whole list, unsaves locally what it lacks. Ends
-  // early once the holder is gone.
+  // Then, given the ids of the service's whole list, unsaves locally what it lacks, and
+  // completes the listed articles' copies. Ends early once the holder is gone.
   Task<void> _keepLocally(LifetimeToken alive, std::vector<Article> listed,
                           std::optional<std::unordered_set<std::int64_t>> wholeList);
   // Unsaves locally what neither the service's whole list nor the list shown holds; not
@@ -77,8 +77,9 @@ class SavedController : public StateHolder<SavedState> {
   Task<void> _dropUnlisted(std::unordered_set<std::int64_t> wholeList);
   // The ids of the list shown, when it is the service's whole list.
   std::optional<std::unordered_set<std::int64_t>> _wholeListShown() const;
-  // Fetches, one at a time, the articles whose stored copy lacks the full text and writes
-  // them over it. Stops at the first failure: the excerpt stays until the next try.
+  // Fetches, one at a time, the articles whose stored copy lacks a full text that the
+  // service has, and writes them over it. Stops at the first failure: the excerpt stays
+  // until the next save or list read.
   Task<void> _keepWhole(LifetimeToken alive, std::vector<std::int64_t> ids);
   // The local saved list; empty when the store cannot be read.
   Task<std::vector<Article>> _localList();

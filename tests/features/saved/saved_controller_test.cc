@@ -138,6 +138,15 @@ TEST_F(SavedControllerTest, TheServicesListIsShownAndKeptLocallyForOfflineUse) {
     EXPECT_FALSE(state(*saved).isOffline || state(*saved).nextCursor);
     for (const Article& article : state(*saved).items) EXPECT_TRUE(article.isSaved);
     ASSERT_TRUE(iterateUntil([&] { return localIds().size() == 3; }));
+    // Each kept whole: the full text the list's items lack is fetched for the local copy.
+    ASSERT_TRUE(std::any_of(feedPage.begin(), feedPage.begin() + 3,
+                            [](const Article& article) { return article.hasContent; }));
+    ASSERT_TRUE(iterateUntil([&] {
+      std::vector<Article> local = runTask(database.localSavedArticles());
+      return std::none_of(local.begin(), local.end(), [](const Article& article) {
+        return article.hasContent && !article.content;
+      });
+    }));
   }
 
   // Without connection: the local copy, marked offline.
