@@ -15,6 +15,7 @@
 #include "core/db/issued_call.h"
 #include "core/db/store_repair.h"
 #include "core/models/json_read.h"
+#include "core/models/json_write.h"
 #include "core/service_container.h"
 #include "core/ui/transient_messages.h"
 #include "core/utils/diagnostics.h"
@@ -42,7 +43,7 @@ constexpr auto joined(const char (&... parts)[N]) {
 constexpr char kColumns[] =
     "id, source_id, source_title, source_icon_url, source_type, title, url, discussion_url, "
     "author, excerpt, content, image_url, published_at, is_read, is_saved, has_content, "
-    "deep_dive_json, translation_json, cached_at";
+    "deep_dive_json, translation_json, cached_at, ai_summary, topics_json";
 
 constexpr auto kSelectById = joined("SELECT ", kColumns, " FROM cached_articles WHERE id = ?1");
 // Both read the index of "published_at", "id" and "is_saved", never the rows with their full
@@ -63,10 +64,12 @@ constexpr auto kSelectSaved =
 constexpr auto kWriteRow = joined(
     "INSERT INTO cached_articles (", kColumns,
     ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, "
-    "?19) ON CONFLICT (id) DO UPDATE SET source_id = ?2, source_title = ?3, source_icon_url = ?4, "
+    "?19, ?20, ?21) ON CONFLICT (id) DO UPDATE SET source_id = ?2, source_title = ?3, "
+    "source_icon_url = ?4, "
     "source_type = ?5, title = ?6, url = ?7, discussion_url = ?8, author = ?9, excerpt = ?10, "
     "content = ?11, image_url = ?12, published_at = ?13, is_read = ?14, is_saved = ?15, "
-    "has_content = ?16, deep_dive_json = ?17, translation_json = ?18, cached_at = ?19");
+    "has_content = ?16, deep_dive_json = ?17, translation_json = ?18, cached_at = ?19, "
+    "ai_summary = ?20, topics_json = ?21");
 // A saved row stays, whatever the list of unsaved rows says: also one whose flag is clear
 // though the saved list holds it, as a file upgraded from an early version leaves them.
 constexpr char kDeleteUnsaved[] =
@@ -80,6 +83,7 @@ constexpr char kSaveRow[] =
     "INSERT INTO saved_articles (article_id, saved_at) VALUES (?1, ?2) "
     "ON CONFLICT (article_id) DO UPDATE SET saved_at = excluded.saved_at";
 constexpr char kUnsaveRow[] = "DELETE FROM saved_articles WHERE article_id = ?1";
+constexpr char kSelectSavedIds[] = "SELECT article_id FROM saved_articles";
 
 // Date-times are kept as whole seconds since 1970 UTC.
 std::int64_t toSeconds(DateTime time) {
@@ -130,6 +134,8 @@ CachedArticle readRow(const Statement& query) {
   row.deepDiveJson = query.optionalText(16);
   row.translationJson = query.optionalText(17);
   row.cachedAt = fromSeconds(query.integer(18));
+  row.aiSummary = query.optionalText(19);
+  row.topicsJson = query.optionalText(20);
   return row;
 }
 
@@ -152,12 +158,16 @@ void bindRow(Statement& query, const CachedArticle& row) {
       .bindFlag(16, row.hasContent)
       .bindOptional(17, row.deepDiveJson)
       .bindOptional(18, row.translationJson)
-      .bind(19, toSeconds(row.cachedAt));
+      .bind(19, toSeconds(row.cachedAt))
+      .bindOptional(20, row.aiSummary)
+      .bindOptional(21, row.topicsJson);
 }
 
-// What a newer copy of an article does not replace: the stored full text, deep dive and
-// translation page where the copy has none.
+// What a newer copy of an article does not replace: the stored full text, summary, topics,
+// deep dive and translation page where the copy has none.
 void keepStored(CachedArticle& row, const CachedArticle& stored) {
+  if (stored.aiSummary && !row.aiSummary) row.aiSummary = stored.aiSummary;
+  if (stored.topicsJson && !row.topicsJson) row.topicsJson = stored.topicsJson;
   if (stored.content && !row.content) {
     row.content = stored.content;
     row.hasContent = stored.hasContent;
@@ -319,6 +329,13 @@ Task<void> AppDatabase::unsaveArticle(std::int64_t id) {
 
 Task<std::vector<Article>> AppDatabase::localSavedArticles() {
   return db::issueOn(worker_, &AppDatabase::guarded<&AppDatabase::localSavedArticlesJob>, this);
+}
+
+Task<void> AppDatabase::keepOnlySaved(std::unordered_set<std::int64_t> ids) {
+  return db::issueOn(
+      worker_,
+      &AppDatabase::guarded<&AppDatabase::keepOnlySavedJob, std::unordered_set<std::int64_t>>, this,
+      std::move(ids));
 }
 
 sqlite::Connection& AppDatabase::connection() {
@@ -561,11 +578,26 @@ void AppDatabase::saveArticleJob(Article article) {
   });
 }
 
+void AppDatabase::unsaveRow(std::int64_t id) {
+  connection().cached(kUnsaveRow)->bind(1, id).run();
+  connection().cached(kClearSaved)->bind(1, id).run();
+  if (unsavedRows_ && connection().changes() > 0) unsavedRows_->insert(id);
+}
+
 void AppDatabase::unsaveArticleJob(std::int64_t id) {
+  inWriteTransaction([&] { unsaveRow(id); });
+}
+
+void AppDatabase::keepOnlySavedJob(std::unordered_set<std::int64_t> ids) {
   inWriteTransaction([&] {
-    connection().cached(kUnsaveRow)->bind(1, id).run();
-    connection().cached(kClearSaved)->bind(1, id).run();
-    if (unsavedRows_ && connection().changes() > 0) unsavedRows_->insert(id);
+    std::vector<std::int64_t> dropped;
+    {
+      auto saved = connection().cached(kSelectSavedIds);
+      while (saved->step()) {
+        if (!ids.contains(saved->integer(0))) dropped.push_back(saved->integer(0));
+      }
+    }
+    for (auto id : dropped) unsaveRow(id);
   });
 }
 
@@ -575,7 +607,7 @@ std::vector<Article> AppDatabase::localSavedArticlesJob() {
   {
     auto query = connection().cached(kSelectSaved.data());
     while (query->step()) {
-      savedAt.push_back(query->integer(19));
+      savedAt.push_back(query->integer(21));
       rows.push_back(_toArticle(readRow(*query)));
     }
   }
@@ -616,6 +648,8 @@ CachedArticle AppDatabase::_toRow(const Article& article, DateTime cachedAt) {
   if (article.storedTranslation)
     row.translationJson = jsonText(article.storedTranslation->toJson());
   row.cachedAt = fromSeconds(toSeconds(cachedAt));
+  row.aiSummary = article.aiSummary;
+  if (!article.topics.empty()) row.topicsJson = jsonText(recordList(article.topics));
   return row;
 }
 
@@ -638,6 +672,8 @@ Article AppDatabase::_toArticle(CachedArticle row) {
   article.isSaved = row.isSaved;
   article.hasContent = row.hasContent;
   article.content = std::move(row.content);
+  article.aiSummary = std::move(row.aiSummary);
+  article.topics = _parseTopics(row.topicsJson);
   article.deepDive = _parseDeepDive(row.deepDiveJson);
   article.storedTranslation = _parseTranslation(row.translationJson);
   if (article.storedTranslation) {
@@ -658,6 +694,17 @@ std::optional<nlohmann::json> AppDatabase::_decodeObject(const std::optional<std
 std::optional<TranslationPage> AppDatabase::_parseTranslation(
     const std::optional<std::string>& text) {
   return readStored<TranslationPage>(_decodeObject(text));
+}
+
+// Topics that no longer read count as none, as an unreadable deep dive does.
+std::vector<Topic> AppDatabase::_parseTopics(const std::optional<std::string>& text) {
+  if (!text) return {};
+  const nlohmann::json stored = {{"topics", nlohmann::json::parse(*text, nullptr, false)}};
+  try {
+    return readObjectList<Topic>(stored, "topics");
+  } catch (const FormatError&) {
+    return {};
+  }
 }
 
 std::optional<DeepDive> AppDatabase::_parseDeepDive(const std::optional<std::string>& text) {

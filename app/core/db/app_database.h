@@ -89,9 +89,9 @@ class AppDatabase {
   Task<std::vector<Article>> cachedFeed();
   // In one transaction: removes every unsaved row not in `articles`, then upserts them.
   Task<void> replaceCachedFeed(std::vector<Article> articles);
-  // Writes the articles over their rows in one atomic batch. A stored full text, deep dive
-  // and translation page stay unless the new copy brings its own, and the saved flag of an
-  // article in the local saved list stays; everything else comes from the new copy.
+  // Writes the articles over their rows in one atomic batch. A stored full text, summary,
+  // topics, deep dive and translation page stay unless the new copy brings its own, and the saved
+  // flag of an article in the local saved list stays; everything else comes from the new copy.
   Task<void> upsertArticles(std::vector<Article> articles);
   Task<std::optional<Article>> articleById(std::int64_t id);
   // No row, no change: nothing is inserted by these three.
@@ -105,6 +105,9 @@ class AppDatabase {
   Task<void> unsaveArticle(std::int64_t id);
   // The articles of the local saved list, most recently saved first.
   Task<std::vector<Article>> localSavedArticles();
+  // In one transaction: unsaves, as unsaveArticle does, every article of the local saved list
+  // that `ids` lacks; their rows stay as cache. The work grows with the local list only.
+  Task<void> keepOnlySaved(std::unordered_set<std::int64_t> ids);
 
  private:
   AppDatabase(std::optional<std::filesystem::path> file, Notice notice, OpenHook onOpen);
@@ -144,12 +147,16 @@ class AppDatabase {
   void saveArticleJob(Article article);
   void unsaveArticleJob(std::int64_t id);
   std::vector<Article> localSavedArticlesJob();
+  void keepOnlySavedJob(std::unordered_set<std::int64_t> ids);
+  // Drops the article from the saved list and clears its flag. Called inside a transaction.
+  void unsaveRow(std::int64_t id);
 
   static db::CachedArticle _toRow(const Article& article, DateTime cachedAt);
   static Article _toArticle(db::CachedArticle row);
   static std::optional<nlohmann::json> _decodeObject(const std::optional<std::string>& text);
   static std::optional<TranslationPage> _parseTranslation(const std::optional<std::string>& text);
   static std::optional<DeepDive> _parseDeepDive(const std::optional<std::string>& text);
+  static std::vector<Topic> _parseTopics(const std::optional<std::string>& text);
 
   const std::optional<std::filesystem::path> file_;
   // Shared with the deliveries still on their way to the main loop.

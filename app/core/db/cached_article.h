@@ -31,6 +31,8 @@ struct CachedArticle {
   std::optional<std::string> deepDiveJson;
   std::optional<std::string> translationJson;
   DateTime cachedAt{};
+  std::optional<std::string> aiSummary;
+  std::optional<std::string> topicsJson;  // a JSON array of topics; none when there are none
 
   bool operator==(const CachedArticle&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvane::db {
 
@@ -33,6 +34,8 @@ constexpr Column kCachedArticleColumns[] = {
     {"deep_dive_json", R"("deep_dive_json" TEXT)"},
     {"translation_json", R"("translation_json" TEXT)"},
     {"cached_at", R"("cached_at" INTEGER NOT NULL)"},
+    {"ai_summary", R"("ai_summary" TEXT)"},
+    {"topics_json", R"("topics_json" TEXT)"},
 };
 
 constexpr char kCreateSavedArticles[] =
@@ -48,8 +51,8 @@ constexpr char kCreateDirectoryIndex[] =
 constexpr char kFindDirectoryIndex[] =
     "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'cached_articles_by_age'";
 
-constexpr char kSetVersion[] = "PRAGMA user_version = 4";
-static_assert(schemaVersion == 4, "kSetVersion writes the schema version");
+constexpr char kSetVersion[] = "PRAGMA user_version = 5";
+static_assert(schemaVersion == 5, "kSetVersion writes the schema version");
 
 // The upgrade steps: a file whose version is below `below` gains `columns`, in this order.
 struct UpgradeStep {
@@ -63,6 +66,7 @@ const UpgradeStep kUpgradeSteps[] = {
       "has_content"}},
     {3, {"deep_dive_json", "translation_json"}},
     {4, {"discussion_url"}},
+    {5, {"ai_summary", "topics_json"}},
 };
 
 std::string_view definitionOf(std::string_view name) {
@@ -121,13 +125,10 @@ void migration(sqlite::Connection& connection) {
   transaction.commit();
 }
 
-std::string cachedArticleColumns() {
-  std::string list;
-  for (const auto& column : kCachedArticleColumns) {
-    if (!list.empty()) list += ", ";
-    list += column.name;
-  }
-  return list;
+std::vector<std::string_view> cachedArticleColumnNames() {
+  std::vector<std::string_view> names;
+  for (const auto& column : kCachedArticleColumns) names.push_back(column.name);
+  return names;
 }
 
 }  // namespace orvane::db

@@ -2,25 +2,25 @@
 // version up to the current one. The version lives in SQLite's user version of the file.
 #pragma once
 
-#include <string>
+#include <string_view>
+#include <vector>
 
 #include "sqlite/connection.h"
 
 namespace orvane::db {
 
-inline constexpr int schemaVersion = 4;
+inline constexpr int schemaVersion = 5;
 
 // Run once, when the file opens. A new file (user version 0) gets both tables; a file of
-// versions 1 to 3 gains, in order, the columns each later version added (defaults and checks
-// included, so existing rows get them). Each of those ends at version 4, in one transaction.
-// Files up to version 4 get the index of the rows' publication times, ids and saved flags, which
+// versions 1 to 4 gains, in order, the columns each later version added (defaults and checks
+// included, so existing rows get them). Each of those ends at version 5, in one transaction.
+// Files up to version 5 get the index of the rows' publication times, ids and saved flags, which
 // earlier programs neither need nor mind. A file of a later program version is left exactly
 // as it is: that program upgrades it on its own terms, and the statements of this one name
-// only the columns that version 4 knows.
+// only the columns that version 5 knows.
 void migration(sqlite::Connection& connection);
 
-// The names of the columns of "cached_articles" that this version knows, in table order,
-// separated by commas.
-std::string cachedArticleColumns();
+// The names of the columns of "cached_articles" that this version knows, in table order.
+std::vector<std::string_view> cachedArticleColumnNames();
 
 }  // namespace orvane::db

@@ -68,6 +68,27 @@ std::vector<SavedEntry> readableSavedList(sqlite::Connection& damaged) {
   return entries;
 }
 
+// The columns of "cached_articles" that this version knows and the damaged file has: a file
+// of an earlier version lacks the later ones, which the fresh file gives their defaults. All
+// of them when the damaged file's columns do not read.
+std::string copiedColumns(sqlite::Connection& damaged) {
+  std::vector<std::string> present;
+  try {
+    auto query = damaged.prepare("SELECT name FROM pragma_table_info('cached_articles')");
+    while (query.step()) present.push_back(query.text(0));
+  } catch (const sqlite::DatabaseError&) {
+    present.clear();
+  }
+  std::string list;
+  for (auto name : cachedArticleColumnNames()) {
+    if (!present.empty() && std::find(present.begin(), present.end(), name) == present.end())
+      continue;
+    if (!list.empty()) list += ", ";
+    list += name;
+  }
+  return list;
+}
+
 // "value ->> 0, value ->> 1, …": the members of a row read as one JSON array, each with its
 // SQL type.
 std::string arrayMembers(const std::string& columns) {
@@ -84,7 +105,7 @@ std::string arrayMembers(const std::string& columns) {
 class RowCopier {
  public:
   RowCopier(sqlite::Connection& damaged, sqlite::Connection& fresh)
-      : columns_(cachedArticleColumns()),
+      : columns_(copiedColumns(damaged)),
         read_(damaged.prepare("SELECT json_array(" + columns_ +
                               ") FROM cached_articles WHERE id = ?1")),
         write_(fresh.prepare("INSERT OR IGNORE INTO cached_articles (" + columns_ + ") SELECT " +

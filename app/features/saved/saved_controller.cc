@@ -8,6 +8,7 @@
 #include "core/db/app_database.h"
 #include "core/service_container.h"
 #include "core/utils/diagnostics.h"
+#include "features/article/article_repository.h"
 #include "features/feed/feed_controller.h"
 #include "features/saved/saved_repository.h"
 
@@ -34,6 +35,24 @@ SavedState offlineList(std::vector<Article> local) {
   return list;
 }
 
+// Counts a save or a removal as underway for as long as it lives.
+class ChangeUnderway {
+ public:
+  explicit ChangeUnderway(std::shared_ptr<int> count) : count_(std::move(count)) { ++*count_; }
+  ~ChangeUnderway() { --*count_; }
+  ChangeUnderway(const ChangeUnderway&) = delete;
+  ChangeUnderway& operator=(const ChangeUnderway&) = delete;
+
+ private:
+  std::shared_ptr<int> count_;
+};
+
+std::unordered_set<std::int64_t> idsOf(const std::vector<Article>& articles) {
+  std::unordered_set<std::int64_t> ids;
+  for (const Article& article : articles) ids.insert(article.id);
+  return ids;
+}
+
 std::vector<Article> without(const std::vector<Article>& articles, std::int64_t id) {
   std::vector<Article> kept;
   for (const Article& article : articles) {
@@ -45,14 +64,17 @@ std::vector<Article> without(const std::vector<Article>& articles, std::int64_t 
 }  // namespace
 
 SavedController::SavedController(ServiceContainer& services)
-    : SavedController(services.get<SavedRepository>(), services.get<AppDatabase>(),
-                      [&services](std::int64_t id, bool isSaved) {
+    : SavedController(services.get<SavedRepository>(), services.get<ArticleRepository>(),
+                      services.get<AppDatabase>(), [&services](std::int64_t id, bool isSaved) {
                         services.get<FeedController>().applyFlags(id, isSaved);
                       }) {}
 
-SavedController::SavedController(SavedRepository& repository, AppDatabase& database,
-                                 ApplyFlags applyFlags)
-    : repository_(repository), database_(database), applyFlags_(std::move(applyFlags)) {
+SavedController::SavedController(SavedRepository& repository, ArticleRepository& articles,
+                                 AppDatabase& database, ApplyFlags applyFlags)
+    : repository_(repository),
+      articles_(articles),
+      database_(database),
+      applyFlags_(std::move(applyFlags)) {
   spawn(_build());
 }
 
@@ -113,10 +135,11 @@ Task<void> SavedController::loadMore() {
                              next.items.end());
   next.isOffline = false;
   publish(AsyncValue<SavedState>::data(std::move(next)));
-  spawn(_keepLocally(lifetime(), std::move(added)));
+  spawn(_keepLocally(lifetime(), std::move(added), _wholeListShown()));
 }
 
 Task<void> SavedController::save(Article article) {
+  ChangeUnderway underway(changesUnderway_);
   LifetimeToken alive = lifetime();
   co_await repository_.save(article.id);
   if (!alive) co_return;
@@ -134,9 +157,11 @@ Task<void> SavedController::save(Article article) {
   }
   _publishItems(std::move(items));
   applyFlags_(copy.id, true);
+  spawn(_keepWhole(lifetime(), std::vector<std::int64_t>{copy.id}));
 }
 
 Task<void> SavedController::unsave(std::int64_t id) {
+  ChangeUnderway underway(changesUnderway_);
   LifetimeToken alive = lifetime();
   co_await repository_.unsave(id);
   if (!alive) co_return;
@@ -164,12 +189,15 @@ Task<std::optional<SavedController::PageOutcome>> SavedController::_loadFirstPag
   co_return std::nullopt;
 }
 
-Task<void> SavedController::_keepLocally(LifetimeToken alive, std::vector<Article> listed) {
+Task<void> SavedController::_keepLocally(
+    LifetimeToken alive, std::vector<Article> listed,
+    std::optional<std::unordered_set<std::int64_t>> wholeList) {
   try {
     std::vector<Article> local = co_await database_.localSavedArticles();
     if (!alive) co_return;
-    std::unordered_set<std::int64_t> kept;
-    for (const Article& article : local) kept.insert(article.id);
+    const std::unordered_set<std::int64_t> kept = idsOf(local);
+    std::vector<std::int64_t> listedIds;
+    for (const Article& article : listed) listedIds.push_back(article.id);
     for (auto article = listed.rbegin(); article != listed.rend(); ++article) {
       if (kept.contains(article->id)) continue;
       std::optional<Article> stored = co_await database_.articleById(article->id);
@@ -182,9 +210,54 @@ Task<void> SavedController::_keepLocally(LifetimeToken alive, std::vector<Articl
       co_await database_.saveArticle(std::move(*article));
       if (!alive) co_return;
     }
+    if (wholeList) co_await _dropUnlisted(std::move(*wholeList));
+    if (!alive) co_return;
+    co_await _keepWhole(alive, std::move(listedIds));
   } catch (const std::exception& error) {
     report("copia locale dei salvati non scritta", error);
   }
+}
+
+Task<void> SavedController::_keepWhole(LifetimeToken alive, std::vector<std::int64_t> ids) {
+  try {
+    for (std::int64_t id : ids) {
+      std::optional<Article> stored = co_await database_.articleById(id);
+      if (!alive) co_return;
+      // Nothing to complete: no local copy, or one whose full text is there or does not exist.
+      if (!stored || stored->content || !stored->hasContent) continue;
+      Attempt<Article> whole = co_await attempt(articles_.fetchArticle(id));
+      if (!alive) co_return;
+      if (!whole.value) {
+        if (!isApiException(whole.failure)) std::rethrow_exception(whole.failure);
+        debugPrint(kSavedComponent, "articolo salvato " + std::to_string(id) + " non scaricato");
+        co_return;
+      }
+      // The local saved list keeps the flag of an article still in it; one removed
+      // meanwhile must not come back as saved.
+      whole.value->isSaved = false;
+      std::vector<Article> written;
+      written.push_back(std::move(*whole.value));
+      co_await database_.upsertArticles(std::move(written));
+      if (!alive) co_return;
+    }
+  } catch (const std::exception& error) {
+    report("copia completa dei salvati non scritta", error);
+  }
+}
+
+Task<void> SavedController::_dropUnlisted(std::unordered_set<std::int64_t> wholeList) {
+  if (*changesUnderway_ > 0) co_return;
+  // A save ended since the list was read shows in the list, not in the service's pages.
+  if (const SavedState* shown = value().valueOrNull()) {
+    for (const Article& article : shown->items) wholeList.insert(article.id);
+  }
+  co_await database_.keepOnlySaved(std::move(wholeList));
+}
+
+std::optional<std::unordered_set<std::int64_t>> SavedController::_wholeListShown() const {
+  const SavedState* shown = value().valueOrNull();
+  if (!shown || shown->isOffline || shown->nextCursor) return std::nullopt;
+  return idsOf(shown->items);
 }
 
 Task<std::vector<Article>> SavedController::_localList() {
@@ -203,7 +276,7 @@ void SavedController::_showPage(FeedPage page) {
   fresh.nextCursor = std::move(page.nextCursor);
   std::vector<Article> listed = fresh.items;
   publish(AsyncValue<SavedState>::data(std::move(fresh)));
-  spawn(_keepLocally(lifetime(), std::move(listed)));
+  spawn(_keepLocally(lifetime(), std::move(listed), _wholeListShown()));
 }
 
 void SavedController::_publishItems(std::vector<Article> items) {

@@ -107,13 +107,17 @@ struct Copy {
   bool isSaved = false;
   std::optional<std::string> deepDive;     // its "what"
   std::optional<std::string> translation;  // the first chunk's html
+  std::optional<std::string> summary;
+  std::optional<std::string> topic;  // the only topic's slug
   bool operator==(const Copy&) const = default;
 };
 
 void PrintTo(const Copy& copy, std::ostream* out) {
   *out << "{" << copy.title << ", content " << copy.content.value_or("-") << ", has "
        << copy.hasContent << ", read " << copy.isRead << ", saved " << copy.isSaved << ", dive "
-       << copy.deepDive.value_or("-") << ", translation " << copy.translation.value_or("-") << "}";
+       << copy.deepDive.value_or("-") << ", translation " << copy.translation.value_or("-")
+       << ", summary " << copy.summary.value_or("-") << ", topic " << copy.topic.value_or("-")
+       << "}";
 }
 
 Article fromCopy(std::int64_t id, const Copy& copy) {
@@ -124,6 +128,8 @@ Article fromCopy(std::int64_t id, const Copy& copy) {
   made.isSaved = copy.isSaved;
   if (copy.deepDive) made.deepDive = deepDive(*copy.deepDive);
   if (copy.translation) made.storedTranslation = translation(*copy.translation);
+  made.aiSummary = copy.summary;
+  if (copy.topic) made.topics = {{*copy.topic, "Argomento " + *copy.topic}};
   return made;
 }
 
@@ -131,6 +137,8 @@ Copy toCopy(const Article& read) {
   Copy copy{read.title, read.content, read.hasContent, read.isRead, read.isSaved};
   if (read.deepDive) copy.deepDive = read.deepDive->what;
   if (read.storedTranslation) copy.translation = read.storedTranslation->chunks.at(0).html;
+  copy.summary = read.aiSummary;
+  if (!read.topics.empty()) copy.topic = read.topics.at(0).slug;
   return copy;
 }
 
@@ -165,6 +173,10 @@ const MergeCase kMergeCases[] = {
     {"StoredTranslationKept", Copy{.translation = "T1"}, Copy{}, Copy{.translation = "T1"}},
     {"NewTranslationReplaces", Copy{.translation = "T1"}, Copy{.translation = "T2"},
      Copy{.translation = "T2"}},
+    {"StoredSummaryAndTopicsKept", Copy{.summary = "S1", .topic = "ai"}, Copy{},
+     Copy{.summary = "S1", .topic = "ai"}},
+    {"NewSummaryAndTopicsReplace", Copy{.summary = "S1", .topic = "ai"},
+     Copy{.summary = "S2", .topic = "clima"}, Copy{.summary = "S2", .topic = "clima"}},
 };
 
 void PrintTo(const MergeCase& rule, std::ostream* out) {
@@ -210,6 +222,8 @@ const MergeCase kSaveCases[] = {
     {"StoredTextDeepDiveAndTranslationKept",
      Copy{"Prima", "<p>A</p>", true, true, false, "D1", "T1"}, Copy{"Nuova"},
      Copy{"Nuova", "<p>A</p>", true, false, true, "D1", "T1"}},
+    {"StoredSummaryAndTopicsKept", Copy{.summary = "S1", .topic = "ai"}, Copy{},
+     Copy{.isSaved = true, .summary = "S1", .topic = "ai"}},
     {"GivenValuesReplaceStoredOnes", Copy{"Prima", "<p>A</p>", true, false, false, "D1", "T1"},
      Copy{"Prima", "<p>B</p>", false, true, false, "D2", "T2"},
      Copy{"Prima", "<p>B</p>", true, true, true, "D2", "T2"}},
@@ -259,8 +273,8 @@ TEST_F(AppDatabaseTest, ArticleSurvivesTheRoundTripWithoutWhatIsNotStored) {
   ASSERT_TRUE(read.translation) << "derived from the stored page";
   EXPECT_EQ(read.translation->totalChunks, 2);
   EXPECT_EQ(read.translation->doneChunks, 1);
-  EXPECT_EQ(read.aiSummary, std::nullopt);
-  EXPECT_TRUE(read.topics.empty());
+  EXPECT_EQ(read.aiSummary, full.aiSummary);
+  EXPECT_EQ(read.topics, full.topics);
   EXPECT_FALSE(read.cluster);
   EXPECT_EQ(read.lang, std::nullopt);
 
@@ -373,6 +387,18 @@ TEST_F(AppDatabaseTest, SavesWithinOneSecondComeNewestIdFirst) {
   EXPECT_EQ(idsOf(runTask(database.localSavedArticles())), (std::vector<std::int64_t>{3, 2, 1}));
 }
 
+TEST_F(AppDatabaseTest, KeepingOnlySomeSavedUnsavesTheOthersAndLeavesTheirRows) {
+  for (std::int64_t id : {1, 2, 3}) runTask(database.saveArticle(article(id)));
+  runTask(database.upsertArticles({article(4)}));
+  runTask(database.keepOnlySaved({2, 4, 5}));
+  EXPECT_EQ(idsOf(runTask(database.localSavedArticles())), std::vector<std::int64_t>{2});
+  EXPECT_FALSE(stored(1).isSaved || stored(3).isSaved || stored(4).isSaved);
+  EXPECT_EQ(storedIds(), (std::vector<std::int64_t>{1, 2, 3, 4}));
+  // As cache only, they go with the next feed copy that lacks them.
+  runTask(database.replaceCachedFeed({}));
+  EXPECT_EQ(storedIds(), std::vector<std::int64_t>{2});
+}
+
 TEST_F(AppDatabaseTest, UnsaveDropsFromTheSavedListAndLeavesTheRow) {
   runTask(database.saveArticle(article(1)));
   runTask(database.unsaveArticle(1));
@@ -429,12 +455,14 @@ TEST_F(AppDatabaseTest, UpdatesByIdChangeTheirOneColumn) {
 class UnreadableJsonTest : public AppDatabaseTest,
                            public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(UnreadableJsonTest, ReadsAsNoDeepDiveAndNoTranslation) {
+TEST_P(UnreadableJsonTest, ReadsAsNoDeepDiveNoTranslationAndNoTopics) {
   runTask(database.upsertArticles({article(1)}));
   {
     Connection raw(file);
     const std::string text = GetParam();
-    raw.prepare("UPDATE cached_articles SET deep_dive_json = ?1, translation_json = ?1")
+    raw.prepare(
+           "UPDATE cached_articles SET deep_dive_json = ?1, translation_json = ?1, "
+           "topics_json = ?1")
         .bind(1, text)
         .run();
   }
@@ -442,11 +470,13 @@ TEST_P(UnreadableJsonTest, ReadsAsNoDeepDiveAndNoTranslation) {
   EXPECT_EQ(read.deepDive, std::nullopt);
   EXPECT_EQ(read.storedTranslation, std::nullopt);
   EXPECT_FALSE(read.translation);
+  EXPECT_TRUE(read.topics.empty());
   EXPECT_EQ(idsOf(runTask(database.cachedFeed())), std::vector<std::int64_t>{1});
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, UnreadableJsonTest,
-                         ::testing::Values("[]", "not json", "", "42", "\"text\"",
+                         ::testing::Values("[]", "[{\"slug\": 3}]", "not json", "", "42",
+                                           "\"text\"",
                                            "{\"what\":", "{\"what\": 3, \"total_chunks\": \"x\"}"));
 
 TEST_F(AppDatabaseTest, FailedTransactionLeavesTheTablesAsTheyWere) {

@@ -104,16 +104,18 @@ const std::vector<std::string> kFinalColumns = {"id",
                                                 "has_content",
                                                 "deep_dive_json",
                                                 "translation_json",
-                                                "cached_at"};
+                                                "cached_at",
+                                                "ai_summary",
+                                                "topics_json"};
 
-TEST(SchemaTest, FirstStatementCreatesBothTablesAtVersionFour) {
+TEST(SchemaTest, FirstStatementCreatesBothTablesAtTheCurrentVersion) {
   TempDir dir;
   const auto file = dir / "orvane.sqlite";
   AppDatabase database(file);
   EXPECT_FALSE(std::filesystem::exists(file));
 
   touch(database);
-  EXPECT_EQ(userVersionOf(file), 4);
+  EXPECT_EQ(userVersionOf(file), AppDatabase::schemaVersion);
   EXPECT_EQ(namesOf(columnsOf(file, "cached_articles")), kFinalColumns);
   EXPECT_EQ(columnsOf(file, "saved_articles"),
             (std::vector<ColumnInfo>{{"article_id", "INTEGER", true, std::nullopt},
@@ -156,6 +158,9 @@ void executeAll(Connection& raw, const std::string& statements) {
 }
 
 constexpr char kVersionFourColumns[] = "ALTER TABLE cached_articles ADD COLUMN discussion_url TEXT";
+constexpr char kVersionFiveColumns[] =
+    "ALTER TABLE cached_articles ADD COLUMN ai_summary TEXT;"
+    "ALTER TABLE cached_articles ADD COLUMN topics_json TEXT";
 
 // A file as the program of `version` left it, with two articles and one of them saved.
 void writeOldFile(const std::filesystem::path& file, int version) {
@@ -165,6 +170,7 @@ void writeOldFile(const std::filesystem::path& file, int version) {
   if (version >= 2) executeAll(raw, kVersionTwoColumns);
   if (version >= 3) executeAll(raw, kVersionThreeColumns);
   if (version >= 4) raw.run(kVersionFourColumns);
+  if (version >= 5) executeAll(raw, kVersionFiveColumns);
   raw.run(
       "INSERT INTO cached_articles (id, source_id, title, url, author, excerpt, image_url, "
       "published_at, cached_at) VALUES (7, 3, 'Primo', 'https://example.it/7', 'Ada', 'In breve', "
@@ -192,7 +198,7 @@ TEST_P(UpgradeTest, GainsTheMissingColumnsAndKeepsItsRows) {
   auto first = runTask(database.articleById(7));
   auto second = runTask(database.articleById(8));
 
-  EXPECT_EQ(userVersionOf(file), 4);
+  EXPECT_EQ(userVersionOf(file), AppDatabase::schemaVersion);
   const auto after = columnsOf(file, "cached_articles");
   auto added = namesOf(after);
   added.erase(added.begin(), added.begin() + static_cast<long>(before.size()));
@@ -221,6 +227,8 @@ TEST_P(UpgradeTest, GainsTheMissingColumnsAndKeepsItsRows) {
     EXPECT_EQ(article.deepDive, std::nullopt);
     EXPECT_EQ(article.storedTranslation, std::nullopt);
     EXPECT_EQ(article.discussionUrl, std::nullopt);
+    EXPECT_EQ(article.aiSummary, std::nullopt);
+    EXPECT_TRUE(article.topics.empty());
   }
   ASSERT_TRUE(first->source);
   EXPECT_EQ(first->source->id, 3);
@@ -244,11 +252,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UpgradeCase{1,
                                   {"source_title", "source_icon_url", "source_type", "content",
                                    "is_read", "is_saved", "has_content", "deep_dive_json",
-                                   "translation_json", "discussion_url"}},
-                      UpgradeCase{2, {"deep_dive_json", "translation_json", "discussion_url"}},
-                      UpgradeCase{3, {"discussion_url"}},
-                      // As the earlier programs of version 4 left it: without the index.
-                      UpgradeCase{4, {}}),
+                                   "translation_json", "discussion_url", "ai_summary",
+                                   "topics_json"}},
+                      UpgradeCase{2,
+                                  {"deep_dive_json", "translation_json", "discussion_url",
+                                   "ai_summary", "topics_json"}},
+                      UpgradeCase{3, {"discussion_url", "ai_summary", "topics_json"}},
+                      UpgradeCase{4, {"ai_summary", "topics_json"}},
+                      // As a program of version 5 left it, had it not made the index.
+                      UpgradeCase{5, {}}),
     [](const auto& info) { return "Version" + std::to_string(info.param.version); });
 
 // A later program upgrades its own file by its version: this one must leave that as it is (or
@@ -256,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SchemaTest, LaterVersionIsLeftAsItIs) {
   TempDir dir;
   const auto file = dir / "orvane.sqlite";
-  writeOldFile(file, 4);
+  writeOldFile(file, AppDatabase::schemaVersion);
   {
     Connection raw(file);
     raw.run("ALTER TABLE cached_articles ADD COLUMN summary_json TEXT");
@@ -298,7 +310,7 @@ TEST(SchemaTest, MissingFolderIsCreated) {
   article.id = 1;
   runTask(database.upsertArticles({article}));
   EXPECT_TRUE(runTask(database.articleById(1)));
-  EXPECT_EQ(userVersionOf(file), 4);
+  EXPECT_EQ(userVersionOf(file), AppDatabase::schemaVersion);
 }
 
 TEST(SchemaTest, FlagOtherThanZeroOrOneIsRefused) {

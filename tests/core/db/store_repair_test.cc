@@ -92,6 +92,20 @@ const Damage kDamages[] = {
        return AppDatabase::OpenHook{};
      },
      true, true, true, AppDatabase::kRebuiltText},
+    // As the previous version left it, without the columns this one added.
+    {"an earlier version's file cut to half",
+     [](const fs::path& file) {
+       fill(file);
+       {
+         sqlite::Connection raw(file);
+         raw.run("ALTER TABLE cached_articles DROP COLUMN ai_summary");
+         raw.run("ALTER TABLE cached_articles DROP COLUMN topics_json");
+         raw.run("PRAGMA user_version = 4");
+       }
+       fs::resize_file(file, fs::file_size(file) / 2);
+       return AppDatabase::OpenHook{};
+     },
+     true, true, true, AppDatabase::kRebuiltText},
     {"a folder",
      [](const fs::path& file) {
        fs::create_directories(file / "inside");

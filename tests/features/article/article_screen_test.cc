@@ -286,8 +286,8 @@ TEST_F(ArticleScreenTest, WithoutTheServiceTheStoredCopyOrTheNetworkMessageIsSho
   EXPECT_NE(shown("article_loading"), nullptr);
   ASSERT_TRUE(iterateUntil([&] { return shown("article_column") != nullptr; }));
 
-  // Stored now: shown without a message, without summary and topics; "Traduci tutto"
-  // only once a translation page is stored.
+  // Stored now: shown without a message, with its summary and topics; "Traduci tutto"
+  // and the deep dive only once they are stored.
   struct Case {
     bool pageStored;
   };
@@ -296,14 +296,17 @@ TEST_F(ArticleScreenTest, WithoutTheServiceTheStoredCopyOrTheNetworkMessageIsSho
     if (c.pageStored) {
       TranslationPage page{2, {{0, "<p>uno</p>", "<p>one</p>"}, {1, "<p>due</p>", std::nullopt}}};
       runTask(database().saveTranslation(id, page));
+      runTask(database().saveDeepDive(id, DeepDive{"Di che si tratta.", {"Uno."}, "Contesto."}));
     }
     unreachable("GET", id);
     openLoaded(id);
     ASSERT_NE(shown("article_column"), nullptr);
     EXPECT_EQ(shown("article_error"), nullptr);
-    EXPECT_EQ(shown("article_summary_card"), nullptr);
-    EXPECT_EQ(shown("article_topics"), nullptr);
+    EXPECT_NE(shown("article_summary_card"), nullptr);
+    for (const json& topic : article.value("topics", json::array()))
+      EXPECT_NE(shown("article_topic_" + topic["slug"].get<std::string>()), nullptr);
     EXPECT_EQ(shown("article_translate_button") != nullptr, c.pageStored);
+    EXPECT_EQ(shown("article_deep_dive_card") != nullptr, c.pageStored);
     // A partial page is kept but the article's own text is shown.
     EXPECT_FALSE(screen->state().showTranslation);
     EXPECT_TRUE(iterateUntil([&] { return !bodyText().empty(); }));

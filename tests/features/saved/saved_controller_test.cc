@@ -67,8 +67,31 @@ class SavedControllerTest : public ::testing::Test {
     }
   }
 
+  void unsaveElsewhere(std::int64_t id) {
+    ASSERT_EQ(service()
+                  .call("DELETE", "/articles/" + std::to_string(id) + "/save", nullptr, accessToken)
+                  .status,
+              204);
+  }
+
+  // The next saved-list answer is this one page.
+  void serveSavedPage(const std::vector<std::int64_t>& articleIds, const json& nextCursor) {
+    json items = json::array();
+    for (std::int64_t id : articleIds) {
+      items.push_back(service()
+                          .call("GET", "/articles/" + std::to_string(id), nullptr, accessToken)
+                          .json()["item"]);
+    }
+    const json page{{"items", items}, {"next_cursor", nextCursor}};
+    service().addFault({{"path", "/saved"},
+                        {"status", 200},
+                        {"envelope", false},
+                        {"content_type", "application/json"},
+                        {"body", page.dump()}});
+  }
+
   std::unique_ptr<SavedController> startSaved(AppDatabase& store) {
-    auto saved = std::make_unique<SavedController>(savedRepository, store,
+    auto saved = std::make_unique<SavedController>(savedRepository, articles, store,
                                                    [this](std::int64_t id, bool isSaved) {
                                                      if (feed) feed->applyFlags(id, isSaved);
                                                    });
@@ -82,6 +105,11 @@ class SavedControllerTest : public ::testing::Test {
     service().addFault({{"path", path}, {"drop", true}, {"times", 0}});
   }
   std::vector<std::int64_t> localIds() { return ids(runTask(database.localSavedArticles())); }
+  std::vector<std::int64_t> sortedLocalIds() {
+    std::vector<std::int64_t> local = localIds();
+    std::sort(local.begin(), local.end());
+    return local;
+  }
   const SavedState& state(SavedController& saved) { return saved.value().value(); }
 
   testing::TempDir folder;
@@ -110,6 +138,15 @@ TEST_F(SavedControllerTest, TheServicesListIsShownAndKeptLocallyForOfflineUse) {
     EXPECT_FALSE(state(*saved).isOffline || state(*saved).nextCursor);
     for (const Article& article : state(*saved).items) EXPECT_TRUE(article.isSaved);
     ASSERT_TRUE(iterateUntil([&] { return localIds().size() == 3; }));
+    // Each kept whole: the full text the list's items lack is fetched for the local copy.
+    ASSERT_TRUE(std::any_of(feedPage.begin(), feedPage.begin() + 3,
+                            [](const Article& article) { return article.hasContent; }));
+    ASSERT_TRUE(iterateUntil([&] {
+      std::vector<Article> local = runTask(database.localSavedArticles());
+      return std::none_of(local.begin(), local.end(), [](const Article& article) {
+        return article.hasContent && !article.content;
+      });
+    }));
   }
 
   // Without connection: the local copy, marked offline.
@@ -237,6 +274,47 @@ TEST_F(SavedControllerTest, ARefreshWithoutConnectionKeepsTheListWhenTheLocalOne
   EXPECT_TRUE(state(*saved).isOffline);
 }
 
+TEST_F(SavedControllerTest, OnlyTheWholeListReadDropsWhatWasRemovedElsewhere) {
+  auto saved = startSaved();
+  const std::int64_t kept = feedPage[0].id;
+  const std::int64_t removed = feedPage[1].id;
+  const std::int64_t added = feedPage[2].id;
+  runTask(saved->save(feedPage[0]));
+  runTask(saved->save(feedPage[1]));
+  unsaveElsewhere(removed);
+  saveElsewhere({added});
+  auto sorted = [](std::vector<std::int64_t> list) {
+    std::sort(list.begin(), list.end());
+    return list;
+  };
+
+  // A first page with more to come: the local list only gains.
+  serveSavedPage({added}, "more");
+  runTask(saved->refresh());
+  ASSERT_TRUE(state(*saved).nextCursor);
+  ASSERT_TRUE(iterateUntil([&] { return localIds().size() == 3; }));
+  EXPECT_EQ(sortedLocalIds(), sorted({kept, removed, added}));
+  // Its next page fails: nothing is dropped either.
+  cutConnection();
+  runTask(saved->loadMore());
+  EXPECT_EQ(sortedLocalIds(), sorted({kept, removed, added}));
+  service().clearFaults();
+
+  // The whole list: the article removed elsewhere leaves the local list; its row stays.
+  runTask(saved->refresh());
+  ASSERT_FALSE(state(*saved).nextCursor);
+  ASSERT_TRUE(iterateUntil([&] { return localIds().size() == 2; }));
+  EXPECT_EQ(sortedLocalIds(), sorted({kept, added}));
+  std::optional<Article> row = runTask(database.articleById(removed));
+  ASSERT_TRUE(row);
+  EXPECT_FALSE(row->isSaved);
+
+  cutConnection();
+  runTask(saved->refresh());
+  EXPECT_TRUE(state(*saved).isOffline);
+  EXPECT_EQ(sorted(ids(state(*saved).items)), sorted({kept, added}));
+}
+
 TEST_F(SavedControllerTest, MoreThanOnePageIsReachedOnePageAtATimeWithoutRepeats) {
   std::vector<std::int64_t> sixty;
   FeedQuery next;
@@ -272,17 +350,7 @@ TEST_F(SavedControllerTest, MoreThanOnePageIsReachedOnePageAtATimeWithoutRepeats
   // A next page that repeats a listed article adds only the others.
   runTask(saved->refresh());
   ASSERT_EQ(state(*saved).items.size(), 50u);
-  auto item = [&](std::int64_t id) {
-    return service()
-        .call("GET", "/articles/" + std::to_string(id), nullptr, accessToken)
-        .json()["item"];
-  };
-  const json page{{"items", {item(all.front()), item(all.back())}}, {"next_cursor", nullptr}};
-  service().addFault({{"path", "/saved"},
-                      {"status", 200},
-                      {"envelope", false},
-                      {"content_type", "application/json"},
-                      {"body", page.dump()}});
+  serveSavedPage({all.front(), all.back()}, nullptr);
   runTask(saved->loadMore());
   EXPECT_EQ(state(*saved).items.size(), 51u);
   EXPECT_EQ(state(*saved).items.back().id, all.back());

@@ -20,6 +20,8 @@
 #include "core/service_container.h"
 #include "core/ui/banners.h"
 #include "core/ui/transient_messages.h"
+#include "features/article/article_body.h"
+#include "features/article/article_screen.h"
 #include "features/feed/feed_repository.h"
 #include "features/saved/saved_controller.h"
 #include "support/accessible_tree.h"
@@ -245,6 +247,46 @@ TEST_F(SavedScreenTest, PullingWithoutConnectionAndAnEmptyStoreKeepsTheRowsAndAd
   EXPECT_NE(shown("offline_banner"), nullptr);
   EXPECT_NE(row(feedPage[0]), nullptr);
   EXPECT_NE(row(feedPage[1]), nullptr);
+}
+
+// Saved from a feed card, never opened: the reader offline shows what it shows online.
+TEST_F(SavedScreenTest, AnArticleSavedFromItsCardReadsWholeOffline) {
+  const Article* card = nullptr;
+  for (const Article& article : feedPage) {
+    if (!article.aiSummary || article.topics.empty()) continue;
+    const json whole =
+        service.call("GET", "/articles/" + std::to_string(article.id), nullptr, accessToken)
+            .json()["item"];
+    if (whole.value("content", "") != "") {
+      card = &article;
+      break;
+    }
+  }
+  ASSERT_NE(card, nullptr) << "no card with a summary, topics and a full text";
+  ASSERT_FALSE(card->content);
+  runTask(database().replaceCachedFeed({}));  // nothing left of earlier tests
+  const std::string path = "/articles/" + std::to_string(card->id);
+  service.resetRequestCounts();
+
+  runTask(saved().save(*card));
+  ASSERT_TRUE(iterateUntil([&] {
+    std::optional<Article> stored = runTask(database().articleById(card->id));
+    return stored && stored->content;
+  }));
+  EXPECT_EQ(service.requestCount("GET", path), 1);
+
+  service.addFault({{"path", path}, {"method", "GET"}, {"drop", true}, {"times", 0}});
+  ArticleScreen reader(*services, card->id);
+  window->add(reader);
+  window->show_all();
+  ASSERT_TRUE(iterateUntil([&] { return !reader.state().loading && reader.get_mapped(); }));
+  EXPECT_EQ(shown("article_no_full_text"), nullptr);
+  auto* body = dynamic_cast<ArticleBody*>(shown("article_body"));
+  ASSERT_NE(body, nullptr);
+  EXPECT_TRUE(iterateUntil([&] { return !body->get_buffer()->get_text().empty(); }));
+  EXPECT_NE(shown("article_summary_card"), nullptr);
+  for (const Topic& topic : card->topics) EXPECT_NE(shown("article_topic_" + topic.slug), nullptr);
+  window->remove();
 }
 
 }  // namespace
