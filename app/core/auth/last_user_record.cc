@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/db/app_database.h"
+#include "core/utils/atomic_file.h"
 #include "core/utils/diagnostics.h"
-#include "core/utils/glib_text.h"
 
 namespace orvane {
 
@@ -45,14 +45,8 @@ std::optional<User> LastUserRecord::load() const {
 
 void LastUserRecord::save(const User& user) const {
   if (!file_) return;
-  std::error_code ignored;
-  std::filesystem::create_directories(file_->parent_path(), ignored);
-  std::string text = user.toJson().dump();
-  GError* error = nullptr;
-  // Renamed into place: the file holds the old record or the new one, never a mix.
-  if (!g_file_set_contents_full(file_->c_str(), text.data(), static_cast<gssize>(text.size()),
-                                G_FILE_SET_CONTENTS_CONSISTENT, 0600, &error)) {
-    debugPrint(kComponent, "utente non salvato: " + takeErrorMessage(error));
+  if (auto failure = writeFileAtomically(*file_, user.toJson().dump())) {
+    debugPrint(kComponent, "utente non salvato: " + *failure);
   }
 }
 

@@ -3,9 +3,9 @@
 #include <gio/gio.h>
 
 #include <stdexcept>
-#include <system_error>
 
 #include "core/models/json_read.h"
+#include "core/utils/atomic_file.h"
 #include "core/utils/diagnostics.h"
 #include "core/utils/glib_text.h"
 
@@ -46,15 +46,10 @@ std::optional<nlohmann::json> readValues(std::filesystem::path path) {
   return values;
 }
 
-// Runs on the store's file thread. The new contents go to a private temporary file that is
-// then renamed over `path`, so the file holds the old or the new contents, never a mix.
-void writeAtomically(std::filesystem::path path, std::string contents) {
-  std::error_code ignored;
-  std::filesystem::create_directories(path.parent_path(), ignored);
-  GError* error = nullptr;
-  if (!g_file_set_contents_full(path.c_str(), contents.data(), static_cast<gssize>(contents.size()),
-                                G_FILE_SET_CONTENTS_CONSISTENT, 0600, &error)) {
-    throw StoreFailure("preferenze non salvate: " + takeErrorMessage(error));
+// Runs on the store's file thread.
+void writeValues(std::filesystem::path path, std::string contents) {
+  if (auto failure = writeFileAtomically(path, contents)) {
+    throw StoreFailure("preferenze non salvate: " + *failure);
   }
 }
 
@@ -161,7 +156,7 @@ Task<void> PreferencesStore::writeSnapshot(
     [[maybe_unused]] std::shared_ptr<PreferencesStore> keepAlive, std::string contents,
     std::uint64_t revision) {
   try {
-    co_await runOn(files_, &writeAtomically, path_, std::move(contents));
+    co_await runOn(files_, &writeValues, path_, std::move(contents));
   } catch (const std::exception& error) {
     debugPrint(component::kOrvane, error.what());
     throw;
