@@ -7,9 +7,9 @@
 
 #include "core/async/spawn.h"
 #include "core/async/worker.h"
-#include "core/ui/accessible.h"
-#include "core/ui/article_image.h"
 #include "core/utils/diagnostics.h"
+#include "features/article/image_sources.h"
+#include "features/article/reader_image_accessible.h"
 
 namespace orvane {
 namespace {
@@ -37,13 +37,18 @@ constexpr ScaledTag kScaledTags[] = {{"body", 1.0},
 // The documents of `sources`; fewer once a newer call than `generation` superseded them.
 std::vector<HtmlDocument> parsePieces(std::vector<std::string> sources,
                                       std::shared_ptr<std::atomic<unsigned>> latest,
-                                      unsigned generation) {
+                                      unsigned generation, std::string base) {
   std::vector<HtmlDocument> documents;
   for (const auto& source : sources) {
     if (latest->load() != generation) break;
-    documents.push_back(parseHtmlFragment(source));
+    documents.push_back(parseHtmlFragment(source, {}, base));
   }
   return documents;
+}
+
+void initBodyClass(void* gClass, void*) {
+  gtk_widget_class_set_accessible_type(static_cast<GtkWidgetClass*>(gClass),
+                                       readerBodyAccessibleType());
 }
 
 }  // namespace
@@ -53,7 +58,8 @@ WorkerThread& htmlParseWorker() {
   return worker;
 }
 
-ArticleBody::ArticleBody(ImageLoader& loader) : loader_(loader) {
+ArticleBody::ArticleBody(ImageLoader& loader)
+    : Glib::ObjectBase("OrvaneArticleBody"), Glib::ExtraClassInit(initBodyClass), loader_(loader) {
   set_name("article_body");
   get_style_context()->add_class("article-body");
   set_editable(false);
@@ -151,6 +157,14 @@ void ArticleBody::setTextScale(double scale) {
   applyScale();
 }
 
+void ArticleBody::setSource(std::string address, std::optional<std::string> leadImage) {
+  if (address == address_ && leadImage == leadImage_) return;
+  address_ = std::move(address);
+  leadImage_ = std::move(leadImage);
+  // What was parsed against another address is parsed again.
+  for (auto& piece : pieces_) piece.html.reset();
+}
+
 void ArticleBody::setHtml(std::string_view html) {
   setHtmlPieces({std::string(html)});
 }
@@ -189,8 +203,8 @@ Task<void> ArticleBody::_parse(std::vector<std::string> pieces, std::vector<std:
   std::vector<std::string> sources;
   sources.reserve(changed.size());
   for (std::size_t i : changed) sources.push_back(pieces[i]);
-  std::vector<HtmlDocument> documents =
-      co_await runOn(htmlParseWorker(), &parsePieces, std::move(sources), latest_, generation);
+  std::vector<HtmlDocument> documents = co_await runOn(
+      htmlParseWorker(), &parsePieces, std::move(sources), latest_, generation, address_);
   if (!alive || generation != generation_) co_return;
   parsing_.reset();
   std::vector<Piece> replacements(changed.size());
@@ -210,6 +224,7 @@ void ArticleBody::showPieces(std::size_t count, const std::vector<std::size_t>& 
   for (std::size_t i = 0; i < count; ++i) {
     if (next != changed.end() && *next == i) {
       Piece& replacement = replacements[static_cast<std::size_t>(next - changed.begin())];
+      if (i == 0) dropLeadImage(replacement.document);
       if (i < pieces_.size()) {
         // The view drops the children of the anchors erased with the text.
         buffer->erase(buffer->get_iter_at_offset(offset),
@@ -228,11 +243,22 @@ void ArticleBody::showPieces(std::size_t count, const std::vector<std::size_t>& 
     pieces_.resize(count);
   }
   mendLineBreaks();
-  images_.clear();
+  std::vector<ReaderImage*> images;
   for (const auto& piece : pieces_)
-    for (const auto& child : piece.children)
-      if (child.image) images_.push_back(child.image);
-  sizeChildren();
+    for (const auto& image : piece.images) images.push_back(image.get());
+  images_.setOrder(std::move(images));
+  sizeRules();
+}
+
+void ArticleBody::dropLeadImage(HtmlDocument& document) const {
+  if (!leadImage_ || document.blocks.empty()) return;
+  const HtmlBlock& first = document.blocks.front();
+  if (first.kind != HtmlBlockKind::image) return;
+  const std::string lead = resolvedAddress(address_, *leadImage_);
+  bool same = first.image.url == lead || first.image.url == *leadImage_;
+  for (const auto& candidate : first.image.candidates)
+    same = same || candidate.url == lead || candidate.url == *leadImage_;
+  if (same) document.blocks.erase(document.blocks.begin());
 }
 
 void ArticleBody::fillPiece(Piece& piece, int offset) {
@@ -310,36 +336,29 @@ void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuf
   auto buffer = get_buffer();
   auto table = buffer->get_tag_table();
   const int start = at.get_offset();
-  if (block.kind == HtmlBlockKind::image || block.kind == HtmlBlockKind::rule) {
+  if (block.kind == HtmlBlockKind::image) {
     auto anchor = buffer->create_child_anchor(at);
     at = buffer->get_iter_at_offset(start + 1);
-    ArticleImage* image = nullptr;
-    Gtk::Widget* widget = nullptr;
-    if (block.kind == HtmlBlockKind::image) {
-      image = Gtk::manage(new ArticleImage(loader_, block.image, 1, ImageFit::contain));
-      image->canvas().signalStateChanged().connect([this](ImageCanvas::State) { sizeChildren(); });
-      // Named by its alternative text; without one it is skipped, as the page would be read.
-      if (block.alt.empty()) {
-        hideFromScreenReaders(*image);
-      } else {
-        setAccessibleRole(*image, ATK_ROLE_IMAGE);
-        setAccessibleName(*image, block.alt);
-      }
-      widget = image;
-    } else {
-      widget = Gtk::manage(new Gtk::Separator(Gtk::ORIENTATION_HORIZONTAL));
-    }
-    widget->show_all();
-    add_child_at_anchor(*widget, anchor);
-    piece.children.push_back({widget, block.quoteDepth, image});
+    auto image = images_.create(anchor, block.image, block.quoteDepth * kIndentPerLevel, false);
+    spans.push_back({start, start + 1, images_.heightTag(*image)});
+    piece.images.push_back(std::move(image));
+  } else if (block.kind == HtmlBlockKind::rule) {
+    auto anchor = buffer->create_child_anchor(at);
+    at = buffer->get_iter_at_offset(start + 1);
+    auto* rule = Gtk::manage(new Gtk::Separator(Gtk::ORIENTATION_HORIZONTAL));
+    rule->show();
+    add_child_at_anchor(*rule, anchor);
+    piece.rules.push_back({rule, block.quoteDepth});
   } else {
     // One insertion for the block; its runs' tags from their lengths in characters.
     std::string text = block.marker.empty() ? std::string() : block.marker + "\t";
     int runStart = start + static_cast<int>(g_utf8_strlen(text.data(), -1));
+    std::vector<std::pair<int, const HtmlImage*>> inlineImages;
     for (const auto& run : block.runs) {
       const int runEnd = runStart + static_cast<int>(g_utf8_strlen(
                                         run.text.data(), static_cast<gssize>(run.text.size())));
       text += run.text;
+      if (run.image) inlineImages.emplace_back(runStart, run.image.get());
       auto style = [&](unsigned flag, const char* name) {
         if (run.styles & flag) spans.push_back({runStart, runEnd, table->lookup(name)});
       };
@@ -355,6 +374,15 @@ void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuf
       runStart = runEnd;
     }
     at = buffer->insert(at, text);
+    // An image in the line takes the place of its character.
+    const int end = at.get_offset();
+    for (const auto& [offset, source] : inlineImages) {
+      buffer->erase(buffer->get_iter_at_offset(offset), buffer->get_iter_at_offset(offset + 1));
+      auto anchor = buffer->create_child_anchor(buffer->get_iter_at_offset(offset));
+      piece.images.push_back(
+          images_.create(anchor, *source, block.quoteDepth * kIndentPerLevel, true));
+    }
+    at = buffer->get_iter_at_offset(end);
   }
   const int end = at.get_offset();
   auto blockTag = [&](const std::string& name) {
@@ -379,23 +407,14 @@ void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuf
   spans.push_back({std::max(start, lastLine.get_offset()), end, table->lookup("block-end")});
 }
 
-void ArticleBody::sizeChildren() {
+void ArticleBody::sizeRules() {
   if (columnWidth_ <= 0) return;
   for (const auto& piece : pieces_) {
-    for (const auto& child : piece.children) {
-      const int width = std::max(1, columnWidth_ - child.quoteDepth * kIndentPerLevel);
-      int height = 1;
-      if (child.image) {
-        // 16:9 until the image is here, then its own proportions, at most a square.
-        height = width * 9 / 16;
-        if (const auto& picture = child.image->canvas().image();
-            picture && picture->get_width() > 0)
-          height = std::min(width, width * picture->get_height() / picture->get_width());
-      }
+    for (const auto& rule : piece.rules) {
+      const int width = std::max(1, columnWidth_ - rule.quoteDepth * kIndentPerLevel);
       int currentWidth = 0, currentHeight = 0;
-      child.widget->get_size_request(currentWidth, currentHeight);
-      if (currentWidth != width || currentHeight != height)
-        child.widget->set_size_request(width, height);
+      rule.widget->get_size_request(currentWidth, currentHeight);
+      if (currentWidth != width || currentHeight != 1) rule.widget->set_size_request(width, 1);
     }
   }
 }
@@ -405,8 +424,16 @@ void ArticleBody::on_size_allocate(Gtk::Allocation& allocation) {
   const int column = allocation.get_width() - get_left_margin() - get_right_margin();
   if (column != columnWidth_) {
     columnWidth_ = column;
-    sizeChildren();
+    sizeRules();
+    images_.setColumn(column);
   }
+}
+
+bool ArticleBody::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const bool done = Gtk::TextView::on_draw(cr);
+  auto text = get_window(Gtk::TEXT_WINDOW_TEXT);
+  if (text && gtk_cairo_should_draw_window(cr->cobj(), text->gobj())) images_.draw(cr);
+  return done;
 }
 
 void ArticleBody::on_style_updated() {

@@ -27,10 +27,18 @@ void BlockWriter::text(std::string_view raw, unsigned styles, const std::string&
   if (collapsed.empty()) return;
   hasText_ = true;
   auto& runs = current_.runs;
-  if (!runs.empty() && runs.back().styles == styles && runs.back().link == link)
+  if (!runs.empty() && runs.back().styles == styles && runs.back().link == link &&
+      !runs.back().image)
     runs.back().text += collapsed;
   else
     runs.push_back({std::move(collapsed), styles, link});
+}
+
+void BlockWriter::image(std::shared_ptr<const HtmlImage> image, unsigned styles,
+                        const std::string& link) {
+  hasText_ = true;
+  trailingSpace_ = false;
+  current_.runs.push_back({"\uFFFC", styles, link, std::move(image)});
 }
 
 void BlockWriter::lineBreak(unsigned styles, const std::string& link) {

@@ -4,6 +4,7 @@
 // the same, empty blocks left out.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,8 @@ class BlockWriter {
   HtmlBlock& shape() { return shape_; }
 
   void text(std::string_view raw, unsigned styles, const std::string& link, bool preserve);
+  // A small image in the line, as one character.
+  void image(std::shared_ptr<const HtmlImage> image, unsigned styles, const std::string& link);
   // A line break inside the block; the spaces after it are dropped.
   void lineBreak(unsigned styles, const std::string& link);
   // A block without text stays open: a list item's marker waits for its first paragraph.

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/async/worker.h"
-#include "core/ui/article_image.h"
 #include "core/ui/image_test_images.h"
 #include "support/private_display.h"
 #include "support/test_session.h"
@@ -174,12 +173,11 @@ TEST_F(ArticleBodyTest, ImagesLoadAsWideAsTheColumnWithTheirCaptions) {
                 "'><figcaption>Didascalia</figcaption></figure><hr><p>dopo</p>");
   show();
   ASSERT_TRUE(iterateUntil([&] { return body_.images().size() == 1; }));
-  ArticleImage& image = *body_.images()[0];
-  ASSERT_TRUE(iterateUntil([&] { return image.state() == ImageCanvas::State::loaded; }));
-  ASSERT_TRUE(iterateUntil([&] {
-    return image.get_allocated_width() == body_.get_allocated_width() &&
-           image.get_allocated_height() == image.get_allocated_width() / 2;
-  }));
+  const ReaderImage& image = body_.images().at(0);
+  ASSERT_TRUE(iterateUntil([&] { return image.state == ReaderImage::State::loaded; }));
+  EXPECT_EQ(image.width,
+            body_.get_allocated_width() - body_.get_left_margin() - body_.get_right_margin());
+  EXPECT_NEAR(image.height, image.width / 2, 1);
   EXPECT_NE(buffered().find("prima"), std::string::npos);
   EXPECT_NE(buffered().find("Didascalia"), std::string::npos);
 }
@@ -256,13 +254,18 @@ TEST_F(ArticleBodyTest, ReplacingAPieceKeepsTheOthersTextImagesAndLinks) {
   body_.setHtmlPieces({first, "<p>due <a href='https://a.it/2'>secondo</a></p>", last});
   show();
   ASSERT_TRUE(shows("uno primo\n\uFFFC\ndue secondo\ntre terzo\n\uFFFC"));
-  const std::vector<ArticleImage*> images = body_.images();
+  auto imagesShown = [&] {
+    std::vector<const ReaderImage*> shown;
+    for (std::size_t i = 0; i < body_.images().size(); ++i) shown.push_back(&body_.images().at(i));
+    return shown;
+  };
+  const std::vector<const ReaderImage*> images = imagesShown();
   ASSERT_EQ(images.size(), 2u);
 
   body_.setHtmlPieces({first, "<p>altro <a href='https://b.it/x'>link</a> e</p><hr>", last});
   ASSERT_TRUE(shows("uno primo\n\uFFFC\naltro link e\n\uFFFC\ntre terzo\n\uFFFC"));
-  EXPECT_EQ(body_.images(), images);
-  EXPECT_EQ(body_.get_children().size(), 3u);  // two images and the rule
+  EXPECT_EQ(imagesShown(), images);
+  EXPECT_EQ(body_.get_children().size(), 1u);  // the rule; the body draws its images
   EXPECT_EQ(body_.linkAt(offsetOf("link") + 1), "https://b.it/x");
   EXPECT_EQ(body_.linkAt(offsetOf(" e")), "");
   EXPECT_EQ(body_.linkAt(offsetOf("terzo") + 1), "https://a.it/3");
@@ -274,11 +277,11 @@ TEST_F(ArticleBodyTest, ReplacingAPieceKeepsTheOthersTextImagesAndLinks) {
   body_.setHtmlPieces({"", "<p>solo</p>" + image, last});
   ASSERT_TRUE(shows("solo\n\uFFFC\ntre terzo\n\uFFFC"));
   ASSERT_EQ(body_.images().size(), 2u);
-  EXPECT_EQ(body_.get_children().size(), 2u);
-  EXPECT_EQ(body_.images()[1], images[1]);
+  EXPECT_TRUE(body_.get_children().empty());
+  EXPECT_EQ(&body_.images().at(1), images[1]);
   body_.setHtmlPieces({"", "<p>solo</p>"});
   ASSERT_TRUE(shows("solo"));
-  EXPECT_TRUE(body_.images().empty());
+  EXPECT_EQ(body_.images().size(), 0u);
   EXPECT_TRUE(body_.get_children().empty());
   EXPECT_EQ(body_.linkAt(0), "");
   body_.setHtmlPieces({"<p>ancora</p>", "<p>solo</p>"});
