@@ -204,6 +204,7 @@ bool translation(const testing::HttpTestServer& server, ImageLoader& loader, int
       if (!buffer->begin().forward_search(opening, Gtk::TEXT_SEARCH_TEXT_ONLY, found, foundEnd))
         return false;
       reader.body.scroll_to(found, 0.0, 0.0, 0.3);
+      reader.body.queue_draw();  // a frame also where it is on screen already
       if (!reader.nextFrame()) return false;
 
       pieces[chunk] = translated[chunk];
