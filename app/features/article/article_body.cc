@@ -244,8 +244,12 @@ void ArticleBody::showPieces(std::size_t count, const std::vector<std::size_t>& 
   }
   mendLineBreaks();
   std::vector<ReaderImage*> images;
-  for (const auto& piece : pieces_)
+  int start = 0;
+  for (auto& piece : pieces_) {
+    *piece.contentStart = start + (piece.leadingBreak ? 1 : 0);
+    start += piece.length;
     for (const auto& image : piece.images) images.push_back(image.get());
+  }
   images_.setOrder(std::move(images));
   sizeRules();
 }
@@ -263,33 +267,83 @@ void ArticleBody::dropLeadImage(HtmlDocument& document) const {
 
 void ArticleBody::fillPiece(Piece& piece, int offset) {
   auto buffer = get_buffer();
-  auto at = buffer->get_iter_at_offset(offset);
+  Insertion at{offset, offset, {}, {}};
+  auto add = [&](std::string_view text) {
+    at.text += text;
+    at.offset += static_cast<int>(g_utf8_strlen(text.data(), static_cast<gssize>(text.size())));
+  };
   piece.leadingBreak = offset > 0 && !piece.document.blocks.empty();
-  if (piece.leadingBreak) at = buffer->insert(at, "\n");
-  const int contentStart = at.get_offset();
+  if (piece.leadingBreak) add("\n");
+  const int contentStart = at.offset;
+  *piece.contentStart = contentStart;
   std::vector<Span> spans;
   const auto& blocks = piece.document.blocks;
+  auto blockEnd = buffer->get_tag_table()->lookup("block-end");
   if (piece.document.plainText) {
     // Paragraphs of one line each, as many as a hostile page has: one insertion, and
     // the tags of every paragraph at once.
     std::string text;
     for (const auto& block : blocks) text += (text.empty() ? "" : "\n") + blockText(block);
-    at = buffer->insert(at, text);
-    spans.push_back({contentStart, at.get_offset(), buffer->get_tag_table()->lookup("block-end")});
+    add(text);
+    spans.push_back({contentStart, at.offset, blockEnd});
   } else {
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-      if (i > 0) at = buffer->insert(at, "\n");
+      if (i > 0) {
+        // The line break takes the block end of the line it ends, so that the spans of
+        // one-line blocks meet and go in as one.
+        if (!spans.empty() && spans.back().tag == blockEnd && spans.back().end == at.offset)
+          ++spans.back().end;
+        add("\n");
+      }
       insertBlock(piece, blocks[i], at, contentStart, spans);
     }
   }
+  flush(piece, at);
   // The body's style under the piece's blocks and the line breaks between them.
-  spans.push_back({contentStart, at.get_offset(), buffer->get_tag_table()->lookup("body")});
-  piece.length = at.get_offset() - offset;
+  spans.push_back({contentStart, at.offset, buffer->get_tag_table()->lookup("body")});
+  piece.length = at.offset - offset;
+  // Spans of one tag that meet or overlap go in as one.
+  std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
+    return a.tag != b.tag ? a.tag.get() < b.tag.get() : a.start < b.start;
+  });
+  std::vector<Span> merged;
+  for (auto& span : spans) {
+    if (!merged.empty() && merged.back().tag == span.tag && span.start <= merged.back().end)
+      merged.back().end = std::max(merged.back().end, span.end);
+    else
+      merged.push_back(std::move(span));
+  }
   // Text inserted next to tagged text may take its tags.
-  buffer->remove_all_tags(buffer->get_iter_at_offset(offset), at);
-  for (const auto& span : spans)
+  buffer->remove_all_tags(buffer->get_iter_at_offset(offset),
+                          buffer->get_iter_at_offset(at.offset));
+  for (const auto& span : merged)
     buffer->apply_tag(span.tag, buffer->get_iter_at_offset(span.start),
                       buffer->get_iter_at_offset(span.end));
+}
+
+void ArticleBody::flush(Piece& piece, Insertion& at) {
+  auto buffer = get_buffer();
+  if (!at.text.empty()) buffer->insert(buffer->get_iter_at_offset(at.start), at.text);
+  at.text.clear();
+  at.start = at.offset;
+  // An image in the line takes the place of its character.
+  for (const auto& placed : at.images) {
+    buffer->erase(buffer->get_iter_at_offset(placed.offset),
+                  buffer->get_iter_at_offset(placed.offset + 1));
+    auto anchor = buffer->create_child_anchor(buffer->get_iter_at_offset(placed.offset));
+    piece.images[placed.slot] =
+        images_.create(piece.contentStart, placed.offset - *piece.contentStart, *placed.image,
+                       placed.indent, anchor);
+  }
+  at.images.clear();
+}
+
+Glib::RefPtr<Gtk::TextChildAnchor> ArticleBody::addAnchor(Piece& piece, Insertion& at) {
+  flush(piece, at);
+  auto buffer = get_buffer();
+  auto anchor = buffer->create_child_anchor(buffer->get_iter_at_offset(at.offset));
+  at.start = ++at.offset;
+  return anchor;
 }
 
 void ArticleBody::mendLineBreaks() {
@@ -331,20 +385,20 @@ Glib::RefPtr<Gtk::TextTag> ArticleBody::indentTag(const HtmlBlock& block) {
   return tag;
 }
 
-void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuffer::iterator& at,
-                              int contentStart, std::vector<Span>& spans) {
-  auto buffer = get_buffer();
-  auto table = buffer->get_tag_table();
-  const int start = at.get_offset();
+void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Insertion& at, int contentStart,
+                              std::vector<Span>& spans) {
+  auto table = get_buffer()->get_tag_table();
+  const int start = at.offset;
+  int lastLine = start;  // where the block's last line starts
   if (block.kind == HtmlBlockKind::image) {
-    auto anchor = buffer->create_child_anchor(at);
-    at = buffer->get_iter_at_offset(start + 1);
-    auto image = images_.create(anchor, block.image, block.quoteDepth * kIndentPerLevel, false);
+    at.text += "\uFFFC";
+    ++at.offset;
+    auto image = images_.create(piece.contentStart, start - contentStart, block.image,
+                                block.quoteDepth * kIndentPerLevel);
     spans.push_back({start, start + 1, images_.heightTag(*image)});
     piece.images.push_back(std::move(image));
   } else if (block.kind == HtmlBlockKind::rule) {
-    auto anchor = buffer->create_child_anchor(at);
-    at = buffer->get_iter_at_offset(start + 1);
+    auto anchor = addAnchor(piece, at);
     auto* rule = Gtk::manage(new Gtk::Separator(Gtk::ORIENTATION_HORIZONTAL));
     rule->show();
     add_child_at_anchor(*rule, anchor);
@@ -353,12 +407,15 @@ void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuf
     // One insertion for the block; its runs' tags from their lengths in characters.
     std::string text = block.marker.empty() ? std::string() : block.marker + "\t";
     int runStart = start + static_cast<int>(g_utf8_strlen(text.data(), -1));
-    std::vector<std::pair<int, const HtmlImage*>> inlineImages;
     for (const auto& run : block.runs) {
       const int runEnd = runStart + static_cast<int>(g_utf8_strlen(
                                         run.text.data(), static_cast<gssize>(run.text.size())));
       text += run.text;
-      if (run.image) inlineImages.emplace_back(runStart, run.image.get());
+      if (run.image) {
+        at.images.push_back(
+            {runStart, run.image.get(), block.quoteDepth * kIndentPerLevel, piece.images.size()});
+        piece.images.emplace_back();
+      }
       auto style = [&](unsigned flag, const char* name) {
         if (run.styles & flag) spans.push_back({runStart, runEnd, table->lookup(name)});
       };
@@ -373,18 +430,13 @@ void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuf
       }
       runStart = runEnd;
     }
-    at = buffer->insert(at, text);
-    // An image in the line takes the place of its character.
-    const int end = at.get_offset();
-    for (const auto& [offset, source] : inlineImages) {
-      buffer->erase(buffer->get_iter_at_offset(offset), buffer->get_iter_at_offset(offset + 1));
-      auto anchor = buffer->create_child_anchor(buffer->get_iter_at_offset(offset));
-      piece.images.push_back(
-          images_.create(anchor, *source, block.quoteDepth * kIndentPerLevel, true));
-    }
-    at = buffer->get_iter_at_offset(end);
+    if (const auto lineBreak = text.rfind('\n'); lineBreak != std::string::npos)
+      lastLine =
+          start + static_cast<int>(g_utf8_strlen(text.data(), static_cast<gssize>(lineBreak + 1)));
+    at.text += text;
+    at.offset = runStart;
   }
-  const int end = at.get_offset();
+  const int end = at.offset;
   auto blockTag = [&](const std::string& name) {
     spans.push_back({start, end, table->lookup(name)});
   };
@@ -402,9 +454,7 @@ void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuf
       break;
   }
   if (auto indent = indentTag(block)) spans.push_back({start, end, indent});
-  auto lastLine = at;
-  lastLine.set_line_offset(0);
-  spans.push_back({std::max(start, lastLine.get_offset()), end, table->lookup("block-end")});
+  spans.push_back({lastLine, end, table->lookup("block-end")});
 }
 
 void ArticleBody::sizeRules() {

@@ -100,6 +100,23 @@ class ArticleBody : public Glib::ExtraClassInit, public Gtk::TextView {
     std::vector<Link> links;
     std::vector<Rule> rules;
     std::vector<std::unique_ptr<ReaderImage>> images;
+    // Where its text starts in the buffer, after its leading line break.
+    std::shared_ptr<int> contentStart = std::make_shared<int>(0);
+  };
+
+  // Text on its way into the buffer at one place, inserted in one go before an anchor
+  // goes in and at the end: every insertion costs the view its notifications.
+  struct Insertion {
+    int start;   // where `text` goes
+    int offset;  // where the next text goes, after `text`
+    std::string text;
+    struct InlineImage {
+      int offset;
+      const HtmlImage* image;
+      int indent;
+      std::size_t slot;  // its place in the piece's images, kept in the text's order
+    };
+    std::vector<InlineImage> images;  // to take the place of their characters in `text`
   };
 
   // A span of the buffer and the tag it takes.
@@ -121,9 +138,12 @@ class ArticleBody : public Glib::ExtraClassInit, public Gtk::TextView {
 
   void createTags();
   void applyScale();
-  // Inserts the block's text at `at` (moved past it), collecting its tags in `spans`.
-  void insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuffer::iterator& at,
-                   int contentStart, std::vector<Span>& spans);
+  // Adds the block's text at `at`, collecting its tags in `spans`.
+  void insertBlock(Piece& piece, const HtmlBlock& block, Insertion& at, int contentStart,
+                   std::vector<Span>& spans);
+  void flush(Piece& piece, Insertion& at);
+  // Flushes and puts an anchor at the end.
+  Glib::RefPtr<Gtk::TextChildAnchor> addAnchor(Piece& piece, Insertion& at);
   Glib::RefPtr<Gtk::TextTag> indentTag(const HtmlBlock& block);
   void sizeRules();
   // The first block left out when it is the lead image again.

@@ -53,12 +53,14 @@ Gdk::RGBA styleColour(Gtk::Widget& widget, const char* name, double fallbackAlph
 
 }  // namespace
 
-ReaderImage::ReaderImage(Glib::RefPtr<Gtk::TextChildAnchor> place, HtmlImage image, int narrowing,
-                         bool inLine)
-    : anchor(std::move(place)),
+ReaderImage::ReaderImage(std::shared_ptr<const int> start, int at, HtmlImage image, int narrowing,
+                         Glib::RefPtr<Gtk::TextChildAnchor> inLine)
+    : base(std::move(start)),
+      offset(at),
+      anchor(std::move(inLine)),
       source(std::move(image)),
       indent(narrowing),
-      inLine(inLine),
+      inLine(anchor),
       self(std::make_shared<ReaderImage*>(this)) {}
 
 ReaderImage::~ReaderImage() {
@@ -81,15 +83,15 @@ ReaderImages::~ReaderImages() {
   if (GtkTextView* view = view_.gobj()) setAccessibleImages(GTK_WIDGET(view), nullptr);
 }
 
-std::unique_ptr<ReaderImage> ReaderImages::create(const Glib::RefPtr<Gtk::TextChildAnchor>& anchor,
-                                                  const HtmlImage& source, int indent,
-                                                  bool inLine) {
-  auto image = std::make_unique<ReaderImage>(anchor, source, indent, inLine);
+std::unique_ptr<ReaderImage> ReaderImages::create(
+    std::shared_ptr<const int> base, int offset, const HtmlImage& source, int indent,
+    const Glib::RefPtr<Gtk::TextChildAnchor>& inLine) {
+  auto image = std::make_unique<ReaderImage>(std::move(base), offset, source, indent, inLine);
   layOut(*image);
   if (inLine) {
     image->widget = Gtk::manage(new InlineImageView(*this, image->self));
     image->widget->show();
-    view_.add_child_at_anchor(*image->widget, anchor);
+    view_.add_child_at_anchor(*image->widget, inLine);
   }
   return image;
 }
@@ -105,6 +107,7 @@ Glib::RefPtr<Gtk::TextTag> ReaderImages::heightTag(ReaderImage& image) {
     tag->property_pixels_above_lines() = image.height;
     tag->property_pixels_inside_wrap() = 0;
     tag->property_justification() = Gtk::JUSTIFY_CENTER;
+    tag->property_foreground_rgba() = Gdk::RGBA("rgba(0,0,0,0)");
     view_.get_buffer()->get_tag_table()->add(tag);
   }
   image.heightTag = tag;
@@ -176,9 +179,9 @@ void ReaderImages::layOut(ReaderImage& image) {
     return;
   }
   // Placed already: its line takes the tag of its new height.
-  if (taller && image.heightTag && !image.anchor->get_deleted()) {
+  if (taller && image.heightTag) {
     auto buffer = view_.get_buffer();
-    auto start = buffer->get_iter_at_child_anchor(image.anchor);
+    auto start = buffer->get_iter_at_offset(offsetOf(image));
     auto end = start;
     end.forward_char();
     buffer->remove_tag(image.heightTag, start, end);
@@ -275,7 +278,7 @@ void ReaderImages::keepToBudget(int centre) {
 }
 
 int ReaderImages::offsetOf(const ReaderImage& image) const {
-  return view_.get_buffer()->get_iter_at_child_anchor(image.anchor).get_offset();
+  return *image.base + image.offset;
 }
 
 std::size_t ReaderImages::indexFrom(int offset) const {
@@ -375,7 +378,7 @@ void ReaderImages::draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   for (std::size_t i = indexAt(clipTop), last = indexPast(clipBottom); i < last; ++i) {
     const ReaderImage& image = *order_[i];
     if (image.inLine || image.width <= 0 || image.height <= 0) continue;
-    const auto place = buffer->get_iter_at_child_anchor(image.anchor);
+    const auto place = buffer->get_iter_at_offset(offsetOf(image));
     int lineTop = 0, lineHeight = 0;
     view_.get_line_yrange(place, lineTop, lineHeight);
     Gdk::Rectangle character;

@@ -1,7 +1,7 @@
 // ReaderImages: the images of the reader's body. A block image is one character of the
-// text (an anchor without a widget) on a line of its own, whose tag keeps the image's
-// height above it; the body draws the image there itself. A small image in a line of
-// text is a light widget without a window at its anchor. Either way an image off screen
+// text (U+FFFC, unseen) on a line of its own, whose tag keeps the image's height above
+// it; the body draws the image there itself. A small image in a line of text is a light
+// widget without a window at an anchor. Either way an image off screen
 // owns no window, no display-server resource and no pixels, so that an article costs
 // what its images near the screen cost, however many it holds:
 // - the images on screen (known at each frame) are asked for from the top, then the few
@@ -32,13 +32,17 @@ namespace orvane {
 struct ReaderImage {
   enum class State { waiting, loading, loaded, failed };
 
-  ReaderImage(Glib::RefPtr<Gtk::TextChildAnchor> place, HtmlImage image, int narrowing,
-              bool inLine);
+  // `inLine`: the anchor of an image in a line of text; none for a block.
+  ReaderImage(std::shared_ptr<const int> base, int offset, HtmlImage image, int narrowing,
+              Glib::RefPtr<Gtk::TextChildAnchor> inLine);
   ~ReaderImage();
   ReaderImage(const ReaderImage&) = delete;
   ReaderImage& operator=(const ReaderImage&) = delete;
 
-  Glib::RefPtr<Gtk::TextChildAnchor> anchor;
+  // Its character in the buffer: `offset` after where its piece's text starts, `base`.
+  std::shared_ptr<const int> base;
+  int offset;
+  Glib::RefPtr<Gtk::TextChildAnchor> anchor;  // an inline one's
   HtmlImage source;
   int indent;   // how much narrower than the column its line is (quotes)
   bool inLine;  // in a line of text, drawn by its widget
@@ -70,10 +74,11 @@ class ReaderImages {
   ReaderImages(Gtk::TextView& view, ImageLoader& loader);
   ~ReaderImages();
 
-  // A new image at `anchor`; an inline one gets its widget there now, a block one's line
-  // must take heightTag().
-  std::unique_ptr<ReaderImage> create(const Glib::RefPtr<Gtk::TextChildAnchor>& anchor,
-                                      const HtmlImage& image, int indent, bool inLine);
+  // A new image whose character is `offset` after `base`: a block one's line must take
+  // heightTag(); an inline one gets its widget at `inLine` now.
+  std::unique_ptr<ReaderImage> create(std::shared_ptr<const int> base, int offset,
+                                      const HtmlImage& image, int indent,
+                                      const Glib::RefPtr<Gtk::TextChildAnchor>& inLine = {});
   Glib::RefPtr<Gtk::TextTag> heightTag(ReaderImage& image);
   // Every image of the body, in the order of the text, after a change.
   void setOrder(std::vector<ReaderImage*> images);
