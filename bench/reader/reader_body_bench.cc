@@ -127,6 +127,12 @@ struct Reader {
     drawn = false;
     return testing::iterateUntil([&] { return drawn; });
   }
+  // Mapped and drawn once, its buffer's changes counted from now.
+  bool ready() {
+    if (!testing::iterateUntil([&] { return body.get_mapped(); }) || !nextFrame()) return false;
+    changed = false;
+    return true;
+  }
 
   Gtk::Window window;
   Gtk::ScrolledWindow scroller;
@@ -163,9 +169,7 @@ bool firstRender(const testing::HttpTestServer& server, ImageLoader& loader, int
 
     const long before = residentKiB();
     Reader reader(loader);
-    if (!testing::iterateUntil([&] { return reader.body.get_mapped(); }) || !reader.nextFrame())
-      return false;
-    reader.changed = false;
+    if (!reader.ready()) return false;
     const Stopwatch watch;
     reader.body.setHtml(html);
     if (!testing::iterateUntil([&] { return reader.changed; })) return false;
@@ -245,9 +249,7 @@ bool manyImages(const testing::HttpTestServer& server, ImageLoader& loader, int 
       const long before = residentKiB();
       {
         Reader reader(loader);
-        if (!testing::iterateUntil([&] { return reader.body.get_mapped(); }) || !reader.nextFrame())
-          return false;
-        reader.changed = false;
+        if (!reader.ready()) return false;
         const Stopwatch watch;
         reader.body.setHtml(html);
         if (!testing::iterateUntil([&] { return reader.changed; }, std::chrono::minutes(5)) ||

@@ -261,12 +261,16 @@ std::size_t ReaderImages::bytesHeld() const {
   return bytes;
 }
 
-void ReaderImages::keepToBudget(int centre) {
+void ReaderImages::keepToBudget(int centre, int firstShown, int lastShown) {
   std::size_t held = bytesHeld();
   if (held <= kBudgetBytes) return;
+  // The farthest first; those on screen stay whatever they weigh.
   std::vector<std::pair<int, ReaderImage*>> byDistance;
-  for (ReaderImage* image : live_)
-    byDistance.emplace_back(std::abs(offsetOf(*image) - centre), image);
+  for (ReaderImage* image : live_) {
+    const int offset = offsetOf(*image);
+    if (offset < firstShown || offset > lastShown)
+      byDistance.emplace_back(std::abs(offset - centre), image);
+  }
   std::sort(byDistance.begin(), byDistance.end(),
             [](const auto& a, const auto& b) { return a.first > b.first; });
   for (auto& [distance, image] : byDistance) {
@@ -353,7 +357,8 @@ void ReaderImages::update() {
   for (std::size_t i = shownLast; i < std::min(count, shownLast + kNear); ++i) request(*order_[i]);
   for (std::size_t i = shownFirst > kNear ? shownFirst - kNear : 0; i < shownFirst; ++i)
     request(*order_[i]);
-  keepToBudget(offsetOf(*order_[(shownFirst + shownLast) / 2]));
+  keepToBudget(offsetOf(*order_[(shownFirst + shownLast) / 2]), offsetOf(*order_[shownFirst]),
+               offsetOf(*order_[shownLast - 1]));
 }
 
 void ReaderImages::draw(const Cairo::RefPtr<Cairo::Context>& cr) {

@@ -106,7 +106,9 @@ class ReaderImages {
   void request(ReaderImage& image);
   void onImage(ReaderImage& image, const Glib::RefPtr<Gdk::Pixbuf>& pixbuf);
   void release(ReaderImage& image);
-  void keepToBudget(int centre);
+  // Gives back pixels, the farthest from `centre` first, until the budget holds; the
+  // images from `firstShown` to `lastShown` (offsets) are on screen and stay.
+  void keepToBudget(int centre, int firstShown, int lastShown);
   int altLineHeight();
   int offsetOf(const ReaderImage& image) const;
   // The first image at or after `offset` in the text.
