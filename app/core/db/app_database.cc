@@ -406,8 +406,8 @@ void AppDatabase::takeOverIfMissing() {
   if (!std::filesystem::is_regular_file(*takeOver_, failure)) return;
   try {
     db::renameWithJournals(*takeOver_, *file_);
-    debugPrint(kDatabaseComponent,
-               takeOver_->filename().string() + " ora è " + file_->filename().string());
+    debugPrint(kDatabaseComponent, "copia locale ripresa: " + takeOver_->filename().string() +
+                                       " → " + file_->filename().string());
   } catch (const DatabaseError& error) {
     // The old file stays where it is, whole, for a later start; this store begins empty.
     debugPrint(kDatabaseComponent, std::string("copia locale non ripresa: ") + error.what());
