@@ -25,7 +25,7 @@ using Reader = std::unique_ptr<xmlTextReader, ReaderDeleter>;
 
 // The ranks of the elements that give one field, best first.
 enum DateRank { kPublished, kUpdated, kIssued, kModified };
-enum TextRank { kItemText, kExtensionText };
+enum ElementRank { kFeedElement, kExtensionElement };  // the feed format's own, an extension's
 
 std::optional<std::string> nonEmpty(std::string text) {
   text = trimWhiteSpace(text);
@@ -147,48 +147,52 @@ class DocumentReader {
     ItemDraft& draft = *draft_;
     bool top = isItem(parent());
     if (top && name.isRss("title")) {
-      draft.title.offer(kItemText, nonEmpty(rssTitle(elementText(reader_)).plainText()));
+      draft.title.offer(kFeedElement, nonEmpty(rssTitle(elementText(reader_)).plainText()));
     } else if (top && name.isAtom("title")) {
-      if (auto title = atomText(name)) draft.title.offer(kItemText, nonEmpty(title->plainText()));
+      if (auto title = atomText(name))
+        draft.title.offer(kFeedElement, nonEmpty(title->plainText()));
     } else if (top && name.isRss("link")) {
-      if (auto link = nonEmpty(elementText(reader_))) draft.link.offer(0, resolved(url_, *link));
+      if (auto link = nonEmpty(elementText(reader_)))
+        draft.link.offer(kFeedElement, resolved(url_, *link));
     } else if (name.isAtom("link")) {
       atomLink(draft);
     } else if (name.isRss("guid") || name.isAtom("id")) {
       bool permalink = name.isAtom("id") || attribute(reader_, "isPermaLink") != "false";
-      if (auto id = nonEmpty(elementText(reader_))) draft.guid.offer(0, ItemGuid{*id, permalink});
+      if (auto id = nonEmpty(elementText(reader_)))
+        draft.guid.offer(kFeedElement, ItemGuid{*id, permalink});
     } else if (auto rank = dateRank(name)) {
       draft.publishedAt.offer(*rank, readFeedDate(trimWhiteSpace(elementText(reader_))));
     } else if (name.isRss("description")) {
-      draft.summary.offer(kItemText,
+      draft.summary.offer(kFeedElement,
                           nonEmptyText(FeedText{FeedText::Form::Html, elementText(reader_)}));
     } else if (name.isAtom("summary")) {
-      draft.summary.offer(kItemText, nonEmptyText(atomText(name)));
+      draft.summary.offer(kFeedElement, nonEmptyText(atomText(name)));
     } else if (name.is(Vocabulary::Itunes, "summary")) {
-      draft.summary.offer(kExtensionText,
+      draft.summary.offer(kExtensionElement,
                           nonEmptyText(FeedText{FeedText::Form::Plain, elementText(reader_)}));
     } else if (name.is(Vocabulary::Media, "description")) {
       auto form =
           attribute(reader_, "type") == "html" ? FeedText::Form::Html : FeedText::Form::Plain;
-      draft.summary.offer(kExtensionText, nonEmptyText(FeedText{form, elementText(reader_)}));
+      draft.summary.offer(kExtensionElement, nonEmptyText(FeedText{form, elementText(reader_)}));
     } else if (name.is(Vocabulary::Content, "encoded")) {
-      draft.content.offer(0, nonEmpty(elementText(reader_)));
+      draft.content.offer(kFeedElement, nonEmpty(elementText(reader_)));
     } else if (name.isAtom("content")) {
       // Content kept elsewhere ("src") is not the item's text.
-      if (auto content = atomText(name); content && !attribute(reader_, "src")) {
-        draft.content.offer(0, nonEmpty(content->html()));
+      if (auto content = attribute(reader_, "src") ? std::nullopt : atomText(name)) {
+        draft.content.offer(kFeedElement, nonEmpty(content->html()));
       }
     } else if (name.isRss("enclosure") || name.is(Vocabulary::Media, "thumbnail") ||
                name.is(Vocabulary::Media, "content")) {
       mediaImage(name, draft);
       return false;  // media content may hold a thumbnail
     } else if (name.isRss("author") || name.is(Vocabulary::DublinCore, "creator")) {
-      draft.author.offer(kItemText, authorName(elementText(reader_)));
+      draft.author.offer(kFeedElement, authorName(elementText(reader_)));
     } else if (name.isAtom("author")) {
-      if (auto person = childText(reader_, "name"))
-        draft.author.offer(kItemText, authorName(*person));
+      if (auto person = childText(reader_, "name")) {
+        draft.author.offer(kFeedElement, authorName(*person));
+      }
     } else if (name.is(Vocabulary::Itunes, "author")) {
-      draft.author.offer(kExtensionText, authorName(elementText(reader_)));
+      draft.author.offer(kExtensionElement, authorName(elementText(reader_)));
     } else {
       return false;
     }
@@ -217,9 +221,9 @@ class DocumentReader {
     if (!address) return;
     std::string rel = attribute(reader_, "rel").value_or("alternate");
     if (rel == "alternate") {
-      draft.link.offer(0, resolved(url_, *address));
+      draft.link.offer(kFeedElement, resolved(url_, *address));
     } else if (rel == "enclosure" && isImageType(attribute(reader_, "type"))) {
-      draft.imageUrl.offer(0, resolved(url_, *address));
+      draft.imageUrl.offer(kFeedElement, resolved(url_, *address));
     }
   }
 
@@ -228,7 +232,7 @@ class DocumentReader {
     if (!address) return;
     bool image = name.local == "thumbnail" || isImageType(attribute(reader_, "type")) ||
                  attribute(reader_, "medium") == "image";
-    if (image) draft.imageUrl.offer(0, resolved(url_, *address));
+    if (image) draft.imageUrl.offer(kFeedElement, resolved(url_, *address));
   }
 
   void closed(const ElementName& name) {
