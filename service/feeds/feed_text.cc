@@ -28,18 +28,10 @@ std::size_t skipped(std::string_view text, std::size_t at, bool (*kind)(char)) {
   return at;
 }
 
-bool isAlnum(char c) {
-  return g_ascii_isalnum(c);
-}
-bool isDigit(char c) {
-  return g_ascii_isdigit(c);
-}
-bool isHexDigit(char c) {
-  return g_ascii_isxdigit(c);
-}
-bool isSpace(char c) {
-  return g_ascii_isspace(c);
-}
+constexpr auto isAlnum = [](char c) -> bool { return g_ascii_isalnum(c); };
+constexpr auto isDigit = [](char c) -> bool { return g_ascii_isdigit(c); };
+constexpr auto isHexDigit = [](char c) -> bool { return g_ascii_isxdigit(c); };
+constexpr auto isSpace = [](char c) -> bool { return g_ascii_isspace(c); };
 
 // "</name>" or "<br>", "<br/>", at `at`.
 bool tagAt(std::string_view text, std::size_t at) {
@@ -61,7 +53,7 @@ bool referenceAt(std::string_view text, std::size_t at) {
   if (i < text.size() && text[i] == '#') {
     bool hex = i + 1 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X');
     start = i + (hex ? 2 : 1);
-    i = skipped(text, start, hex ? isHexDigit : isDigit);
+    i = skipped(text, start, hex ? +isHexDigit : +isDigit);
   } else if (i < text.size() && g_ascii_isalpha(text[i])) {
     i = skipped(text, i, isAlnum);
   }
