@@ -12,6 +12,10 @@
 //   resident memory once the images on screen are in, and what is left after the article
 //   is closed. Goal: the first frame < 30 ms whatever the count; memory about the images
 //   on screen.
+// - articles of 100 images opened and closed one after another (each image asked for
+//   once, as the loader's byte cache would spare the second download): the resident
+//   memory after the first ten and after the last, which closing must give back, and the
+//   display server's connection still up.
 #include <gtkmm.h>
 #include <unistd.h>
 
@@ -276,6 +280,34 @@ bool manyImages(const testing::HttpTestServer& server, ImageLoader& loader, int 
   return true;
 }
 
+bool oneAfterAnother(const testing::HttpTestServer& server, ImageLoader& loader, int articles) {
+  long afterTen = 0;
+  for (int article = 0; article < articles; ++article) {
+    std::string html;
+    for (int i = 0; i < 100; ++i)
+      html += "<p>Foto " + std::to_string(i) + ".</p><img src=\"" +
+              server.url("/thumb?a=" + std::to_string(article) + "&n=" + std::to_string(i)) + "\">";
+    {
+      Reader reader(loader);
+      if (!reader.ready()) return false;
+      reader.body.setHtml(html);
+      if (!testing::iterateUntil([&] { return reader.changed; }) || !reader.nextFrame())
+        return false;
+      testing::iterateUntil([&] { return loaderIdle(loader); }, std::chrono::seconds(60));
+      if (!reader.nextFrame()) return false;
+    }
+    testing::iterateUntil([&] { return !g_main_context_pending(nullptr); },
+                          std::chrono::seconds(10));
+    if (article == 9) afterTen = residentKiB();
+  }
+  // A display server that refused a resource would have ended the process by now.
+  std::printf(
+      "Reader body, %d articles of 100 images opened and closed one after another: resident "
+      "memory after the first 10 %.1f MiB, after the last %.1f MiB\n",
+      articles, static_cast<double>(afterTen) / 1024, static_cast<double>(residentKiB()) / 1024);
+  return true;
+}
+
 int run(int runs) {
   testing::HttpTestServer server;
   for (int chunk = 0; chunk < kChunks; ++chunk)
@@ -287,6 +319,7 @@ int run(int runs) {
   if (!firstRender(server, loader, runs)) return 1;
   if (!translation(server, loader, std::max(1, runs / 5))) return 1;
   if (!manyImages(server, loader, std::max(1, runs / 5))) return 1;
+  if (!oneAfterAnother(server, loader, std::max(10, runs * 8))) return 1;
   return 0;
 }
 
