@@ -101,7 +101,7 @@ bool placeholderImage(std::string_view address) {
   std::string_view path = lower;
   path = path.substr(0, path.find_first_of("?#"));
   const std::string_view name = path.substr(path.rfind('/') + 1);
-  for (std::string_view stand : {"blank", "spacer", "placeholder"})
+  for (std::string_view stand : {"blank", "spacer", "placeholder", "1x1"})
     if (name.find(stand) != std::string_view::npos) return true;
   return false;
 }

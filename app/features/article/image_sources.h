@@ -20,7 +20,7 @@ std::string resolvedAddress(std::string_view base, std::string_view address);
 std::vector<HtmlImageCandidate> parseSrcset(std::string_view srcset, std::string_view base);
 
 // A stand-in a lazy-loading page shows until its script puts the real image: a data: URI
-// (a transparent pixel) or a file named blank, spacer or placeholder.
+// (a transparent pixel) or a file named blank, spacer, placeholder or 1x1.
 bool placeholderImage(std::string_view address);
 
 struct ChosenImage {

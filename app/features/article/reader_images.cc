@@ -405,9 +405,11 @@ void ReaderImages::paint(const Cairo::RefPtr<Cairo::Context>& cr, const ReaderIm
   cr->clip();
   if (image.picture) {
     // A picture of another size (a resize, until the new one is in) is scaled to fit.
-    const int scale = view_.get_scale_factor();
-    const double width = static_cast<double>(image.picture->get_width()) / scale;
-    const double height = static_cast<double>(image.picture->get_height()) / scale;
+    // Made for the screen's scale when it came, which may have changed since.
+    double scaleX = 1, scaleY = 1;
+    cairo_surface_get_device_scale(image.picture->cobj(), &scaleX, &scaleY);
+    const double width = image.picture->get_width() / scaleX;
+    const double height = image.picture->get_height() / scaleY;
     cr->translate(x, y);
     cr->scale(image.width / width, image.height / height);
     cr->set_source(image.picture, 0, 0);

@@ -239,6 +239,8 @@ TEST(HtmlDocument, ImagesComeFromPicturesSrcsetsAndLazyAttributesResolvedAgainst
        "https://x.it/m.jpg", "https://x.it/l.jpg"},
       {"<img src='/spacer.gif' data-src='/vero.jpg'>", "https://news.it/vero.jpg",
        "https://news.it/vero.jpg"},
+      {"<img src='/img/1x1.gif?v=2' data-src='/vero.jpg'>", "https://news.it/vero.jpg",
+       "https://news.it/vero.jpg"},
       {"<img src='https://x.it/placeholder.png' data-srcset='/s.jpg 1x, /d.jpg 2x'>",
        "https://news.it/s.jpg", "https://news.it/d.jpg"},
       {"<img src='data:image/png;base64,AA' data-src='https://x.it/blank.png'>", "", ""},
