@@ -20,6 +20,8 @@ class BlockWriter {
   HtmlBlock& current() { return current_; }
   // What a block started after the current one looks like.
   HtmlBlock& shape() { return shape_; }
+  // Whether the current line of the block has something to read yet.
+  bool lineHasText() const { return lineHasText_; }
 
   void text(std::string_view raw, unsigned styles, const std::string& link, bool preserve);
   // A small image in the line, as one character.
@@ -38,6 +40,7 @@ class BlockWriter {
   HtmlBlock shape_;
   TextThinner thinner_;
   bool hasText_ = false;
+  bool lineHasText_ = false;
   bool trailingSpace_ = false;
 };
 

@@ -186,7 +186,10 @@ class TreeReader {
 
   void addImage(HtmlImage image) {
     if (image.url.empty() && image.candidates.empty()) return;
-    if (image.height > 0 && image.height <= kInlineImageMaxHeight) {
+    // Small by its attributes, or of a size still unknown after text in its line.
+    const bool small = image.height > 0 && image.height <= kInlineImageMaxHeight;
+    const bool unsized = image.width == 0 && image.height == 0;
+    if (small || (unsized && writer_.lineHasText())) {
       writer_.image(std::make_shared<const HtmlImage>(std::move(image)), styles_, link_);
       return;
     }

@@ -146,15 +146,27 @@ void ReaderImages::layOut(ReaderImage& image) {
     height = source.alt.empty() ? 0 : altLineHeight();
     if (height == 0) width = 0;
   } else if (image.inLine) {
-    height = source.height;
-    width =
-        source.width > 0
-            ? source.width
-            : (image.aspect > 0 ? static_cast<int>(std::lround(height / image.aspect)) : height);
+    const double aspect = image.aspect > 0 ? image.aspect
+                          : source.width > 0 && source.height > 0
+                              ? static_cast<double>(source.height) / source.width
+                              : 1;
+    if (source.height > 0) {
+      height = source.height;
+      width = source.width > 0 ? source.width : static_cast<int>(std::lround(height / aspect));
+    } else if (source.width > 0 || image.naturalWidth > 0 || image.aspect > 0) {
+      width =
+          source.width > 0 ? source.width : (image.naturalWidth > 0 ? image.naturalWidth : column);
+      height = static_cast<int>(std::lround(width * aspect));
+    } else {
+      // Until its size is known, a square of a line.
+      width = height = altLineHeight();
+    }
     if (width > column) {
-      height = std::max(1, static_cast<int>(std::lround(1.0 * height * column / width)));
+      height = static_cast<int>(std::lround(1.0 * height * column / width));
       width = column;
     }
+    width = std::max(1, width);
+    height = std::max(1, height);
   } else {
     double aspect = image.aspect;
     if (aspect <= 0)
@@ -190,11 +202,16 @@ void ReaderImages::layOut(ReaderImage& image) {
   view_.queue_draw();
 }
 
+bool ReaderImages::sizedByPage(const ReaderImage& image) {
+  const HtmlImage& source = image.source;
+  return image.inLine ? source.width > 0 || source.height > 0
+                      : source.width > 0 && source.height > 0;
+}
+
 ImageSize ReaderImages::wantedBox(const ReaderImage& image) const {
   const int scale = view_.get_scale_factor();
-  const bool sized = image.inLine || image.naturalWidth > 0 ||
-                     (image.source.width > 0 && image.source.height > 0) || image.aspect > 0;
-  if (sized) return {image.width * scale, image.height * scale};
+  if (sizedByPage(image) || image.naturalWidth > 0 || image.aspect > 0)
+    return {image.width * scale, image.height * scale};
   // Its own size is still to be learnt: as large as the column allows.
   const int column = std::max(1, column_ - image.indent) * scale;
   return {column, column};
@@ -208,8 +225,7 @@ void ReaderImages::request(ReaderImage& image) {
   const int scale = view_.get_scale_factor();
   const ChosenImage chosen = chooseImage(image.source, box.width, scale);
   // Sized by its attributes, as a page shows it; else never past its own size.
-  const bool attributes = image.inLine || (image.source.width > 0 && image.source.height > 0);
-  const double maxScale = attributes ? 0 : scale / chosen.density;
+  const double maxScale = sizedByPage(image) ? 0 : scale / chosen.density;
   image.asked = box;
   if (image.state == ReaderImage::State::waiting) image.state = ReaderImage::State::loading;
   if (std::find(live_.begin(), live_.end(), &image) == live_.end()) live_.push_back(&image);

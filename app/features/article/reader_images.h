@@ -10,7 +10,8 @@
 //   stay within one budget, the farthest going first;
 // - the space an image takes comes from its size attributes, else its own size once it
 //   is in (never enlarged past it, at the screen's scale), at most the column's width,
-//   a square at the tallest; until then 16:9 of the column;
+//   a block one a square at the tallest; until then 16:9 of the column for a block, a
+//   square of a line in the text;
 // - an image that fails shows its alternative text in one line, or takes no space.
 // Images with an alternative text are read by screen readers as images of that name,
 // as children of the body's accessible (reader_image_accessible.h).
@@ -102,6 +103,8 @@ class ReaderImages {
  private:
   void update();
   void layOut(ReaderImage& image);
+  // Whether its size attributes say all of the space it takes.
+  static bool sizedByPage(const ReaderImage& image);
   ImageSize wantedBox(const ReaderImage& image) const;
   void request(ReaderImage& image);
   void onImage(ReaderImage& image, const Glib::RefPtr<Gdk::Pixbuf>& pixbuf);

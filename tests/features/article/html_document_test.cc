@@ -265,14 +265,18 @@ TEST(HtmlDocument, LinksResolveAgainstThePageAndSmallImagesStayInTheirLine) {
   const HtmlDocument document = parseHtmlFragment(
       "<p><a href='/altro'>altro</a> <a href='#nota'>nota</a> <a href='mailto:a@b.it'>posta</a>"
       " ok <img src='/e.png' width='20' height='20' alt='sorriso'> fine</p>"
-      "<img src='/grande.png' width='600' height='300'>",
+      "<img src='/grande.png' width='600' height='300'><p>dopo <img src='/senza.png'></p>"
+      "<p><img src='/primo.png'> poi</p>",
       {}, "https://news.it/pezzo");
-  ASSERT_EQ(document.blocks.size(), 2u);
+  // A small image, or one of unknown size after text, stays in its line; others are blocks.
+  ASSERT_EQ(
+      summary(document),
+      "p|altro nota posta ok \uFFFC fine\nimg https://news.it/grande.png|\np|dopo \uFFFC\nimg "
+      "https://news.it/primo.png|\np|poi\n");
   const auto& runs = document.blocks[0].runs;
   EXPECT_EQ(runs[0].link, "https://news.it/altro");
   EXPECT_EQ(runs[2].link, "#nota");
   EXPECT_EQ(runs[4].link, "mailto:a@b.it");
-  EXPECT_EQ(blockText(document.blocks[0]), "altro nota posta ok \uFFFC fine");
   auto inLine = std::find_if(runs.begin(), runs.end(), [](const auto& run) { return run.image; });
   ASSERT_NE(inLine, runs.end());
   EXPECT_EQ(inLine->image->url, "https://news.it/e.png");

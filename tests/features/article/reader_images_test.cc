@@ -75,39 +75,51 @@ class ReaderImagesTest : public ::testing::Test {
 };
 
 // A photo as wide as the column, an avatar at its own size (at the screen's scale, never
-// enlarged), an icon inside its line of text.
+// enlarged), icons inside their line of text, by their attributes or their own size.
 TEST_F(ReaderImagesTest, ImagesKeepTheirOwnSizeAndSmallOnesFlowInTheText) {
+  testing::serveBytes(server_, "/badge", testing::encodedImage(24, 24));
   body_->setHtml("<p>Stato <img src='" + server_.url("/icon") +
-                 "' width='20' height='20'> attivo</p><img src='" + server_.url("/avatar") +
-                 "'><img src='" + server_.url("/photo") + "'>");
-  ASSERT_TRUE(iterateUntil([&] { return settled(0) && settled(1) && settled(2); }));
+                 "' width='20' height='20'> attivo <img src='" + server_.url("/badge") +
+                 "'> ok</p><img src='" + server_.url("/avatar") + "'><img src='" +
+                 server_.url("/photo") + "'>");
+  ASSERT_TRUE(iterateUntil([&] { return settled(0) && settled(1) && settled(2) && settled(3); }));
   const int scale = body_->get_scale_factor();
-  const ReaderImage& icon = images().at(0);
-  const ReaderImage& avatar = images().at(1);
-  const ReaderImage& photo = images().at(2);
-  EXPECT_TRUE(icon.inLine);
-  EXPECT_EQ(icon.width, 20);
-  EXPECT_EQ(icon.height, 20);
-  EXPECT_EQ(avatar.width, 48);
-  EXPECT_EQ(avatar.height, 48);
-  EXPECT_EQ(photo.width, column());
-  EXPECT_NEAR(photo.height, column() / 2, 1);
-  for (const ReaderImage* image : {&icon, &avatar, &photo}) {
-    ASSERT_EQ(image->state, State::loaded);
-    EXPECT_EQ(image->picture->get_width(), image->width * scale);
-    EXPECT_EQ(image->picture->get_height(), image->height * scale);
+  struct Expected {
+    bool inLine;
+    int width, height;
+  };
+  const Expected expected[] = {
+      {true, 20, 20}, {true, 24, 24}, {false, 48, 48}, {false, column(), column() / 2}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const ReaderImage& image = images().at(i);
+    ASSERT_EQ(image.state, State::loaded);
+    EXPECT_EQ(image.inLine, expected[i].inLine);
+    EXPECT_EQ(image.width, expected[i].width);
+    EXPECT_NEAR(image.height, expected[i].height, 1);
+    EXPECT_EQ(image.picture->get_width(), image.width * scale);
+    EXPECT_EQ(image.picture->get_height(), image.height * scale);
   }
-  // The icon's widget sits on the line of "Stato", between its words.
-  ASSERT_TRUE(iterateUntil([&] { return icon.widget->get_allocated_width() == 20; }));
+  // The icons' widgets sit on the line of "Stato", between its words, at their size.
   auto buffer = body_->get_buffer();
-  Gdk::Rectangle word, image, after;
-  body_->get_iter_location(buffer->get_iter_at_offset(0), word);
-  body_->get_iter_location(buffer->get_iter_at_child_anchor(icon.anchor), image);
-  body_->get_iter_location(buffer->get_iter_at_offset(8), after);
-  EXPECT_GT(image.get_x(), word.get_x());
-  EXPECT_GT(after.get_x(), image.get_x());
-  EXPECT_LT(image.get_y(), word.get_y() + word.get_height());
-  EXPECT_LT(word.get_y(), image.get_y() + image.get_height());
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const ReaderImage& icon = images().at(i);
+    ASSERT_TRUE(iterateUntil([&] {
+      return icon.widget->get_allocated_width() == icon.width &&
+             icon.widget->get_allocated_height() == icon.height;
+    }));
+    Gdk::Rectangle word, image, after;
+    const auto place = buffer->get_iter_at_child_anchor(icon.anchor);
+    body_->get_iter_location(buffer->get_iter_at_offset(0), word);
+    body_->get_iter_location(place, image);
+    body_->get_iter_location(buffer->get_iter_at_offset(place.get_offset() + 2), after);
+    EXPECT_GT(image.get_x(), word.get_x());
+    EXPECT_GT(after.get_x(), image.get_x());
+    EXPECT_LT(image.get_y(), word.get_y() + word.get_height());
+    EXPECT_LT(word.get_y(), image.get_y() + image.get_height());
+  }
+  EXPECT_TRUE(iterateUntil([&] { return showsAllItsText(); }));
 }
 
 // A failed image shows its alternative text in one line, or takes no space without one;
@@ -146,18 +158,26 @@ TEST_F(ReaderImagesTest, TheBodyFollowsItsTextWhenALateImageArrives) {
   after +=
       "</p><ul><li>voce uno</li><li>voce due</li></ul><blockquote>la citazione finale"
       "</blockquote>";
-  for (auto [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
-    open(width, height);
-    body_->setHtml("<p>Primo paragrafo.</p><figure><img src='" +
-                   server_.url("/late?w=" + std::to_string(width)) + "'>" + after);
-    ASSERT_TRUE(iterateUntil([&] { return server_.heldCount() == 1; })) << width;
-    ASSERT_TRUE(iterateUntil([&] { return showsAllItsText(); })) << width;
+  struct Case {
+    int width, height;
+    const char* before;  // a figure of its own, or in the line after text
+  };
+  int round = 0;
+  for (const Case& c : {Case{1280, 720, "<figure>"}, Case{1920, 1080, "<figure>"},
+                        Case{1280, 720, "<p>In riga "}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " " + c.before);
+    open(c.width, c.height);
+    body_->setHtml("<p>Primo paragrafo.</p>" + std::string(c.before) + "<img src='" +
+                   server_.url("/late?" + std::to_string(round++)) + "'>" + after);
+    ASSERT_TRUE(iterateUntil([&] { return server_.heldCount() == 1; }));
+    ASSERT_TRUE(iterateUntil([&] { return showsAllItsText(); }));
     server_.releaseHeld();
-    ASSERT_TRUE(iterateUntil([&] { return settled(0); })) << width;
-    EXPECT_EQ(images().at(0).width, std::min(1600, column())) << width;
-    EXPECT_NEAR(images().at(0).height, images().at(0).width * 1000 / 1600, 1) << width;
+    ASSERT_TRUE(iterateUntil([&] { return settled(0); }));
+    EXPECT_EQ(images().at(0).inLine, c.before[1] == 'p');
+    EXPECT_EQ(images().at(0).width, std::min(1600, column()));
+    EXPECT_NEAR(images().at(0).height, images().at(0).width * 1000 / 1600, 1);
     EXPECT_TRUE(iterateUntil([&] { return showsAllItsText(); }))
-        << width << ": " << body_->get_allocated_height() << " px tall";
+        << body_->get_allocated_height() << " px tall";
     EXPECT_NE(text().find("la citazione finale"), std::string::npos);
   }
 }
