@@ -391,7 +391,7 @@ void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Insertion& a
   const int start = at.offset;
   int lastLine = start;  // where the block's last line starts
   if (block.kind == HtmlBlockKind::image) {
-    at.text += "\uFFFC";
+    at.text += kBlockImageCharacter;
     ++at.offset;
     auto image = images_.create(piece.contentStart, start - contentStart, block.image,
                                 block.quoteDepth * kIndentPerLevel);

@@ -1,5 +1,5 @@
 // ReaderImages: the images of the reader's body. A block image is one character of the
-// text (U+FFFC, unseen) on a line of its own, whose tag keeps the image's height above
+// text (kBlockImageCharacter) on a line of its own, whose tag keeps the image's height above
 // it; the body draws the image there itself. A small image in a line of text is a light
 // widget without a window at an anchor. Either way an image off screen
 // owns no window, no display-server resource and no pixels, so that an article costs
@@ -23,12 +23,17 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "core/ui/image_loader.h"
 #include "features/article/html_document.h"
 
 namespace orvane {
+
+// What a block image is in the text: a word joiner, which is neither shown nor read and
+// leaves nothing visible in a copy of the text.
+inline constexpr std::string_view kBlockImageCharacter = "\u2060";
 
 struct ReaderImage {
   enum class State { waiting, loading, loaded, failed };

@@ -68,7 +68,7 @@ class ArticleBodyTest : public ::testing::Test {
     const std::string all = buffered();
     return static_cast<int>(g_utf8_pointer_to_offset(all.c_str(), all.c_str() + all.find(text)));
   }
-  // The text with U+FFFC where a child widget sits.
+  // The text with U+FFFC where a child widget sits, U+2060 where a block image is.
   std::string buffered() {
     auto buffer = body_.get_buffer();
     return buffer->get_slice(buffer->begin(), buffer->end(), true);
@@ -253,7 +253,7 @@ TEST_F(ArticleBodyTest, ReplacingAPieceKeepsTheOthersTextImagesAndLinks) {
   const std::string last = "<p>tre <a href='https://a.it/3'>terzo</a></p>" + image;
   body_.setHtmlPieces({first, "<p>due <a href='https://a.it/2'>secondo</a></p>", last});
   show();
-  ASSERT_TRUE(shows("uno primo\n\uFFFC\ndue secondo\ntre terzo\n\uFFFC"));
+  ASSERT_TRUE(shows("uno primo\n\u2060\ndue secondo\ntre terzo\n\u2060"));
   auto imagesShown = [&] {
     std::vector<const ReaderImage*> shown;
     for (std::size_t i = 0; i < body_.images().size(); ++i) shown.push_back(&body_.images().at(i));
@@ -263,7 +263,7 @@ TEST_F(ArticleBodyTest, ReplacingAPieceKeepsTheOthersTextImagesAndLinks) {
   ASSERT_EQ(images.size(), 2u);
 
   body_.setHtmlPieces({first, "<p>altro <a href='https://b.it/x'>link</a> e</p><hr>", last});
-  ASSERT_TRUE(shows("uno primo\n\uFFFC\naltro link e\n\uFFFC\ntre terzo\n\uFFFC"));
+  ASSERT_TRUE(shows("uno primo\n\u2060\naltro link e\n\uFFFC\ntre terzo\n\u2060"));
   EXPECT_EQ(imagesShown(), images);
   EXPECT_EQ(body_.get_children().size(), 1u);  // the rule; the body draws its images
   EXPECT_EQ(body_.linkAt(offsetOf("link") + 1), "https://b.it/x");
@@ -275,7 +275,7 @@ TEST_F(ArticleBodyTest, ReplacingAPieceKeepsTheOthersTextImagesAndLinks) {
 
   // The first piece emptied, then the last one dropped: no line break is left over.
   body_.setHtmlPieces({"", "<p>solo</p>" + image, last});
-  ASSERT_TRUE(shows("solo\n\uFFFC\ntre terzo\n\uFFFC"));
+  ASSERT_TRUE(shows("solo\n\u2060\ntre terzo\n\u2060"));
   ASSERT_EQ(body_.images().size(), 2u);
   EXPECT_TRUE(body_.get_children().empty());
   EXPECT_EQ(&body_.images().at(1), images[1]);

@@ -189,12 +189,12 @@ TEST_F(ReaderImagesTest, TheLeadImageIsNotShownAgainAtTheTopOfTheBody) {
   body_->setSource(server_.url("/pezzo"), server_.url("/lead.jpg"));
   body_->setHtml(html);
   ASSERT_TRUE(iterateUntil([&] { return text().find("Testo.") != std::string::npos; }));
-  EXPECT_EQ(text(), "Didascalia\nTesto.\n\uFFFC");
+  EXPECT_EQ(text(), "Didascalia\nTesto.\n\u2060");
   EXPECT_EQ(images().size(), 1u);
   body_->setSource(server_.url("/pezzo"), server_.url("/altra.jpg"));
   body_->setHtml(html);
   ASSERT_TRUE(iterateUntil([&] { return images().size() == 2; }));
-  EXPECT_EQ(text(), "\uFFFC\nDidascalia\nTesto.\n\uFFFC");
+  EXPECT_EQ(text(), "\u2060\nDidascalia\nTesto.\n\u2060");
 }
 
 // Hundreds of images: those near the screen asked for, from the top; no window of their
