@@ -6,8 +6,10 @@
 #include <memory>
 #include <utility>
 
+#include "feeds/feed_base.h"
 #include "feeds/feed_bounds.h"
 #include "feeds/feed_dates.h"
+#include "feeds/html_addresses.h"
 #include "feeds/html_summary.h"
 #include "text/unicode_text.h"
 
@@ -48,10 +50,11 @@ std::optional<std::string> nonEmpty(std::string text) {
   return text;
 }
 
-std::string resolved(const std::string& base, const std::string& reference) {
-  g_autofree gchar* absolute =
-      g_uri_resolve_relative(base.c_str(), reference.c_str(), G_URI_FLAGS_NONE, nullptr);
-  return absolute ? absolute : reference;
+std::optional<std::string> xmlBase(xmlTextReader* reader) {
+  xmlChar* value = xmlTextReaderGetAttributeNs(reader, reinterpret_cast<const xmlChar*>("base"),
+                                               XML_XML_NAMESPACE);
+  if (value == nullptr) return std::nullopt;
+  return taken(value);
 }
 
 // The first `count` characters of valid UTF-8 text.
@@ -76,7 +79,7 @@ struct ItemDraft {
 class DocumentReader {
  public:
   DocumentReader(xmlTextReader* reader, std::string documentUrl)
-      : reader_(reader), url_(std::move(documentUrl)) {}
+      : reader_(reader), bases_(std::move(documentUrl)) {}
 
   std::optional<FeedDocument> read() {
     int status = xmlTextReaderRead(reader_);
@@ -90,12 +93,15 @@ class DocumentReader {
           if (name != "rss" && name != "RDF" && name != "feed") return std::nullopt;
         }
         bool empty = xmlTextReaderIsEmptyElement(reader_) == 1;
+        bases_.enter(xmlBase(reader_));
         if (element(name)) {
+          bases_.leave();
           status = xmlTextReaderNext(reader_);
           continue;
         }
         if (empty) {
           closed(name);
+          bases_.leave();
         } else {
           path_.push_back(name);
         }
@@ -103,6 +109,7 @@ class DocumentReader {
         std::string name = path_.back();
         path_.pop_back();
         closed(name);
+        bases_.leave();
       }
       status = xmlTextReaderRead(reader_);
     }
@@ -117,8 +124,12 @@ class DocumentReader {
   // Atom text constructs: escaped HTML for type "html", markup for "xhtml".
   std::string markup() {
     auto type = attribute(reader_, "type");
-    if (type && *type == "xhtml") return taken(xmlTextReaderReadInnerXml(reader_));
-    return text();
+    bool xhtml = type && *type == "xhtml";
+    return withAbsoluteAddresses(xhtml ? taken(xmlTextReaderReadInnerXml(reader_)) : text(),
+                                 bases_.current());
+  }
+  std::string resolved(const std::string& reference) const {
+    return resolveAddress(bases_.current(), reference).value_or(reference);
   }
 
   // Handles an element's start; true when its whole content was taken.
@@ -138,13 +149,13 @@ class DocumentReader {
     } else if (top && name == "link") {
       if (auto href = attribute(reader_, "href")) {
         auto rel = attribute(reader_, "rel");
-        if (!rel || *rel == "alternate") document_.siteUrl = resolved(url_, *href);
+        if (!rel || *rel == "alternate") document_.siteUrl = resolved(*href);
       } else if (auto link = nonEmpty(text())) {
-        document_.siteUrl = resolved(url_, *link);
+        document_.siteUrl = resolved(*link);
       }
     } else if ((top && (name == "icon" || name == "logo")) || (up == "image" && name == "url")) {
       if (auto icon = nonEmpty(text()); icon && !document_.iconUrl) {
-        document_.iconUrl = resolved(url_, *icon);
+        document_.iconUrl = resolved(*icon);
       }
     } else {
       return false;
@@ -160,12 +171,12 @@ class DocumentReader {
     } else if (name == "link" && (up == "item" || up == "entry")) {
       if (auto href = attribute(reader_, "href")) {
         auto rel = attribute(reader_, "rel");
-        if ((!rel || *rel == "alternate") && item.link.empty()) item.link = resolved(url_, *href);
+        if ((!rel || *rel == "alternate") && item.link.empty()) item.link = resolved(*href);
         if (rel && *rel == "enclosure" && isImageType(attribute(reader_, "type"))) {
-          item.imageUrl = resolved(url_, *href);
+          item.imageUrl = resolved(*href);
         }
       } else if (auto link = nonEmpty(text())) {
-        item.link = resolved(url_, *link);
+        item.link = resolved(*link);
       }
     } else if (name == "guid" || name == "id") {
       draft_->guid = nonEmpty(text());
@@ -181,7 +192,7 @@ class DocumentReader {
                address && (name == "enclosure" || name == "thumbnail" || name == "content")) {
       bool image = name == "thumbnail" || isImageType(attribute(reader_, "type")) ||
                    attribute(reader_, "medium") == "image";
-      if (image && !item.imageUrl) item.imageUrl = resolved(url_, *address);
+      if (image && !item.imageUrl) item.imageUrl = resolved(*address);
       return false;
     } else if (name == "encoded" || name == "content") {
       if (auto content = nonEmpty(markup())) item.content = content;
@@ -214,7 +225,7 @@ class DocumentReader {
       HtmlSummary summary = summarizeHtml(*description);
       if (!summary.text.empty()) item.excerpt = summary.text;  // cut when bounded
       if (!item.imageUrl && summary.firstImage) {
-        item.imageUrl = resolved(url_, *summary.firstImage);
+        item.imageUrl = resolved(*summary.firstImage);
       }
     }
     // Posts without a title (as on Mastodon) are named by their first words.
@@ -224,7 +235,7 @@ class DocumentReader {
     // Without a description the content was summarised above already.
     if (!item.imageUrl && item.content && draft_->description) {
       if (auto image = summarizeHtml(*item.content).firstImage) {
-        item.imageUrl = resolved(url_, *image);
+        item.imageUrl = resolved(*image);
       }
     }
     if (item.link.empty() && draft_->guid && draft_->guid->starts_with("http")) {
@@ -236,7 +247,7 @@ class DocumentReader {
   }
 
   xmlTextReader* reader_;
-  std::string url_;
+  XmlBases bases_;                 // of the element being read
   std::vector<std::string> path_;  // the open elements above the current node
   std::optional<ItemDraft> draft_;
   FeedDocument document_;
