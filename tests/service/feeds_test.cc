@@ -552,5 +552,52 @@ TEST_F(FeedsTest, UndatedItemsKeepTheirPlaceInTheFeed) {
   }
 }
 
+// Relative addresses in a feed are resolved against the Content-Location its server gives,
+// when that is a web address, else against the address the document came from.
+TEST_F(FeedsTest, RelativeAddressesFollowTheContentLocationThenTheDocumentsAddress) {
+  const std::string document =
+      rssWith("<title>Base</title>",
+              "<item><title>Storia</title><guid>storia</guid><link>storia</link>"
+              "<enclosure url=\"img/storia.png\" type=\"image/png\"/><content:encoded><![CDATA["
+              "<p><a href=\"../seguito\">Seguito</a></p>]]></content:encoded></item>");
+  struct Case {
+    std::string path;
+    std::map<std::string, std::string> headers;
+    std::string redirectTo;
+    std::string base;  // the directory the addresses resolve in
+  };
+  const Case cases[] = {
+      {"/uno/feed.xml", {{"Content-Location", "/copia/a/feed.xml"}}, "", feeds.url("/copia/a/")},
+      {"/due/feed.xml",
+       {{"Content-Location", "https://specchio.example/x/feed.xml"}},
+       "",
+       "https://specchio.example/x/"},
+      {"/tre/feed.xml", {{"Content-Location", "file:///etc/a/feed.xml"}}, "", feeds.url("/tre/")},
+      {"/quattro/feed.xml", {}, "", feeds.url("/quattro/")},
+      {"/cinque/feed.xml", {}, feeds.url("/sei/b/feed.xml"), feeds.url("/sei/b/")},
+  };
+  for (const Case& testCase : cases) {
+    SCOPED_TRACE(testCase.path);
+    FeedServer::Document served = rss(document);
+    served.headers = testCase.headers;
+    if (!testCase.redirectTo.empty()) {
+      served.redirectTo = testCase.redirectTo;
+      feeds.serve("/sei/b/feed.xml", rss(document));
+    }
+    feeds.serve(testCase.path, served);
+    HttpReply added = post("/sources", {{"type", "rss"}, {"url", feeds.url(testCase.path)}});
+    ASSERT_EQ(added.status, 201) << added.printable();
+    std::vector<json> items = feedOf(added.json()["id"]);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]["url"], testCase.base + "storia");
+    EXPECT_EQ(items[0]["image_url"], testCase.base + "img/storia.png");
+    HttpReply article = get("/articles/" + std::to_string(items[0]["id"].get<std::int64_t>()));
+    std::string parent =
+        testCase.base.substr(0, testCase.base.rfind('/', testCase.base.size() - 2));
+    EXPECT_EQ(article.json()["item"]["content"],
+              "<p><a href=\"" + parent + "/seguito\">Seguito</a></p>");
+  }
+}
+
 }  // namespace
 }  // namespace orvane::testing
