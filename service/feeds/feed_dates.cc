@@ -35,6 +35,9 @@ std::optional<std::int64_t> instant(const WrittenTime& time) {
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 std::size_t leadingDigits(std::string_view text) {
   std::size_t count = 0;
@@ -57,7 +60,7 @@ class Cursor {
     return true;
   }
   void skipBlanks() {
-    while (take(" \t")) {
+    while (take(" \t\n\r")) {
     }
   }
   // Exactly `count` digits.
@@ -99,10 +102,11 @@ std::optional<int> namedZoneMinutes(std::string_view text) {
   for (const ZoneName& zone : kZoneNames) {
     if (name == zone.name) return zone.hours * 60;
   }
+  // A to M are west of UTC but for J, which names no zone; N to Y are east.
   if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'y' && name[0] != 'j') {
     char letter = name[0];
     if (letter <= 'i') return -(letter - 'a' + 1) * 60;
-    if (letter <= 'm') return -(letter - 'a') * 60;  // J is not a zone
+    if (letter <= 'm') return -(letter - 'a') * 60;
     return (letter - 'n' + 1) * 60;
   }
   return std::nullopt;
@@ -209,7 +213,7 @@ std::vector<std::string_view> words(std::string_view text) {
   for (std::size_t i = 0; i <= text.size(); ++i) {
     char c = i < text.size() ? text[i] : ' ';
     bool dash = c == '-' && start != std::string_view::npos;  // a zone's sign begins a word
-    bool separator = c == ' ' || c == '\t' || c == ',' || c == '(' || c == ')' || dash;
+    bool separator = isBlank(c) || c == ',' || c == '(' || c == ')' || dash;
     if (separator && start != std::string_view::npos) {
       if (comment == 0) found.push_back(text.substr(start, i - start));
       start = std::string_view::npos;
@@ -296,8 +300,8 @@ std::optional<WrittenTime> readRfc822Date(std::string_view text) {
 }  // namespace
 
 std::optional<std::int64_t> readFeedDate(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
   std::optional<WrittenTime> written =
       leadingDigits(text) >= 4 ? readIsoDate(text) : readRfc822Date(text);
   if (!written) return std::nullopt;
