@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "feeds/feed_base.h"
+#include "feeds/feed_bounds.h"
 #include "feeds/parsed_html.h"
 #include "text/unicode_text.h"
 
@@ -74,7 +75,9 @@ void collectRewrites(std::string_view piece, std::size_t offset, const std::stri
 }  // namespace
 
 std::string withAbsoluteAddresses(std::string_view html, const std::string& base) {
-  if (html.find('<') == std::string_view::npos) return std::string(html);
+  if (html.size() > kMaxContentBytes || html.find('<') == std::string_view::npos) {
+    return std::string(html);
+  }
   std::vector<Rewrite> rewrites;
   for (std::size_t start = 0; start < html.size();) {
     std::size_t length = boundedHtmlLength(html.substr(start));
