@@ -121,7 +121,8 @@ class DocumentReader {
  private:
   std::string parent() const { return path_.empty() ? "" : path_.back(); }
   std::string text() { return taken(xmlTextReaderReadString(reader_)); }
-  // Atom text constructs: escaped HTML for type "html", markup for "xhtml".
+  // Atom text constructs: escaped HTML for type "html", markup for "xhtml". Its relative
+  // addresses are made absolute here, where the element's xml:base is known.
   std::string markup() {
     auto type = attribute(reader_, "type");
     bool xhtml = type && *type == "xhtml";
