@@ -90,12 +90,14 @@ struct ZoneName {
   int hours;
 };
 
-// UT and GMT, the US zones, and the military letters with the signs RFC 822 gives them.
-constexpr std::array<ZoneName, 20> kZoneNames = {
-    {{"ut", 0},    {"utc", 0},   {"gmt", 0},    {"z", 0},     {"est", -5},
-     {"edt", -4},  {"cst", -6},  {"cdt", -5},   {"mst", -7},  {"mdt", -6},
-     {"pst", -8},  {"pdt", -7},  {"ast", -4},   {"adt", -3},  {"akst", -9},
-     {"akdt", -8}, {"hst", -10}, {"hast", -10}, {"hadt", -9}, {"sst", -11}}};
+// UT and GMT, the US zones, the European ones the feeds of this reader's users write, and
+// the military letters with the signs RFC 822 gives them.
+constexpr std::array<ZoneName, 26> kZoneNames = {
+    {{"ut", 0},    {"utc", 0},   {"gmt", 0},   {"z", 0},     {"est", -5},  {"edt", -4},
+     {"cst", -6},  {"cdt", -5},  {"mst", -7},  {"mdt", -6},  {"pst", -8},  {"pdt", -7},
+     {"ast", -4},  {"adt", -3},  {"akst", -9}, {"akdt", -8}, {"hst", -10}, {"hast", -10},
+     {"hadt", -9}, {"sst", -11}, {"wet", 0},   {"west", 1},  {"cet", 1},   {"cest", 2},
+     {"eet", 2},   {"eest", 3}}};
 
 std::optional<int> namedZoneMinutes(std::string_view text) {
   std::string name = asciiLower(text);
