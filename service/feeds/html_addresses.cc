@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "feeds/feed_base.h"
@@ -22,17 +23,8 @@ struct Rewrite {
 };
 
 std::string quoted(const std::string& address) {
-  std::string value = "\"";
-  for (char c : address) {
-    if (c == '&') {
-      value += "&amp;";
-    } else if (c == '"') {
-      value += "&quot;";
-    } else {
-      value += c;
-    }
-  }
-  return value + "\"";
+  g_autofree gchar* escaped = g_markup_escape_text(address.c_str(), -1);
+  return std::string("\"") + escaped + "\"";
 }
 
 std::optional<std::string> absolute(const char* written, const std::string& base) {
