@@ -78,9 +78,8 @@ TEST(FeedBaseTest, AtomAddressesFollowXmlBase) {
             "<img src=\"http://cdn.example/c.png\"></p>"}},
           {"Xhtml",
            {"https://blog.example/feeds/sub/sei", "https://blog.example/xhtml/b.png",
-            "<div xmlns=\"http://www.w3.org/1999/xhtml\">"
             "<a href=\"https://blog.example/xhtml/a.html\">a</a>"
-            "<img src=\"https://blog.example/xhtml/b.png\"/></div>"}},
+            "<img src=\"https://blog.example/xhtml/b.png\"/>"}},
       });
 }
 

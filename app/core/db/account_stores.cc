@@ -66,11 +66,11 @@ AppDatabase& AccountStores::current() {
 
 AppDatabase& AccountStores::of(std::int64_t accountId) {
   if (auto found = stores_.find(accountId); found != stores_.end()) return *found->second;
-  auto& store = *stores_
-                     .emplace(accountId, std::make_unique<AppDatabase>(
-                                             pathOf(accountId), notice_, AppDatabase::OpenHook{},
-                                             singleFile()))
-                     .first->second;
+  auto& store =
+      *stores_
+           .emplace(accountId, std::make_unique<AppDatabase>(pathOf(accountId), notice_,
+                                                             AppDatabase::OpenHook{}, singleFile()))
+           .first->second;
   takeOverPreferences(store);
   return store;
 }
