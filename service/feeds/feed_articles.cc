@@ -1,6 +1,8 @@
 #include "feeds/feed_articles.h"
 
 #include <algorithm>
+#include <numeric>
+#include <optional>
 
 #include "feeds/html_summary.h"
 #include "store/database.h"
@@ -11,6 +13,29 @@ namespace {
 
 // A feed holds the newest items; older ones stay from earlier reads.
 constexpr std::size_t kItemsPerRead = 50;
+
+// The time each item is stored with. An undated item takes the read's time, yet never
+// rises above the dated item the feed lists before it: it sits a millisecond below the
+// item above it in the document, and those before the first dated item sit right below
+// that one. A feed without dates keeps its order from the read's time down.
+std::vector<std::int64_t> storedTimes(const std::vector<FeedItem>& items, std::int64_t now) {
+  std::vector<std::size_t> order(items.size());
+  std::iota(order.begin(), order.end(), 0);
+  auto firstDated = std::find_if(items.begin(), items.end(),
+                                 [](const FeedItem& item) { return item.publishedAt.has_value(); });
+  if (firstDated != items.end()) {
+    auto first = order.begin() + (firstDated - items.begin());
+    std::rotate(order.begin(), first, first + 1);
+  }
+  std::vector<std::int64_t> times(items.size());
+  std::int64_t above = now + 1;
+  for (std::size_t index : order) {
+    const std::optional<std::int64_t>& published = items[index].publishedAt;
+    times[index] = published ? *published : std::min(above - 1, now);
+    above = times[index];
+  }
+  return times;
+}
 
 }  // namespace
 
@@ -25,11 +50,14 @@ void FeedArticles::store(std::int64_t sourceId, const FeedDocument& document, st
       .bindOptional(4, document.iconUrl)
       .bind(5, now)
       .run();
+  std::vector<std::int64_t> times = storedTimes(document.items, now);
   std::size_t count = std::min(document.items.size(), kItemsPerRead);
-  for (std::size_t i = 0; i < count; ++i) storeItem(sourceId, document.items[i], now);
+  // Last first: new items of the same time are then listed in the feed's order.
+  for (std::size_t i = count; i-- > 0;) storeItem(sourceId, document.items[i], times[i]);
 }
 
-void FeedArticles::storeItem(std::int64_t sourceId, const FeedItem& item, std::int64_t now) {
+void FeedArticles::storeItem(std::int64_t sourceId, const FeedItem& item,
+                             std::int64_t undatedTime) {
   // An item seen before keeps its id and, when the feed gives no date, its first one.
   auto upsert = db_.prepare(
       "INSERT INTO articles (source_id, feed_key, title, url, excerpt, image_path, author, "
@@ -48,7 +76,7 @@ void FeedArticles::storeItem(std::int64_t sourceId, const FeedItem& item, std::i
       .bindOptional(7, item.author)
       .bindOptional(8, item.publishedAt)
       .bindOptional(9, item.content)
-      .bind(10, now);
+      .bind(10, undatedTime);
   upsert.step();
   std::int64_t id = upsert.integer(0);
   upsert.reset();

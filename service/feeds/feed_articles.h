@@ -33,7 +33,8 @@ class FeedArticles {
   std::vector<SourceToRead> unreadSince(std::int64_t userId, std::int64_t readSince);
 
  private:
-  void storeItem(std::int64_t sourceId, const FeedItem& item, std::int64_t now);
+  // `undatedTime` is the item's time when the feed gives it none.
+  void storeItem(std::int64_t sourceId, const FeedItem& item, std::int64_t undatedTime);
 
   Database& db_;
 };

@@ -1,37 +1,12 @@
 #include "feeds/html_summary.h"
 
 #include <glib.h>
-#include <gumbo.h>
 
-#include <memory>
-#include <vector>
+#include "feeds/parsed_html.h"
 
 namespace orvane::service {
 
 namespace {
-
-struct GumboDeleter {
-  void operator()(GumboOutput* output) const {
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
-  }
-};
-using ParsedHtml = std::unique_ptr<GumboOutput, GumboDeleter>;
-
-// The parser's time grows with the square of the nesting depth, which markup from the
-// network may push as far as it likes; only the first kMaxTags tags are parsed, which
-// bounds the depth. Excerpts, images and feed links come early.
-constexpr std::size_t kMaxTags = 1000;
-
-ParsedHtml parse(std::string_view html) {
-  std::size_t tags = 0;
-  for (std::size_t i = 0; i < html.size(); ++i) {
-    if (html[i] == '<' && ++tags > kMaxTags) {
-      html = html.substr(0, i);
-      break;
-    }
-  }
-  return ParsedHtml(gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size()));
-}
 
 std::optional<std::string> attribute(const GumboElement& element, const char* name) {
   const GumboAttribute* found = gumbo_get_attribute(&element.attributes, name);
@@ -66,15 +41,6 @@ void appendCollapsed(std::string& out, std::string_view text) {
     } else if (!out.empty() && out.back() != ' ') {
       out += ' ';
     }
-  }
-}
-
-// The element children of a node, last first, for a walk with a stack of its own: a
-// page from the network may nest deeper than a recursion could go.
-void pushChildren(const GumboNode* node, std::vector<const GumboNode*>& stack) {
-  const GumboVector& children = node->v.element.children;
-  for (unsigned i = children.length; i > 0; --i) {
-    stack.push_back(static_cast<const GumboNode*>(children.data[i - 1]));
   }
 }
 
@@ -130,7 +96,7 @@ std::optional<std::string> findFeedLink(const GumboNode* root) {
 
 HtmlSummary summarizeHtml(std::string_view html) {
   HtmlSummary summary;
-  ParsedHtml parsed = parse(html);
+  ParsedHtml parsed = parseHtml(html);
   summarize(parsed->root, summary);
   while (!summary.text.empty() && summary.text.back() == ' ') summary.text.pop_back();
   if (!summary.text.empty() && summary.text.front() == ' ') summary.text.erase(0, 1);
@@ -138,7 +104,7 @@ HtmlSummary summarizeHtml(std::string_view html) {
 }
 
 std::optional<std::string> alternateFeedLink(std::string_view html) {
-  return findFeedLink(parse(html)->root);
+  return findFeedLink(parseHtml(html)->root);
 }
 
 }  // namespace orvane::service
