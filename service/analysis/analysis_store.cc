@@ -9,6 +9,16 @@ namespace {
 
 // The row of phrase_counts that counts the analysed articles.
 constexpr const char* kArticlesRow = "";
+// A long article's subject is in its first pages; the analysis reads no further, which
+// bounds its memory and time whatever a feed sends.
+constexpr std::size_t kMaxTextBytes = 64 * 1024;
+
+// The text up to the last line break or space within kMaxTextBytes.
+void capText(std::string& text) {
+  if (text.size() <= kMaxTextBytes) return;
+  std::size_t cut = text.find_last_of("\n ", kMaxTextBytes);
+  text.resize(cut == std::string::npos ? 0 : cut);
+}
 
 }  // namespace
 
@@ -33,6 +43,7 @@ std::optional<ArticleToAnalyse> AnalysisStore::load(std::int64_t id) {
     article.text = blockText(*content);
   }
   if (article.text.empty()) article.text = query->text(2);
+  capText(article.text);
   return article;
 }
 

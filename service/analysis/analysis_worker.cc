@@ -18,6 +18,17 @@ constexpr std::size_t kSweepBatch = 256;
 // The worker yields the processor to the requests.
 constexpr int kNiceness = 10;
 
+// An article whose analysis failed is taken up again when its text changes, not over
+// and over.
+void skip(AnalysisStore& store, std::int64_t id) {
+  try {
+    store.save(id, ArticleAnalysis{}, nowMilliseconds());
+  } catch (const std::exception& error) {
+    logLine(component::kAnalysis,
+            "article " + std::to_string(id) + " not set aside: " + error.what());
+  }
+}
+
 }  // namespace
 
 AnalysisWorker::AnalysisWorker(std::filesystem::path database)
@@ -95,8 +106,7 @@ void AnalysisWorker::run() {
       } catch (const std::exception& error) {
         logLine(component::kAnalysis,
                 "article " + std::to_string(*id) + " not analysed: " + error.what());
-        // Taken up again when its text changes, not over and over.
-        store.save(*id, ArticleAnalysis{}, nowMilliseconds());
+        skip(store, *id);
       }
     }
   } catch (const std::exception& error) {

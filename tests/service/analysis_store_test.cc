@@ -32,11 +32,13 @@ class AnalysisStoreTest : public ::testing::Test {
         "INSERT INTO subscriptions (user_id, source_id, created_at) VALUES (1, 1, 0), (2, 2, 0)");
   }
 
-  std::int64_t article(std::int64_t source, std::int64_t hoursAgo, const char* demoKey = nullptr) {
+  std::int64_t article(std::int64_t source, std::int64_t hoursAgo, const char* demoKey = nullptr,
+                       const std::string& content = "<p>Testo.</p>") {
     auto insert = db.prepare(
         "INSERT INTO articles (source_id, demo_key, title, url, published_at, content, "
-        "ai_summary) VALUES (?1, ?2, 'Titolo', 'https://uno.example/a', ?3, '<p>Testo.</p>', "
-        "?4) RETURNING id");
+        "ai_summary) VALUES (?1, ?2, 'Titolo', 'https://uno.example/a', ?3, ?5, ?4) "
+        "RETURNING id");
+    insert.bind(5, content);
     std::optional<std::string> key;
     if (demoKey != nullptr) key = demoKey;
     insert.bind(1, source).bindOptional(2, key).bind(3, kNow - hoursAgo * kHour);
@@ -80,10 +82,18 @@ TEST_F(AnalysisStoreTest, FeedArticlesWaitNewestFirstAndTheDemoOnesNever) {
   ASSERT_TRUE(store.load(newer).has_value());
   EXPECT_EQ(store.load(newer)->text, "Testo.");
   EXPECT_FALSE(store.load(demo).has_value());
+  // A huge text is read as far as its first pages, to the end of a word.
+  std::string huge = "<p>";
+  for (int i = 0; i < 40000; ++i) huge += "parola ";
+  std::int64_t longest = article(1, 9, nullptr, huge + "</p>");
+  std::string read = store.load(longest)->text;
+  EXPECT_LE(read.size(), 64u * 1024);
+  EXPECT_GT(read.size(), 32u * 1024);
+  EXPECT_TRUE(read.ends_with(" parola")) << read.substr(read.size() - 20);
 
   analyse(newer, {kLagarde});
   analyse(demo, {kLagarde});
-  EXPECT_EQ(store.pending(10), (std::vector<std::int64_t>{older}));
+  EXPECT_EQ(store.pending(10), (std::vector<std::int64_t>{older, longest}));
   EXPECT_FALSE(store.load(newer).has_value());
   auto summary = db.prepare("SELECT ai_summary FROM articles WHERE id = ?1");
   summary.bind(1, demo).step();
