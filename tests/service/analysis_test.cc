@@ -60,14 +60,14 @@ const std::vector<FeedEntry>& entries() {
 }
 
 // An Atom document of the entries, all published an hour ago.
-std::string atomDocument() {
+std::string atomDocument(const std::vector<FeedEntry>& list = entries()) {
   g_autoptr(GDateTime) now = g_date_time_new_now_utc();
   g_autoptr(GDateTime) anHourAgo = g_date_time_add_hours(now, -1);
   g_autofree gchar* published = g_date_time_format_iso8601(anHourAgo);
   std::string body =
       "<?xml version=\"1.0\" encoding=\"utf-8\"?><feed xmlns=\"http://www.w3.org/2005/Atom\">"
       "<title>Cronache economiche</title><link href=\"https://economia.example/\"/>";
-  for (const FeedEntry& entry : entries()) {
+  for (const FeedEntry& entry : list) {
     body += "<entry><title>" + entry.title + "</title><link href=\"https://economia.example/" +
             entry.id + "\"/><id>urn:economia:" + entry.id + "</id><published>" + published +
             "</published><summary>Il punto in breve.</summary>";
@@ -87,9 +87,13 @@ class AnalysisTest : public ContentTest {
  protected:
   void SetUp() override {
     ContentTest::SetUp();
+    serveFeed(entries());
+  }
+
+  void serveFeed(const std::vector<FeedEntry>& list) {
     FeedServer::Document document;
     document.contentType = "application/atom+xml";
-    document.body = atomDocument();
+    document.body = atomDocument(list);
     feeds.serve("/economia.xml", document);
   }
 
@@ -210,6 +214,41 @@ TEST_F(AnalysisTest, ArticlesStoredWithTheAnalysisOffAreDoneAfterAStartWithItOn)
 
   paused.restart({});
   expectAnalysed(analysedArticles(paused, pausedToken, source));
+}
+
+TEST_F(AnalysisTest, AnArticleWhoseTextChangesIsAnalysedAgain) {
+  LocalService::Options refreshing;
+  refreshing.extraArguments = {"--feed-refresh-minutes", "0"};
+  LocalService reading(refreshing);
+  std::string readingToken = reading.signInDemo()["access_token"];
+  std::int64_t source = addFeedSource(reading, readingToken);
+  expectAnalysed(analysedArticles(reading, readingToken, source));
+
+  // The second article now speaks of someone else; each read of the feed reads it again.
+  std::vector<FeedEntry> changed = entries();
+  for (std::string& paragraph : changed[1].paragraphs) {
+    for (std::size_t at; (at = paragraph.find("Christine Lagarde")) != std::string::npos;) {
+      paragraph.replace(at, std::string("Christine Lagarde").size(), "Mario Draghi");
+    }
+  }
+  serveFeed(changed);
+  json article;
+  auto topicsOf = [&article] {
+    std::vector<std::string> slugs;
+    for (const json& topic : article["topics"]) slugs.push_back(topic["slug"]);
+    return slugs;
+  };
+  bool analysedAgain = iterateUntil(
+      [&] {
+        article = articlesOf(reading, readingToken, source)[changed[1].title];
+        std::vector<std::string> slugs = topicsOf();
+        return std::find(slugs.begin(), slugs.end(), "mario-draghi") != slugs.end();
+      },
+      60s);
+  ASSERT_TRUE(analysedAgain) << article.dump();
+  std::vector<std::string> slugs = topicsOf();
+  EXPECT_EQ(std::find(slugs.begin(), slugs.end(), "christine-lagarde"), slugs.end());
+  EXPECT_EQ(article.value("ai_summary", "").find("Lagarde"), std::string::npos);
 }
 
 }  // namespace
