@@ -49,6 +49,11 @@ const std::unordered_set<std::string_view>& stopWords() {
       "giovedi", "venerdi", "sabato", "domenica", "gennaio", "febbraio", "marzo", "aprile",
       "maggio", "giugno", "luglio", "agosto", "settembre", "ottobre", "novembre", "dicembre", "sig",
       "dott", "prof",
+      // words of measure, order and time that every article has
+      "primo", "primi", "prime", "ultimo", "ultima", "ultimi", "ultime", "prossimo", "prossima",
+      "prossimi", "prossime", "euro", "milioni", "miliardi", "mila", "persone", "posto", "posti",
+      "parte", "parti", "modo", "tempo", "caso", "casi", "punto", "punti", "numero", "mese", "mesi",
+      "settimana", "settimane", "mattina", "sera", "notte", "ore", "minuti", "cento", "mille",
       // English
       "about", "above", "after", "again", "against", "all", "also", "am", "an", "and", "any", "are",
       "as", "at", "be", "because", "been", "before", "being", "below", "between", "both", "but",
@@ -65,7 +70,9 @@ const std::unordered_set<std::string_view>& stopWords() {
       "yet", "you", "your", "yours", "three", "first", "week", "today", "yesterday", "tomorrow",
       "monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday", "january",
       "february", "march", "april", "june", "july", "august", "september", "october", "november",
-      "december", "mr", "mrs", "ms", "dr", "s", "t"};
+      "december", "mr", "mrs", "ms", "dr", "s", "t", "next", "people", "time", "times", "way",
+      "part", "million", "millions", "billion", "percent", "dollars", "hours", "minutes", "month",
+      "months", "day", "days"};
   return words;
 }
 

@@ -21,6 +21,8 @@ constexpr std::size_t kMaxNameWords = 4;
 constexpr std::size_t kMaxPhraseWords = 3;
 // Among this many articles or more, a key that half of them share is boilerplate.
 constexpr std::int64_t kBoilerplateSample = 20;
+// A topic says at least this share of what the strongest one says.
+constexpr double kMinShareOfStrongest = 0.3;
 
 // Small words that join the parts of a name or a phrase ("Banca d'Italia", "Bank of
 // England", "qualità dell'aria").
@@ -318,6 +320,7 @@ std::vector<FoundTopic> chooseTopics(const std::vector<TopicCandidate>& candidat
   std::vector<FoundTopic> topics;
   for (const Scored& entry : scored) {
     if (topics.size() == kMaxTopicsPerArticle) break;
+    if (entry.score < kMinShareOfStrongest * scored.front().score) break;
     const TopicCandidate& candidate = *entry.candidate;
     std::string slug = topicSlug(candidate.label);
     bool taken =
