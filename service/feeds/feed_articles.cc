@@ -39,7 +39,8 @@ std::vector<std::int64_t> storedTimes(const std::vector<FeedItem>& items, std::i
 
 }  // namespace
 
-void FeedArticles::store(std::int64_t sourceId, const FeedDocument& document, std::int64_t now) {
+std::vector<std::int64_t> FeedArticles::store(std::int64_t sourceId, const FeedDocument& document,
+                                              std::int64_t now) {
   db_.prepare(
          "UPDATE sources SET title = COALESCE(NULLIF(?2, ''), title), "
          "site_url = COALESCE(?3, site_url), icon_path = COALESCE(?4, icon_path), read_at = ?5 "
@@ -52,21 +53,29 @@ void FeedArticles::store(std::int64_t sourceId, const FeedDocument& document, st
       .run();
   std::vector<std::int64_t> times = storedTimes(document.items, now);
   std::size_t count = std::min(document.items.size(), kItemsPerRead);
+  std::vector<std::int64_t> changed;
   // Last first: new items of the same time are then listed in the feed's order.
-  for (std::size_t i = count; i-- > 0;) storeItem(sourceId, document.items[i], times[i]);
+  for (std::size_t i = count; i-- > 0;) {
+    auto [id, isNew] = storeItem(sourceId, document.items[i], times[i]);
+    if (isNew) changed.push_back(id);
+  }
+  return changed;
 }
 
-void FeedArticles::storeItem(std::int64_t sourceId, const FeedItem& item,
-                             std::int64_t undatedTime) {
-  // An item seen before keeps its id and, when the feed gives no date, its first one.
+std::pair<std::int64_t, bool> FeedArticles::storeItem(std::int64_t sourceId, const FeedItem& item,
+                                                      std::int64_t undatedTime) {
+  // An item seen before keeps its id and, when the feed gives no date, its first one; its
+  // analysis, unless its title or text changed.
   auto upsert = db_.prepare(
       "INSERT INTO articles (source_id, feed_key, title, url, excerpt, image_path, author, "
       "published_at, content) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, COALESCE(?8, ?10), ?9) "
       "ON CONFLICT (source_id, feed_key) WHERE feed_key IS NOT NULL DO UPDATE SET "
       "title = excluded.title, url = excluded.url, excerpt = excluded.excerpt, "
       "image_path = excluded.image_path, author = excluded.author, content = excluded.content, "
-      "published_at = COALESCE(?8, articles.published_at) "
-      "RETURNING id");
+      "published_at = COALESCE(?8, articles.published_at), "
+      "analysed_at = CASE WHEN articles.title IS excluded.title AND articles.content IS "
+      "excluded.content AND articles.excerpt IS excluded.excerpt THEN articles.analysed_at END "
+      "RETURNING id, analysed_at IS NULL");
   upsert.bind(1, sourceId)
       .bind(2, item.key)
       .bind(3, item.title)
@@ -79,6 +88,7 @@ void FeedArticles::storeItem(std::int64_t sourceId, const FeedItem& item,
       .bind(10, undatedTime);
   upsert.step();
   std::int64_t id = upsert.integer(0);
+  bool isNew = upsert.flag(1);
   upsert.reset();
   db_.prepare("DELETE FROM article_search WHERE rowid = ?1").bind(1, id).run();
   db_.prepare("INSERT INTO article_search (rowid, title, excerpt, body) VALUES (?1, ?2, ?3, ?4)")
@@ -87,6 +97,7 @@ void FeedArticles::storeItem(std::int64_t sourceId, const FeedItem& item,
       .bind(3, item.excerpt.value_or(""))
       .bind(4, item.content ? summarizeHtml(*item.content).text : "")
       .run();
+  return {id, isNew};
 }
 
 void FeedArticles::markRead(std::int64_t sourceId, std::int64_t now) {

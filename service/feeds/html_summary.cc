@@ -38,20 +38,27 @@ void appendCollapsed(std::string& out, std::string_view text) {
     bool space = c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f';
     if (!space) {
       out += c;
-    } else if (!out.empty() && out.back() != ' ') {
+    } else if (!out.empty() && out.back() != ' ' && out.back() != '\n') {
       out += ' ';
     }
   }
 }
 
-void summarize(const GumboNode* root, HtmlSummary& summary) {
+// Where a block starts or ends: one space, or one line break when blocks are kept.
+void breakBlock(std::string& out, bool keepBlocks) {
+  if (!keepBlocks) return appendCollapsed(out, " ");
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  if (!out.empty() && out.back() != '\n') out += '\n';
+}
+
+void summarize(const GumboNode* root, HtmlSummary& summary, bool keepBlocks) {
   // nullptr marks the end of a block element.
   std::vector<const GumboNode*> stack = {root};
   while (!stack.empty()) {
     const GumboNode* node = stack.back();
     stack.pop_back();
     if (node == nullptr) {
-      appendCollapsed(summary.text, " ");
+      breakBlock(summary.text, keepBlocks);
     } else if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_CDATA) {
       appendCollapsed(summary.text, node->v.text.text);
     } else if (node->type == GUMBO_NODE_ELEMENT) {
@@ -64,7 +71,7 @@ void summarize(const GumboNode* root, HtmlSummary& summary) {
         summary.firstImage = attribute(element, "src");
       }
       if (isBlock(element.tag)) {
-        appendCollapsed(summary.text, " ");
+        breakBlock(summary.text, keepBlocks);
         stack.push_back(nullptr);
       }
       pushChildren(node, stack);
@@ -97,10 +104,20 @@ std::optional<std::string> findFeedLink(const GumboNode* root) {
 HtmlSummary summarizeHtml(std::string_view html) {
   HtmlSummary summary;
   ParsedHtml parsed = parseHtml(html);
-  summarize(parsed->root, summary);
+  summarize(parsed->root, summary, false);
   while (!summary.text.empty() && summary.text.back() == ' ') summary.text.pop_back();
   if (!summary.text.empty() && summary.text.front() == ' ') summary.text.erase(0, 1);
   return summary;
+}
+
+std::string blockText(std::string_view html) {
+  HtmlSummary summary;
+  ParsedHtml parsed = parseHtml(html);
+  summarize(parsed->root, summary, true);
+  while (!summary.text.empty() && (summary.text.back() == ' ' || summary.text.back() == '\n')) {
+    summary.text.pop_back();
+  }
+  return summary.text;
 }
 
 std::optional<std::string> alternateFeedLink(std::string_view html) {
