@@ -9,6 +9,8 @@
 #include "accounts/bearer_authenticator.h"
 #include "accounts/me_endpoints.h"
 #include "briefing/briefing_endpoints.h"
+#include "clusters/cluster_queue.h"
+#include "clusters/story_clusters.h"
 #include "content/ai_endpoints.h"
 #include "content/article_endpoints.h"
 #include "content/content_services.h"
@@ -50,6 +52,15 @@ int runServe(const CommandLine& line) {
   addAiEndpoints(router, content);
   SourceServices sources(db, fetcher);
   addSourceEndpoints(router, sources);
+  // Stored articles find their story clusters on the loop, after the answers.
+  StoryClusters clusters(db);
+  ClusterQueue clusterQueue(clusters);
+  auto placeStored = [&clusterQueue](const std::vector<std::int64_t>& ids) {
+    clusterQueue.add(ids);
+  };
+  refresher.onArticlesStored = placeStored;
+  sources.onArticlesStored = placeStored;
+  clusterQueue.add(clusters.unplaced());
   ServiceClock clock;
   BriefingServices briefings(db, clock);
   addBriefingEndpoints(router, briefings);

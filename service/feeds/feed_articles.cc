@@ -14,7 +14,8 @@ constexpr std::size_t kItemsPerRead = 50;
 
 }  // namespace
 
-void FeedArticles::store(std::int64_t sourceId, const FeedDocument& document, std::int64_t now) {
+std::vector<std::int64_t> FeedArticles::store(std::int64_t sourceId, const FeedDocument& document,
+                                              std::int64_t now) {
   db_.prepare(
          "UPDATE sources SET title = COALESCE(NULLIF(?2, ''), title), "
          "site_url = COALESCE(?3, site_url), icon_path = COALESCE(?4, icon_path), read_at = ?5 "
@@ -26,10 +27,14 @@ void FeedArticles::store(std::int64_t sourceId, const FeedDocument& document, st
       .bind(5, now)
       .run();
   std::size_t count = std::min(document.items.size(), kItemsPerRead);
-  for (std::size_t i = 0; i < count; ++i) storeItem(sourceId, document.items[i], now);
+  std::vector<std::int64_t> ids;
+  for (std::size_t i = 0; i < count; ++i)
+    ids.push_back(storeItem(sourceId, document.items[i], now));
+  return ids;
 }
 
-void FeedArticles::storeItem(std::int64_t sourceId, const FeedItem& item, std::int64_t now) {
+std::int64_t FeedArticles::storeItem(std::int64_t sourceId, const FeedItem& item,
+                                     std::int64_t now) {
   // An item seen before keeps its id and, when the feed gives no date, its first one.
   auto upsert = db_.prepare(
       "INSERT INTO articles (source_id, feed_key, title, url, excerpt, image_path, author, "
@@ -59,6 +64,7 @@ void FeedArticles::storeItem(std::int64_t sourceId, const FeedItem& item, std::i
       .bind(3, item.excerpt.value_or(""))
       .bind(4, item.content ? summarizeHtml(*item.content).text : "")
       .run();
+  return id;
 }
 
 void FeedArticles::markRead(std::int64_t sourceId, std::int64_t now) {

@@ -23,8 +23,9 @@ class FeedArticles {
  public:
   explicit FeedArticles(Database& db) : db_(db) {}
 
-  // Within the caller's transaction, if any.
-  void store(std::int64_t sourceId, const FeedDocument& document, std::int64_t now);
+  // Within the caller's transaction, if any; the ids of the articles stored.
+  std::vector<std::int64_t> store(std::int64_t sourceId, const FeedDocument& document,
+                                  std::int64_t now);
   // A read that brought nothing still counts, so a failing feed waits like the others.
   void markRead(std::int64_t sourceId, std::int64_t now);
 
@@ -33,7 +34,7 @@ class FeedArticles {
   std::vector<SourceToRead> unreadSince(std::int64_t userId, std::int64_t readSince);
 
  private:
-  void storeItem(std::int64_t sourceId, const FeedItem& item, std::int64_t now);
+  std::int64_t storeItem(std::int64_t sourceId, const FeedItem& item, std::int64_t now);
 
   Database& db_;
 };

@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <set>
+#include <vector>
 
 #include "feeds/feed_articles.h"
 #include "feeds/feed_fetcher.h"
@@ -21,6 +23,9 @@ class FeedRefresher {
       : db_(db), fetcher_(fetcher), articles_(db), maxAge_(maxAge) {}
 
   void refreshFor(std::int64_t userId);
+
+  // Told of the articles of each read, once they are stored.
+  std::function<void(const std::vector<std::int64_t>& articleIds)> onArticlesStored;
 
  private:
   Database& db_;

@@ -5,6 +5,8 @@
 // its items; both answer once the read is over, the loop serving others meanwhile.
 #pragma once
 
+#include <functional>
+
 #include "feeds/feed_articles.h"
 #include "feeds/feed_fetcher.h"
 #include "http/router.h"
@@ -21,6 +23,8 @@ struct SourceServices {
   SourceStore sources;
   FeedArticles feedArticles;
   FeedFetcher& fetcher;
+  // Told of the articles of a new source's first read, once they are stored.
+  std::function<void(const std::vector<std::int64_t>& articleIds)> onArticlesStored;
 };
 
 void addSourceEndpoints(Router& router, SourceServices& services);

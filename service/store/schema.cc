@@ -170,6 +170,11 @@ const std::vector<std::vector<const char*>>& upgrades() {
           "CREATE UNIQUE INDEX articles_by_feed_key ON articles(source_id, feed_key) "
           "WHERE feed_key IS NOT NULL",
       },
+      {
+          // The story clusters computed from the articles read from feeds: each one's
+          // lead, its most central article, whose title it takes.
+          "ALTER TABLE clusters ADD COLUMN lead_article_id INTEGER REFERENCES articles(id)",
+      },
   };
   return steps;
 }
