@@ -41,7 +41,7 @@ double StoryClusterer::norm(const std::vector<TermWeight>& terms) const {
   return std::sqrt(sum);
 }
 
-double StoryClusterer::cosine(const std::vector<TermWeight>& a,
+double StoryClusterer::cosine(const std::vector<TermWeight>& a, double normOfA,
                               const std::vector<TermWeight>& b) const {
   double dot = 0;
   auto i = a.begin();
@@ -58,7 +58,7 @@ double StoryClusterer::cosine(const std::vector<TermWeight>& a,
       ++j;
     }
   }
-  double norms = norm(a) * norm(b);
+  double norms = normOfA * norm(b);
   return norms > 0 ? dot / norms : 0;
 }
 
@@ -90,9 +90,10 @@ std::optional<std::int64_t> StoryClusterer::bestCluster(const PreparedStory& sto
   }
   std::optional<std::int64_t> best;
   double bestLikeness = kJoinThreshold;
+  const double normOfStory = norm(story.terms);
   for (const auto& [weight, slot] : candidates) {
     const Member& member = members_.at(slot);
-    double likeness = cosine(story.terms, member.terms);
+    double likeness = cosine(story.terms, normOfStory, member.terms);
     bool better =
         likeness > bestLikeness || (likeness == bestLikeness && best && member.clusterId < *best);
     if (better) {
@@ -107,9 +108,10 @@ std::int64_t StoryClusterer::add(PreparedStory story, std::int64_t clusterId) {
   const std::int64_t id = story.text.id;
   Member joining{story.text.id, story.text.publishedAt, clusterId, std::move(story.terms), 0};
   std::vector<ArticleSlot>& cluster = clusters_[clusterId];
+  const double normOfJoining = norm(joining.terms);
   for (ArticleSlot slot : cluster) {
     Member& member = members_.at(slot);
-    double likeness = cosine(joining.terms, member.terms);
+    double likeness = cosine(joining.terms, normOfJoining, member.terms);
     member.centrality += likeness;
     joining.centrality += likeness;
   }

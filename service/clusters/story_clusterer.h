@@ -55,7 +55,9 @@ class StoryClusterer {
     double centrality = 0;  // the sum of its likeness to the cluster's other members
   };
 
-  double cosine(const std::vector<TermWeight>& a, const std::vector<TermWeight>& b) const;
+  // The cosine of two articles' vectors, the first one's norm given.
+  double cosine(const std::vector<TermWeight>& a, double normOfA,
+                const std::vector<TermWeight>& b) const;
   double norm(const std::vector<TermWeight>& terms) const;
   void leaveWindow(ArticleSlot slot);
   std::int64_t leadOf(std::int64_t clusterId) const;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "text/utf8_characters.h"
 
@@ -17,8 +17,8 @@ namespace {
 constexpr double kTitleWeight = 1.5;
 constexpr double kNameWeight = 2.0;
 
-const std::set<std::string_view>& stopWords() {
-  static const std::set<std::string_view> words = {
+const std::unordered_set<std::string_view>& stopWords() {
+  static const std::unordered_set<std::string_view> words = {
       // Italian
       "a",
       "ad",
