@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/auth/auth_controller.h"
-#include "core/db/app_database.h"
+#include "core/db/account_stores.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
 #include "core/ui/banners.h"
@@ -61,9 +61,6 @@ class SavedScreenTest : public testing::AppWindowTest {
     accessToken = service.registerAccount(email).at("access_token").get<std::string>();
     runTask(services->get<AuthController>().login(email, "una-password-di-prova"));
     feedPage = runTask(services->get<FeedRepository>().fetchFeed()).items;
-    // The store outlives each test of this process: nothing saved by an earlier one.
-    for (const Article& article : runTask(database().localSavedArticles()))
-      runTask(database().unsaveArticle(article.id));
     services->get<TransientMessages>().signalShow().connect(
         [this](const std::string& text) { messages.push_back(text); });
     window->set_default_size(900, 700);
@@ -96,7 +93,7 @@ class SavedScreenTest : public testing::AppWindowTest {
   std::size_t localCount() { return runTask(database().localSavedArticles()).size(); }
 
   SavedController& saved() { return services->get<SavedController>(); }
-  AppDatabase& database() { return services->get<AppDatabase>(); }
+  AppDatabase& database() { return services->get<AccountStores>().current(); }
   Gtk::Widget* shown(const std::string& key) { return findByKey(*window, key); }
   Gtk::Widget* row(const Article& article) { return shown("saved_" + std::to_string(article.id)); }
   int savedRequests() { return service.requestCount("GET", "/saved"); }
