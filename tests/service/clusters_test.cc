@@ -1,6 +1,7 @@
 // Story clusters over a real database file: the hand-grouped headlines found again
 // (pairwise precision and recall), batches placed as a run from scratch places them,
-// ids that stay as a cluster grows and across a restart, and the window of time.
+// ids that stay as a cluster grows and across a restart, and the window of time; and the
+// terms the articles are compared by.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,9 +9,11 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "clusters/story_clusters.h"
+#include "clusters/story_terms.h"
 #include "store/database.h"
 #include "story_fixture.h"
 #include "support/temp_dir.h"
@@ -134,6 +137,35 @@ TEST_F(StoryClustersTest, TheSameStoryAfterTheWindowStartsANewCluster) {
   EXPECT_EQ(clusterOf(db, sameDay), clusterOf(db, first));
   EXPECT_NE(clusterOf(db, threeDaysLater), clusterOf(db, first));
   EXPECT_NE(clusterOf(db, threeDaysLater), 0);
+}
+
+// The terms of a title and a lead, with their weights.
+std::map<std::string, double> termsOf(std::string_view title, std::string_view lead) {
+  std::map<std::string, double> terms;
+  for (const auto& term : service::storyTerms(title, lead)) terms[term.text] = term.weight;
+  return terms;
+}
+
+TEST(StoryTermsTest, WordsAreFoldedStemmedAndNamesAndFiguresWeighMore) {
+  auto terms = termsOf("Perché la Bce taglia i tassi", "Il tasso scende al 3,75% in città a Roma.");
+  // Stop words go, accented or not; the title weighs half again; an acronym is a name.
+  EXPECT_FALSE(terms.contains("perche"));
+  EXPECT_FALSE(terms.contains("la"));
+  EXPECT_DOUBLE_EQ(terms["bce"], 3.0);
+  EXPECT_DOUBLE_EQ(terms["tagli"], 1.5);
+  EXPECT_DOUBLE_EQ(terms["citt"], 1.0);
+  // "tassi" in the title and "tasso" in the lead are one term.
+  EXPECT_DOUBLE_EQ(terms["tass"], 2.5);
+  // A capitalised word inside a sentence is a name; a figure with its unit weighs double.
+  EXPECT_DOUBLE_EQ(terms["roma"], 2.0);
+  EXPECT_DOUBLE_EQ(terms["3.75 %"], 2.0);
+  EXPECT_DOUBLE_EQ(terms["3.75"], 1.0);
+
+  // A title in title case names nothing; both languages' units meet.
+  auto english = termsOf("Government Approves Budget Of 30 Billion Euros", "");
+  EXPECT_DOUBLE_EQ(english["government"], 1.5);
+  EXPECT_DOUBLE_EQ(english["30 mld"], 3.0);
+  EXPECT_DOUBLE_EQ(termsOf("", "Una manovra da 30 miliardi")["30 mld"], 2.0);
 }
 
 }  // namespace
