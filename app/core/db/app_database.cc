@@ -52,9 +52,8 @@ constexpr char kSelectNewest[] =
 constexpr char kSelectUnsaved[] = "SELECT id FROM cached_articles WHERE is_saved = 0";
 constexpr char kInSavedList[] = "SELECT 1 FROM saved_articles WHERE article_id = ?1";
 constexpr char kSelectKeptValue[] = R"(SELECT "value" FROM kept_values WHERE "key" = ?1)";
-constexpr char kKeepValue[] =
-    R"(INSERT INTO kept_values ("key", "value") VALUES (?1, ?2) )"
-    R"(ON CONFLICT ("key") DO UPDATE SET "value" = ?2)";
+constexpr char kKeepValue[] = R"(INSERT INTO kept_values ("key", "value") VALUES (?1, ?2) )"
+                              R"(ON CONFLICT ("key") DO UPDATE SET "value" = ?2)";
 constexpr char kKeepMissingValue[] =
     R"(INSERT INTO kept_values ("key", "value") VALUES (?1, ?2) ON CONFLICT ("key") DO NOTHING)";
 // The saved list walks its own small table and reads each row by key (CROSS JOIN keeps
@@ -342,17 +341,16 @@ Task<std::optional<nlohmann::json>> AppDatabase::keptValue(std::string key) {
 }
 
 Task<void> AppDatabase::keepValue(std::string key, nlohmann::json value) {
-  return db::issueOn(
-      worker_, &AppDatabase::guarded<&AppDatabase::keepValueJob, std::string, nlohmann::json>,
-      this, std::move(key), std::move(value));
+  return db::issueOn(worker_,
+                     &AppDatabase::guarded<&AppDatabase::keepValueJob, std::string, nlohmann::json>,
+                     this, std::move(key), std::move(value));
 }
 
 Task<void> AppDatabase::keepMissingValues(std::map<std::string, nlohmann::json> values) {
-  return db::issueOn(
-      worker_,
-      &AppDatabase::guarded<&AppDatabase::keepMissingValuesJob,
-                            std::map<std::string, nlohmann::json>>,
-      this, std::move(values));
+  return db::issueOn(worker_,
+                     &AppDatabase::guarded<&AppDatabase::keepMissingValuesJob,
+                                           std::map<std::string, nlohmann::json>>,
+                     this, std::move(values));
 }
 
 sqlite::Connection& AppDatabase::connection() {
@@ -363,7 +361,9 @@ sqlite::Connection& AppDatabase::connection() {
 void AppDatabase::open(std::optional<DatabaseError> damage) {
   if (openFailure_) throw *openFailure_;
   try {
-    if (!file_) throw DatabaseError(SQLITE_CANTOPEN, "AppDatabase: no documents folder");
+    if (!file_)
+      throw DatabaseError(SQLITE_CANTOPEN,
+                          "AppDatabase: no file (no documents folder, or nobody signed in)");
     if (!damage) {
       if (takeOver_) takeOverIfMissing();
       // Never moved aside nor written into: a folder is not a damaged file.

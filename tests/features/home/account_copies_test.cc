@@ -1,7 +1,6 @@
 // Two accounts signing in one after the other in one run, against the local news service:
 // each account's feed copy, saved list and briefing stay its own, and the first account finds
 // them whole when it signs in again.
-#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,34 +14,18 @@
 #include "features/home/per_user_state.h"
 #include "features/saved/saved_controller.h"
 #include "support/app_window_test.h"
-#include "support/temp_dir.h"
+#include "support/article_ids.h"
 #include "support/test_loop.h"
 
 namespace orvane {
 namespace {
 
+using testing::idsOf;
 using testing::iterateUntil;
 using testing::runTask;
 
-std::vector<std::int64_t> idsOf(const std::vector<Article>& articles) {
-  std::vector<std::int64_t> ids;
-  for (const Article& article : articles) ids.push_back(article.id);
-  return ids;
-}
-
-class AccountCopiesTest : public testing::AppWindowTest {
+class AccountCopiesTest : public testing::OwnHomeAppWindowTest {
  protected:
-  static void SetUpTestSuite() {
-    // The accounts' stores live in the home folder: one of this process's own.
-    home_ = std::make_unique<testing::TempDir>();
-    g_setenv("HOME", home_->path().c_str(), TRUE);
-    AppWindowTest::SetUpTestSuite();
-  }
-  static void TearDownTestSuite() {
-    AppWindowTest::TearDownTestSuite();
-    home_.reset();
-  }
-
   // Signs `email` in with nothing of the previous user's holders left, as the shell does.
   void signIn(const std::string& email) {
     runTask(auth().login(email, "una-password-di-prova"));
@@ -52,12 +35,10 @@ class AccountCopiesTest : public testing::AppWindowTest {
 
   AuthController& auth() { return services->get<AuthController>(); }
   AppDatabase& store() { return services->get<AccountStores>().current(); }
-
-  static inline std::unique_ptr<testing::TempDir> home_;
 };
 
 TEST_F(AccountCopiesTest, NeitherAccountSeesTheOthersCopyAndEachFindsItsOwnAgain) {
-  ASSERT_EQ(AppDatabase::defaultPath()->parent_path(), home_->path());
+  ASSERT_EQ(AppDatabase::defaultPath()->parent_path(), home());
   service.registerAccount("primo@orvane.test");
   service.registerAccount("secondo@orvane.test");
 

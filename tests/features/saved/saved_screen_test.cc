@@ -26,7 +26,6 @@
 #include "features/saved/saved_controller.h"
 #include "support/accessible_tree.h"
 #include "support/app_window_test.h"
-#include "support/temp_dir.h"
 #include "support/test_loop.h"
 #include "support/widget_driver.h"
 
@@ -39,23 +38,12 @@ using testing::iterateUntil;
 using testing::pressKey;
 using testing::runTask;
 
-class SavedScreenTest : public testing::AppWindowTest {
+class SavedScreenTest : public testing::OwnHomeAppWindowTest {
  protected:
-  static void SetUpTestSuite() {
-    // The program's store lives in the home folder: one of this process's own.
-    home_ = std::make_unique<testing::TempDir>();
-    g_setenv("HOME", home_->path().c_str(), TRUE);
-    AppWindowTest::SetUpTestSuite();
-  }
-  static void TearDownTestSuite() {
-    AppWindowTest::TearDownTestSuite();
-    home_.reset();
-  }
-
   void SetUp() override {
-    AppWindowTest::SetUp();
+    OwnHomeAppWindowTest::SetUp();
     if (IsSkipped()) return;
-    ASSERT_EQ(AppDatabase::defaultPath()->parent_path(), home_->path());
+    ASSERT_EQ(AppDatabase::defaultPath()->parent_path(), home());
     static int users = 0;
     const std::string email = "salvati" + std::to_string(++users) + "@orvane.test";
     accessToken = service.registerAccount(email).at("access_token").get<std::string>();
@@ -104,7 +92,6 @@ class SavedScreenTest : public testing::AppWindowTest {
   std::string accessToken;
 
  private:
-  static inline std::unique_ptr<testing::TempDir> home_;
 };
 
 TEST_F(SavedScreenTest, OfflineTheLocalCopyShowsUnderTheBannerAndTheRowsAnswerTheKeys) {
