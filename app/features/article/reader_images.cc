@@ -370,11 +370,36 @@ void ReaderImages::update() {
   // the bottom up, as the loader serves the request shown last first among the rest.
   for (std::size_t i = shownFirst; i < shownLast; ++i) request(*order_[i]);
   for (std::size_t i = shownLast; i-- > shownFirst;) order_[i]->ticket.setVisible(true);
-  for (std::size_t i = shownLast; i < std::min(count, shownLast + kNear); ++i) request(*order_[i]);
-  for (std::size_t i = shownFirst > kNear ? shownFirst - kNear : 0; i < shownFirst; ++i)
-    request(*order_[i]);
   keepToBudget(offsetOf(*order_[(shownFirst + shownLast) / 2]), offsetOf(*order_[shownFirst]),
                offsetOf(*order_[shownLast - 1]));
+  // Those just off screen while the budget has room for them, pictures coming included:
+  // what is asked for ahead never pushes out what is held.
+  auto ahead = [&](std::size_t index) {
+    ReaderImage& image = *order_[index];
+    if (!image.picture && !image.ticket.pending() && image.state != ReaderImage::State::failed) {
+      const ImageSize box = wantedBox(image);
+      const std::size_t weight = static_cast<std::size_t>(box.width) * box.height * 4;
+      if (committedBytes() + weight > kBudgetBytes) return false;
+    }
+    request(image);
+    return true;
+  };
+  for (std::size_t i = shownLast; i < std::min(count, shownLast + kNear); ++i)
+    if (!ahead(i)) break;
+  for (std::size_t i = shownFirst, last = shownFirst > kNear ? shownFirst - kNear : 0; i > last;
+       --i)
+    if (!ahead(i - 1)) break;
+}
+
+std::size_t ReaderImages::committedBytes() const {
+  std::size_t bytes = 0;
+  for (const ReaderImage* image : live_) {
+    if (image->picture)
+      bytes += image->bytes;
+    else if (image->ticket.pending())
+      bytes += static_cast<std::size_t>(image->asked.width) * image->asked.height * 4;
+  }
+  return bytes;
 }
 
 void ReaderImages::draw(const Cairo::RefPtr<Cairo::Context>& cr) {

@@ -100,6 +100,8 @@ class ReaderImages {
   std::size_t size() const { return order_.size(); }
   const ReaderImage& at(std::size_t index) const { return *order_[index]; }
   std::size_t bytesHeld() const;
+  // Held, and on their way for the requests running.
+  std::size_t committedBytes() const;
 
   int accessibleCount() const { return static_cast<int>(named_.size()); }
   // A new reference.
