@@ -323,6 +323,20 @@ std::size_t ReaderImages::indexPast(int y) const {
   return indexFrom(line.get_offset() + 1);
 }
 
+std::pair<std::size_t, std::size_t> ReaderImages::laidOutBetween(int top, int bottom) const {
+  const std::size_t first = indexAt(top), last = indexPast(bottom);
+  // Lines not laid out yet have no height: the view has not shown them, whatever their
+  // place by the heights known so far.
+  auto buffer = view_.get_buffer();
+  std::size_t end = first;
+  for (; end < last; ++end) {
+    int lineTop = 0, lineHeight = 0;
+    view_.get_line_yrange(buffer->get_iter_at_offset(offsetOf(*order_[end])), lineTop, lineHeight);
+    if (lineHeight <= 0 || lineTop >= bottom) break;
+  }
+  return {first, end};
+}
+
 std::pair<int, int> ReaderImages::viewport() const {
   Gdk::Rectangle visible;
   view_.get_visible_rect(visible);
@@ -407,7 +421,7 @@ void ReaderImages::draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   // What the viewport shows is laid out by now (the view drew it): its images are the
   // ones on screen.
   const auto [top, bottom] = viewport();
-  const std::size_t shownFirst = indexAt(top), shownLast = indexPast(bottom);
+  const auto [shownFirst, shownLast] = laidOutBetween(top, bottom);
   if (shownFirst != shownFirst_ || shownLast != shownLast_) {
     shownFirst_ = shownFirst;
     shownLast_ = shownLast;
@@ -421,7 +435,8 @@ void ReaderImages::draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   view_.window_to_buffer_coords(Gtk::TEXT_WINDOW_WIDGET, static_cast<int>(x2),
                                 static_cast<int>(std::ceil(y2)), bufferX, clipBottom);
   auto buffer = view_.get_buffer();
-  for (std::size_t i = indexAt(clipTop), last = indexPast(clipBottom); i < last; ++i) {
+  const auto [first, last] = laidOutBetween(clipTop, clipBottom);
+  for (std::size_t i = first; i < last; ++i) {
     const ReaderImage& image = *order_[i];
     if (image.inLine || image.width <= 0 || image.height <= 0) continue;
     const auto place = buffer->get_iter_at_offset(offsetOf(image));

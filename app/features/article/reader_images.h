@@ -126,6 +126,8 @@ class ReaderImages {
   // The first image past the line at buffer height `y`.
   std::size_t indexPast(int y) const;
   std::size_t indexAt(int y) const;
+  // The images from buffer height `top` to `bottom` that the view has laid out.
+  std::pair<std::size_t, std::size_t> laidOutBetween(int top, int bottom) const;
   // The part of the text on screen, in buffer coordinates.
   std::pair<int, int> viewport() const;
 

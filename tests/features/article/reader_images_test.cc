@@ -57,6 +57,12 @@ class ReaderImagesTest : public ::testing::Test {
     auto buffer = body_->get_buffer();
     return buffer->get_slice(buffer->begin(), buffer->end(), true);
   }
+  // Nothing asked for is still to come.
+  bool quiet() const {
+    for (std::size_t i = 0; i < images().size(); ++i)
+      if (images().at(i).state == State::loading) return false;
+    return loader_.downloadsRunning() == 0 && loader_.requestsQueued() == 0;
+  }
   // The body tall enough for all of its text: nothing after an image is cut off.
   bool showsAllItsText() const {
     int top = 0, height = 0;
@@ -247,6 +253,24 @@ TEST_F(ReaderImagesTest, OnlyImagesNearTheScreenHoldAnythingAndClosingGivesAllBa
   EXPECT_EQ(loader_.pixelCacheUsed(), 0u);
   EXPECT_TRUE(iterateUntil(
       [&] { return loader_.downloadsRunning() == 0 && loader_.requestsQueued() == 0; }));
+}
+
+// Large pictures: those ahead of the screen are asked for only as far as the budget has
+// room for them with those held, so that none pushes out another.
+TEST_F(ReaderImagesTest, ThePicturesAskedForAheadFitInTheBudget) {
+  open(1920, 1080);
+  testing::serveBytes(server_, "/large", testing::encodedImage(2400, 1200));
+  std::string html;
+  for (int i = 0; i < 20; ++i)
+    html += "<p>Foto " + std::to_string(i) + "</p><img src='" +
+            server_.url("/large?n=" + std::to_string(i)) + "' width='2400' height='1200'>";
+  body_->setHtml(html);
+  ASSERT_TRUE(iterateUntil([&] { return settled(0) && quiet(); }));
+  const std::size_t picture = static_cast<std::size_t>(images().at(0).picture->get_stride()) *
+                              images().at(0).picture->get_height();
+  EXPECT_LE(images().bytesHeld(), ReaderImages::kBudgetBytes);
+  EXPECT_GT(images().bytesHeld() + picture, ReaderImages::kBudgetBytes);
+  EXPECT_EQ(server_.requests().size() * picture, images().bytesHeld());
 }
 
 }  // namespace
