@@ -132,10 +132,18 @@ void ReaderImages::setColumn(int width) {
   scheduleUpdate();  // their pictures at the new size
 }
 
-int ReaderImages::altLineHeight() {
+int ReaderImages::lineHeight() {
   int width = 0, height = 0;
   view_.create_pango_layout("Ag")->get_pixel_size(width, height);
   return height;
+}
+
+Glib::RefPtr<Pango::Layout> ReaderImages::altLayout(const ReaderImage& image) {
+  auto layout = view_.create_pango_layout(image.source.alt);
+  Pango::FontDescription italic = view_.get_pango_context()->get_font_description();
+  italic.set_style(Pango::STYLE_ITALIC);
+  layout->set_font_description(italic);
+  return layout;
 }
 
 void ReaderImages::layOut(ReaderImage& image) {
@@ -143,8 +151,13 @@ void ReaderImages::layOut(ReaderImage& image) {
   const HtmlImage& source = image.source;
   int width = column, height = 0;
   if (image.state == ReaderImage::State::failed) {
-    height = source.alt.empty() ? 0 : altLineHeight();
-    if (height == 0) width = 0;
+    // Its text in one line: the column's width for a block, its own in a line of text.
+    width = height = 0;
+    if (!source.alt.empty()) {
+      int textWidth = 0;
+      altLayout(image)->get_pixel_size(textWidth, height);
+      width = image.inLine ? std::min(textWidth, column) : column;
+    }
   } else if (image.inLine) {
     const double aspect = image.aspect > 0 ? image.aspect
                           : source.width > 0 && source.height > 0
@@ -159,7 +172,7 @@ void ReaderImages::layOut(ReaderImage& image) {
       height = static_cast<int>(std::lround(width * aspect));
     } else {
       // Until its size is known, a square of a line.
-      width = height = altLineHeight();
+      width = height = lineHeight();
     }
     if (width > column) {
       height = static_cast<int>(std::lround(1.0 * height * column / width));
@@ -181,17 +194,17 @@ void ReaderImages::layOut(ReaderImage& image) {
       width = std::max(1, static_cast<int>(std::lround(column / aspect)));
     }
   }
-  const bool changed = width != image.width || height != image.height;
-  const bool taller = height != image.height;
+  const bool resized = width != image.width || height != image.height;
+  const bool heightChanged = height != image.height;
   image.width = width;
   image.height = height;
-  if (!changed) return;
+  if (!resized) return;
   if (image.inLine) {
     if (image.widget && !image.anchor->get_deleted()) image.widget->queue_resize();
     return;
   }
   // Placed already: its line takes the tag of its new height.
-  if (taller && image.heightTag) {
+  if (heightChanged && image.heightTag) {
     auto buffer = view_.get_buffer();
     auto start = buffer->get_iter_at_offset(offsetOf(image));
     auto end = start;
@@ -254,7 +267,8 @@ void ReaderImages::onImage(ReaderImage& image, const Glib::RefPtr<Gdk::Pixbuf>& 
     image.naturalWidth = std::max(1, static_cast<int>(std::lround(1.0 * width / scale)));
   image.picture = Cairo::RefPtr<Cairo::ImageSurface>(new Cairo::ImageSurface(
       gdk_cairo_surface_create_from_pixbuf(pixbuf->gobj(), scale, nullptr), true));
-  image.bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  image.bytes = static_cast<std::size_t>(image.picture->get_stride()) *
+                static_cast<std::size_t>(image.picture->get_height());
   image.state = ReaderImage::State::loaded;
   layOut(image);
   image.asked = wantedBox(image);
@@ -471,13 +485,10 @@ void ReaderImages::paint(const Cairo::RefPtr<Cairo::Context>& cr, const ReaderIm
     cr->set_source(image.picture, 0, 0);
     cr->paint();
   } else if (image.state == ReaderImage::State::failed) {
-    auto layout = view_.create_pango_layout(image.source.alt);
+    auto layout = altLayout(image);
     layout->set_width(image.width * PANGO_SCALE);
     layout->set_ellipsize(Pango::ELLIPSIZE_END);
     layout->set_alignment(image.inLine ? Pango::ALIGN_LEFT : Pango::ALIGN_CENTER);
-    Pango::FontDescription italic = view_.get_pango_context()->get_font_description();
-    italic.set_style(Pango::STYLE_ITALIC);
-    layout->set_font_description(italic);
     Gdk::Cairo::set_source_rgba(cr, styleColour(view_, "orvane_on_surface_variant", 1));
     cr->move_to(x, y);
     layout->show_in_cairo_context(cr);

@@ -119,7 +119,10 @@ class ReaderImages {
   // Gives back pixels, the farthest from `centre` first, until the budget holds; the
   // images from `firstShown` to `lastShown` (offsets) are on screen and stay.
   void keepToBudget(int centre, int firstShown, int lastShown);
-  int altLineHeight();
+  // A line of the view's text, in pixels.
+  int lineHeight();
+  // Its alternative text as it shows once it failed.
+  Glib::RefPtr<Pango::Layout> altLayout(const ReaderImage& image);
   int offsetOf(const ReaderImage& image) const;
   // The first image at or after `offset` in the text.
   std::size_t indexFrom(int offset) const;

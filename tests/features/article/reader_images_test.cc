@@ -133,14 +133,21 @@ TEST_F(ReaderImagesTest, ImagesKeepTheirOwnSizeAndSmallOnesFlowInTheText) {
 TEST_F(ReaderImagesTest, AFailedImageShowsItsTextAndImagesAreReadByTheirText) {
   body_->setHtml("<p>prima</p><img src='" + server_.url("/missing") +
                  "' alt='Una piazza'><img src='" + server_.url("/gone") + "'><img src='" +
-                 server_.url("/photo") + "' alt='Il porto'><p>dopo</p>");
-  ASSERT_TRUE(iterateUntil([&] { return settled(0) && settled(1) && settled(2); }));
+                 server_.url("/photo") + "' alt='Il porto'><p>dopo <img src='" +
+                 server_.url("/lost") + "' alt='ok'> fine</p>");
+  ASSERT_TRUE(iterateUntil([&] { return settled(0) && settled(1) && settled(2) && settled(3); }));
   EXPECT_EQ(images().at(0).state, State::failed);
   EXPECT_EQ(images().at(1).state, State::failed);
+  EXPECT_EQ(images().at(3).state, State::failed);
   int unused = 0, line = 0;
   body_->create_pango_layout("Ag")->get_pixel_size(unused, line);
+  EXPECT_EQ(images().at(0).width, column());
   EXPECT_EQ(images().at(0).height, line);
   EXPECT_EQ(images().at(1).height, 0);
+  // In its line, as wide as its text.
+  EXPECT_TRUE(images().at(3).inLine);
+  EXPECT_EQ(images().at(3).height, line);
+  EXPECT_LT(images().at(3).width, 4 * line);
   const std::vector<testing::AccessibleNode> tree = testing::accessibleTree(*window_);
   EXPECT_NE(testing::findAccessible(tree, ATK_ROLE_IMAGE, "Una piazza"), nullptr)
       << testing::dump(tree);
@@ -148,7 +155,7 @@ TEST_F(ReaderImagesTest, AFailedImageShowsItsTextAndImagesAreReadByTheirText) {
       << testing::dump(tree);
   EXPECT_EQ(std::count_if(tree.begin(), tree.end(),
                           [](const auto& node) { return node.role == ATK_ROLE_IMAGE; }),
-            2)
+            3)
       << testing::dump(tree);
 }
 
