@@ -1,6 +1,7 @@
 #include "feeds/feed_articles.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "feeds/html_summary.h"
 #include "store/database.h"
@@ -9,8 +10,19 @@ namespace orvane::service {
 
 namespace {
 
-// A feed holds the newest items; older ones stay from earlier reads.
-constexpr std::size_t kItemsPerRead = 50;
+// The items newest first; those without a date first of all, since they take the time of
+// the read. Items of the same time keep the document's order.
+std::vector<const FeedItem*> newestFirst(const std::vector<FeedItem>& items) {
+  std::vector<const FeedItem*> ordered;
+  ordered.reserve(items.size());
+  for (const FeedItem& item : items) ordered.push_back(&item);
+  auto time = [](const FeedItem* item) {
+    return item->publishedAt.value_or(std::numeric_limits<std::int64_t>::max());
+  };
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [&](const FeedItem* a, const FeedItem* b) { return time(a) > time(b); });
+  return ordered;
+}
 
 }  // namespace
 
@@ -25,8 +37,12 @@ void FeedArticles::store(std::int64_t sourceId, const FeedDocument& document, st
       .bindOptional(4, document.iconUrl)
       .bind(5, now)
       .run();
-  std::size_t count = std::min(document.items.size(), kItemsPerRead);
-  for (std::size_t i = 0; i < count; ++i) storeItem(sourceId, document.items[i], now);
+  // The whole document (older items stay from earlier reads), stored oldest first: among
+  // items of the same time the feed lists the higher id first.
+  std::vector<const FeedItem*> ordered = newestFirst(document.items);
+  for (auto item = ordered.rbegin(); item != ordered.rend(); ++item) {
+    storeItem(sourceId, **item, now);
+  }
 }
 
 void FeedArticles::storeItem(std::int64_t sourceId, const FeedItem& item, std::int64_t now) {

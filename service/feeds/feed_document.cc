@@ -3,11 +3,11 @@
 #include <glib.h>
 #include <libxml/xmlreader.h>
 
-#include <memory>
 #include <utility>
 
 #include "feeds/feed_bounds.h"
 #include "feeds/feed_dates.h"
+#include "feeds/feed_xml_parse.h"
 #include "feeds/html_summary.h"
 #include "text/unicode_text.h"
 
@@ -16,11 +16,6 @@ namespace orvane::service {
 namespace {
 
 constexpr glong kUntitledCharacters = 100;
-
-struct ReaderDeleter {
-  void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
-};
-using Reader = std::unique_ptr<xmlTextReader, ReaderDeleter>;
 
 // libxml2 hands out strings it allocated; these take them over. They are mended to valid
 // UTF-8: libxml2 lets malformed sequences through in CDATA sections.
@@ -244,13 +239,11 @@ class DocumentReader {
 
 }  // namespace
 
-std::optional<FeedDocument> readFeedDocument(std::string_view text,
-                                             const std::string& documentUrl) {
-  Reader reader(xmlReaderForMemory(
-      text.data(), static_cast<int>(text.size()), documentUrl.c_str(), nullptr,
-      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA));
-  if (!reader) return std::nullopt;
-  return DocumentReader(reader.get(), documentUrl).read();
+std::optional<FeedDocument> readFeedDocument(std::string_view text, const std::string& documentUrl,
+                                             std::string_view httpCharset) {
+  return walkFeedXml(text, documentUrl, httpCharset, [&documentUrl](xmlTextReader* reader) {
+    return DocumentReader(reader, documentUrl).read();
+  });
 }
 
 }  // namespace orvane::service

@@ -30,6 +30,7 @@ struct FetchResult {
   bool forbidden = false;
   std::string body;
   std::string contentType;
+  std::string charset;   // the Content-Type's, "" when it names none
   std::string finalUrl;  // after redirects
 };
 

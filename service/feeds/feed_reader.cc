@@ -24,6 +24,7 @@ struct Parsing {
   bool followedLink;
   std::function<void(FeedReading)> done;
   std::string body;
+  std::string charset;
   std::string url;
   std::optional<FeedDocument> document;
   std::optional<std::string> feedLink;
@@ -31,7 +32,7 @@ struct Parsing {
 
 void parseOnWorker(GTask* task, gpointer, gpointer data, GCancellable*) {
   auto* parsing = static_cast<Parsing*>(data);
-  parsing->document = readFeedDocument(parsing->body, parsing->url);
+  parsing->document = readFeedDocument(parsing->body, parsing->url, parsing->charset);
   if (parsing->document) dropLocalImages(*parsing->document, parsing->fetcher.rules());
   if (!parsing->document && !parsing->followedLink) {
     parsing->feedLink = alternateFeedLink(parsing->body);
@@ -73,7 +74,8 @@ void onDocument(FeedFetcher& fetcher, bool followedLink, const FetchResult& fetc
     reading.forbidden = fetched.forbidden;
     return done(std::move(reading));
   }
-  auto* parsing = new Parsing{fetcher, followedLink, done, fetched.body, fetched.finalUrl, {}, {}};
+  auto* parsing = new Parsing{fetcher,         followedLink,     done, fetched.body,
+                              fetched.charset, fetched.finalUrl, {},   {}};
   g_autoptr(GTask) task = g_task_new(nullptr, nullptr, &onParsed, nullptr);
   g_task_set_task_data(task, parsing, [](gpointer data) { delete static_cast<Parsing*>(data); });
   g_task_run_in_thread(task, &parseOnWorker);

@@ -1,0 +1,266 @@
+#include "feeds/feed_xml_mending.h"
+
+#include <glib.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "feeds/feed_text_decoding.h"
+#include "feeds/html_entities.h"
+#include "text/ascii_case.h"
+
+namespace orvane::service {
+
+namespace {
+
+// libxml2's own limit on nesting; a deeper document is refused there anyway.
+constexpr std::size_t kMaxDepth = 256;
+constexpr std::size_t kMaxReferenceLength = 32;
+constexpr std::size_t kNone = std::string_view::npos;
+
+bool isNameStart(char c) {
+  auto byte = static_cast<unsigned char>(c);
+  return g_ascii_isalpha(c) || c == '_' || c == ':' || byte >= 0x80;
+}
+
+bool isNameCharacter(char c) {
+  return isNameStart(c) || g_ascii_isdigit(c) || c == '-' || c == '.';
+}
+
+bool isItem(std::string_view name) {
+  std::size_t colon = name.rfind(':');
+  std::string_view local = colon == kNone ? name : name.substr(colon + 1);
+  return local == "item" || local == "entry";
+}
+
+class Mender {
+ public:
+  explicit Mender(std::string_view text) : text_(text) {
+    out_.reserve(text.size() + text.size() / 8);
+  }
+
+  std::string mended() && {
+    while (at_ < text_.size() && !rootClosed_ && step()) {
+    }
+    if (itemStart_ != kNone) {  // cut short inside an item
+      out_.resize(itemStart_);
+      while (open_.size() > itemDepth_) open_.pop_back();
+      itemStart_ = kNone;
+    }
+    while (!open_.empty()) closeInnermost();
+    return std::move(out_);
+  }
+
+ private:
+  bool startsWith(std::string_view prefix) const {
+    return text_.substr(at_, prefix.size()) == prefix;
+  }
+  std::size_t nameEnd(std::size_t at) const {
+    while (at < text_.size() && isNameCharacter(text_[at])) ++at;
+    return at;
+  }
+
+  // One piece of the text; false when the rest is cut off in the middle of markup.
+  bool step() {
+    char c = text_[at_];
+    if (c == '<') return markup();
+    if (open_.empty()) {
+      ++at_;
+    } else if (c == '&') {
+      at_ = reference(at_);
+    } else {
+      std::size_t next = text_.find_first_of("<&", at_);
+      if (next == kNone) next = text_.size();
+      out_.append(text_.substr(at_, next - at_));
+      at_ = next;
+    }
+    return true;
+  }
+
+  bool markup() {
+    if (startsWith("<!--")) return copyThrough("-->", true);
+    if (startsWith("<![CDATA[")) return copyThrough("]]>", !open_.empty());
+    if (startsWith("<?")) {
+      std::size_t target = at_ + 2;
+      bool declaration = asciiLower(text_.substr(target, nameEnd(target) - target)) == "xml";
+      return copyThrough("?>", !declaration);
+    }
+    if (startsWith("<!")) return skipDeclaration();
+    if (startsWith("</")) return endTag();
+    if (at_ + 1 < text_.size() && isNameStart(text_[at_ + 1])) return startTag();
+    if (!open_.empty()) out_ += "&lt;";  // a "<" that opens nothing
+    ++at_;
+    return true;
+  }
+
+  bool copyThrough(std::string_view terminator, bool keep) {
+    std::size_t end = text_.find(terminator, at_ + 2);
+    if (end == kNone) return false;
+    end += terminator.size();
+    if (keep) out_.append(text_.substr(at_, end - at_));
+    at_ = end;
+    return true;
+  }
+
+  // <!DOCTYPE …> with its internal subset, or any other declaration out of place.
+  bool skipDeclaration() {
+    char quote = 0;
+    int brackets = 0;
+    for (std::size_t at = at_ + 2; at < text_.size(); ++at) {
+      char c = text_[at];
+      if (quote != 0) {
+        if (c == quote) quote = 0;
+      } else if (c == '"' || c == '\'') {
+        quote = c;
+      } else if (c == '[') {
+        ++brackets;
+      } else if (c == ']') {
+        --brackets;
+      } else if (c == '>' && brackets <= 0) {
+        at_ = at + 1;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bool startTag() {
+    std::size_t nameStart = at_ + 1;
+    std::size_t nameStop = nameEnd(nameStart);
+    char quote = 0;
+    std::size_t close = nameStop;
+    for (; close < text_.size(); ++close) {
+      char c = text_[close];
+      if (quote != 0) {
+        if (c == quote) quote = 0;
+      } else if (c == '"' || c == '\'') {
+        quote = c;
+      } else if (c == '>') {
+        break;
+      }
+    }
+    if (close >= text_.size()) return false;
+    std::string_view name = text_.substr(nameStart, nameStop - nameStart);
+    bool selfClosing = text_[close - 1] == '/';
+    if (isItem(name) && itemStart_ != kNone) {
+      while (open_.size() > itemDepth_) closeInnermost();  // the item before had no end tag
+    }
+    if (!selfClosing && open_.size() >= kMaxDepth) return false;
+    if (isItem(name) && !selfClosing) {
+      itemStart_ = out_.size();
+      itemDepth_ = open_.size();
+    }
+    out_ += '<';
+    quote = 0;
+    for (std::size_t at = nameStart; at < close;) {
+      char c = text_[at];
+      if (quote != 0 && c == '&') {
+        at = reference(at);
+        continue;
+      }
+      if (quote != 0 && c == '<') {
+        out_ += "&lt;";
+      } else {
+        if (quote != 0 && c == quote) {
+          quote = 0;
+        } else if (quote == 0 && (c == '"' || c == '\'')) {
+          quote = c;
+        }
+        out_ += c;
+      }
+      ++at;
+    }
+    out_ += '>';
+    at_ = close + 1;
+    if (!selfClosing) {
+      open_.emplace_back(name);
+    } else if (open_.empty()) {
+      rootClosed_ = true;
+    }
+    return true;
+  }
+
+  bool endTag() {
+    std::size_t nameStart = at_ + 2;
+    std::size_t nameStop = nameEnd(nameStart);
+    std::size_t close = text_.find('>', nameStop);
+    if (close == kNone) return false;
+    std::string_view name = text_.substr(nameStart, nameStop - nameStart);
+    at_ = close + 1;
+    for (std::size_t depth = open_.size(); depth > 0; --depth) {
+      if (open_[depth - 1] != name) continue;
+      while (open_.size() >= depth) closeInnermost();
+      break;
+    }
+    return true;  // an end tag that closes nothing open is dropped
+  }
+
+  void closeInnermost() {
+    out_ += "</" + open_.back() + ">";
+    open_.pop_back();
+    if (open_.size() == itemDepth_) itemStart_ = kNone;
+    if (open_.empty()) rootClosed_ = true;
+  }
+
+  // The reference that starts with the "&" at `at`, written as XML reads it; where it ends.
+  std::size_t reference(std::size_t at) {
+    std::size_t start = at + 1;
+    if (start < text_.size() && text_[start] == '#') {
+      bool hex = start + 1 < text_.size() && (text_[start + 1] == 'x' || text_[start + 1] == 'X');
+      std::size_t digits = start + 1 + (hex ? 1 : 0);
+      std::size_t end = digits;
+      while (end < text_.size() && end - digits < 8 &&
+             (hex ? g_ascii_isxdigit(text_[end]) : g_ascii_isdigit(text_[end]))) {
+        ++end;
+      }
+      if (end > digits && end < text_.size() && text_[end] == ';') {
+        std::string number(text_.substr(digits, end - digits));
+        auto value = static_cast<char32_t>(std::strtoul(number.c_str(), nullptr, hex ? 16 : 10));
+        // As browsers read them, references to the C1 controls mean windows-1252's characters.
+        if (value >= 0x80 && value < 0xA0)
+          value = windows1252Character(static_cast<unsigned char>(value));
+        characterReference(isXmlCharacter(value) ? value : U'\uFFFD');
+        return end + 1;
+      }
+    } else {
+      std::size_t end = start;
+      while (end < text_.size() && end - start < kMaxReferenceLength &&
+             g_ascii_isalnum(text_[end])) {
+        ++end;
+      }
+      if (end > start && end < text_.size() && text_[end] == ';') {
+        std::string_view name = text_.substr(start, end - start);
+        if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos") {
+          out_.append(text_.substr(at, end + 1 - at));
+          return end + 1;
+        }
+        if (auto character = htmlEntityCharacter(name)) {
+          characterReference(*character);
+          return end + 1;
+        }
+      }
+    }
+    out_ += "&amp;";
+    return at + 1;
+  }
+
+  void characterReference(char32_t character) {
+    out_ += "&#" + std::to_string(static_cast<std::uint32_t>(character)) + ";";
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+  std::string out_;
+  std::vector<std::string> open_;  // the names of the open elements, outermost first
+  std::size_t itemStart_ = kNone;  // in out_, the start tag of the open item
+  std::size_t itemDepth_ = kNone;  // how many elements were open outside it
+  bool rootClosed_ = false;
+};
+
+}  // namespace
+
+std::string mendedFeedXml(std::string_view text) {
+  return Mender(text).mended();
+}
+
+}  // namespace orvane::service

@@ -1,0 +1,17 @@
+// The repairs that make a feed which is not well-formed XML readable, as mainstream readers
+// make them: an "&" that starts no reference becomes "&amp;", HTML's named references become
+// numeric ones, a misplaced XML declaration and any document type declaration (with the
+// entities it might declare) go, an end tag closes the elements left open inside it, and a
+// document cut short loses the item it was cut in, then has its open elements closed. Text
+// outside the root element goes too.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvane::service {
+
+// `text` is valid UTF-8; so is the result, which declares no encoding.
+std::string mendedFeedXml(std::string_view text);
+
+}  // namespace orvane::service

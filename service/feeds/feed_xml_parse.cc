@@ -1,0 +1,78 @@
+#include "feeds/feed_xml_parse.h"
+
+#include <libxml/parser.h>
+
+#include <memory>
+
+#include "feeds/feed_text_decoding.h"
+#include "feeds/feed_xml_mending.h"
+#include "text/ascii_case.h"
+
+namespace orvane::service {
+
+namespace {
+
+constexpr int kGuards = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+constexpr int kOptions = kGuards | XML_PARSE_NOCDATA;
+
+struct ReaderDeleter {
+  void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
+};
+using Reader = std::unique_ptr<xmlTextReader, ReaderDeleter>;
+
+struct DocDeleter {
+  void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
+};
+using Doc = std::unique_ptr<xmlDoc, DocDeleter>;
+
+bool isUtf8Name(std::string_view charset) {
+  std::string name = asciiLower(charset);
+  return name == "utf-8" || name == "utf8";
+}
+
+struct Walked {
+  std::optional<FeedDocument> document;
+  bool xmlError = false;
+};
+
+Walked walkStream(std::string_view text, const std::string& url, const char* encoding,
+                  const FeedXmlWalk& walk) {
+  Reader reader(xmlReaderForMemory(text.data(), static_cast<int>(text.size()), url.c_str(),
+                                   encoding, kOptions));
+  if (!reader) return {};
+  Walked walked{walk(reader.get())};
+  walked.xmlError =
+      !walked.document && xmlTextReaderReadState(reader.get()) == XML_TEXTREADER_MODE_ERROR;
+  return walked;
+}
+
+// A mended document is a feed by the items it yields: broken markup that only names a
+// feed's root, or bytes that happen to hold one, are none.
+std::optional<FeedDocument> withItems(std::optional<FeedDocument> document) {
+  if (document && document->items.empty()) return std::nullopt;
+  return document;
+}
+
+}  // namespace
+
+std::optional<FeedDocument> walkFeedXml(std::string_view bytes, const std::string& documentUrl,
+                                        std::string_view httpCharset, const FeedXmlWalk& walk) {
+  std::optional<std::string> named = documentEncoding(bytes);
+  std::string fromHttp = named || isUtf8Name(httpCharset) ? "" : std::string(httpCharset);
+  Walked strict =
+      walkStream(bytes, documentUrl, fromHttp.empty() ? nullptr : fromHttp.c_str(), walk);
+  if (!strict.xmlError) return std::move(strict.document);
+
+  std::string mended = mendedFeedXml(decodedFeedText(bytes, named.value_or(fromHttp)));
+  Walked again = walkStream(mended, documentUrl, "UTF-8", walk);
+  if (!again.xmlError) return withItems(std::move(again.document));
+
+  Doc recovered(xmlReadMemory(mended.data(), static_cast<int>(mended.size()), documentUrl.c_str(),
+                              "UTF-8", kOptions | XML_PARSE_RECOVER | XML_PARSE_COMPACT));
+  if (!recovered) return std::nullopt;
+  Reader walker(xmlReaderWalker(recovered.get()));
+  if (!walker) return std::nullopt;
+  return withItems(walk(walker.get()));
+}
+
+}  // namespace orvane::service
