@@ -3,7 +3,7 @@
 // - the time of one preview (the request to POST /sources/preview until its answer), over
 //   several rounds one after the other;
 // - the wall time of a number of previews sent at once, and the service's resident memory
-//   before them and at its peak (VmHWM, which covers the whole run).
+//   before them and at its peak while they ran (VmHWM, reset before them).
 // The document is served on 127.0.0.1 by the tests' feed server; its items carry an HTML
 // description and a full text, as news sites send them.
 //
@@ -95,6 +95,11 @@ int run(int items, int rounds, int concurrent) {
   std::cout << "preview_ms_median " << times[times.size() / 2] << "\npreview_ms_max "
             << times.back() << "\n";
 
+  // Signing in hashes the password in 64 MiB, which would be the peak otherwise.
+  if (!(std::ofstream("/proc/" + std::to_string(service.pid()) + "/clear_refs") << "5")) {
+    std::cerr << "cannot reset the service's peak memory\n";
+    return 1;
+  }
   std::cout << "service_rss_before_mib " << mebibytesOf(service.pid(), "VmRSS") << "\n";
   std::vector<std::thread> previews;
   std::vector<char> succeeded(static_cast<std::size_t>(concurrent), 0);

@@ -42,7 +42,7 @@ class FeedFetcher {
   FeedFetcher(const FeedFetcher&) = delete;
   FeedFetcher& operator=(const FeedFetcher&) = delete;
 
-  void fetch(const std::string& url, std::function<void(const FetchResult&)> done);
+  void fetch(const std::string& url, std::function<void(FetchResult)> done);
 
   const FeedNetworkRules& rules() const { return rules_; }
 

@@ -14,7 +14,7 @@ namespace {
 
 const char* const kNotAFeed = "All'indirizzo non c'è un feed RSS o Atom leggibile";
 
-void onDocument(FeedFetcher& fetcher, bool followedLink, const FetchResult& fetched,
+void onDocument(FeedFetcher& fetcher, bool followedLink, FetchResult fetched,
                 const std::function<void(FeedReading)>& done);
 
 // One downloaded document, read on a worker thread: a large or deeply nested document
@@ -37,6 +37,7 @@ void parseOnWorker(GTask* task, gpointer, gpointer data, GCancellable*) {
   if (!parsing->document && !parsing->followedLink) {
     parsing->feedLink = alternateFeedLink(parsing->body);
   }
+  std::string().swap(parsing->body);  // read; many may wait in the pool meanwhile
   g_task_return_boolean(task, TRUE);
 }
 
@@ -58,15 +59,15 @@ void onParsed(GObject*, GAsyncResult* result, gpointer) {
   std::string discovered = feedUrl;
   FeedFetcher& fetcher = parsing->fetcher;
   auto done = parsing->done;
-  fetcher.fetch(discovered, [&fetcher, discovered, done](const FetchResult& next) {
-    onDocument(fetcher, true, next, [discovered, done](FeedReading found) {
+  fetcher.fetch(discovered, [&fetcher, discovered, done](FetchResult next) {
+    onDocument(fetcher, true, std::move(next), [discovered, done](FeedReading found) {
       if (!found.failure) found.discoveredUrl = discovered;
       done(std::move(found));
     });
   });
 }
 
-void onDocument(FeedFetcher& fetcher, bool followedLink, const FetchResult& fetched,
+void onDocument(FeedFetcher& fetcher, bool followedLink, FetchResult fetched,
                 const std::function<void(FeedReading)>& done) {
   if (fetched.failure) {
     FeedReading reading;
@@ -74,8 +75,12 @@ void onDocument(FeedFetcher& fetcher, bool followedLink, const FetchResult& fetc
     reading.forbidden = fetched.forbidden;
     return done(std::move(reading));
   }
-  auto* parsing = new Parsing{fetcher,         followedLink,     done, fetched.body,
-                              fetched.charset, fetched.finalUrl, {},   {}};
+  auto* parsing = new Parsing{fetcher,
+                              followedLink,
+                              done,
+                              std::move(fetched.body),
+                              std::move(fetched.charset),
+                              std::move(fetched.finalUrl)};
   g_autoptr(GTask) task = g_task_new(nullptr, nullptr, &onParsed, nullptr);
   g_task_set_task_data(task, parsing, [](gpointer data) { delete static_cast<Parsing*>(data); });
   g_task_run_in_thread(task, &parseOnWorker);
@@ -87,8 +92,8 @@ void readFeed(FeedFetcher& fetcher, const std::string& url, std::function<void(F
   // libxml2 sets itself up once, on the main thread, before any worker uses it.
   static const bool parserReady = (xmlInitParser(), true);
   (void)parserReady;
-  fetcher.fetch(url, [&fetcher, done = std::move(done)](const FetchResult& fetched) {
-    onDocument(fetcher, false, fetched, done);
+  fetcher.fetch(url, [&fetcher, done = std::move(done)](FetchResult fetched) {
+    onDocument(fetcher, false, std::move(fetched), done);
   });
 }
 
