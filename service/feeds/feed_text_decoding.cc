@@ -68,14 +68,14 @@ std::string fromUtf8(std::string_view bytes) {
   return text;
 }
 
-// Latin-1 as the web reads it: its C1 range holds windows-1252's printable characters.
+// Latin-1 as the web reads it: its C1 range holds windows-1252's printable characters. ASCII
+// is read as UTF-8, its superset, which is what such documents turn out to hold.
 std::string iconvName(std::string_view encoding) {
   std::string name = asciiLower(encoding);
-  for (const char* latin1 :
-       {"iso-8859-1", "iso8859-1", "latin1", "latin-1", "l1", "us-ascii", "ascii", "iso_8859-1"}) {
-    if (name == latin1) return "WINDOWS-1252";
+  for (const char* latin1 : {"iso-8859-1", "iso8859-1", "iso_8859-1", "latin1", "latin-1", "l1"}) {
+    if (name == latin1) return "windows-1252";
   }
-  return name;
+  return name == "us-ascii" || name == "ascii" ? "utf-8" : name;
 }
 
 }  // namespace

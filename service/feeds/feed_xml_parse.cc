@@ -25,9 +25,11 @@ struct DocDeleter {
 };
 using Doc = std::unique_ptr<xmlDoc, DocDeleter>;
 
-bool isUtf8Name(std::string_view charset) {
+// UTF-8 is what libxml2 reads without being told; ASCII is a subset of it, and servers that
+// name it mostly send UTF-8.
+bool readsAsUtf8(std::string_view charset) {
   std::string name = asciiLower(charset);
-  return name == "utf-8" || name == "utf8";
+  return name == "utf-8" || name == "utf8" || name == "us-ascii" || name == "ascii";
 }
 
 struct Walked {
@@ -58,7 +60,7 @@ std::optional<FeedDocument> withItems(std::optional<FeedDocument> document) {
 std::optional<FeedDocument> walkFeedXml(std::string_view bytes, const std::string& documentUrl,
                                         std::string_view httpCharset, const FeedXmlWalk& walk) {
   std::optional<std::string> named = documentEncoding(bytes);
-  std::string fromHttp = named || isUtf8Name(httpCharset) ? "" : std::string(httpCharset);
+  std::string fromHttp = named || readsAsUtf8(httpCharset) ? "" : std::string(httpCharset);
   Walked strict =
       walkStream(bytes, documentUrl, fromHttp.empty() ? nullptr : fromHttp.c_str(), walk);
   if (!strict.xmlError) return std::move(strict.document);
