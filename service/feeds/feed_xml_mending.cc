@@ -2,7 +2,9 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <unordered_set>
 #include <vector>
 
 #include "feeds/feed_text_decoding.h"
@@ -25,6 +27,10 @@ bool isNameStart(char c) {
 
 bool isNameCharacter(char c) {
   return isNameStart(c) || g_ascii_isdigit(c) || c == '-' || c == '.';
+}
+
+bool isXmlSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
 bool isItem(std::string_view name) {
@@ -67,7 +73,7 @@ class Mender {
     if (open_.empty()) {
       ++at_;
     } else if (c == '&') {
-      at_ = reference(at_);
+      at_ = reference(at_, text_.size());
     } else {
       std::size_t next = text_.find_first_of("<&", at_);
       if (next == kNone) next = text_.size();
@@ -141,7 +147,7 @@ class Mender {
     }
     if (close >= text_.size()) return false;
     std::string_view name = text_.substr(nameStart, nameStop - nameStart);
-    bool selfClosing = text_[close - 1] == '/';
+    bool selfClosing = close > nameStop && text_[close - 1] == '/';
     if (isItem(name) && itemStart_ != kNone) {
       while (open_.size() > itemDepth_) closeInnermost();  // the item before had no end tag
     }
@@ -151,26 +157,9 @@ class Mender {
       itemDepth_ = open_.size();
     }
     out_ += '<';
-    quote = 0;
-    for (std::size_t at = nameStart; at < close;) {
-      char c = text_[at];
-      if (quote != 0 && c == '&') {
-        at = reference(at);
-        continue;
-      }
-      if (quote != 0 && c == '<') {
-        out_ += "&lt;";
-      } else {
-        if (quote != 0 && c == quote) {
-          quote = 0;
-        } else if (quote == 0 && (c == '"' || c == '\'')) {
-          quote = c;
-        }
-        out_ += c;
-      }
-      ++at;
-    }
-    out_ += '>';
+    out_ += name;
+    attributes(nameStop, selfClosing ? close - 1 : close);
+    out_ += selfClosing ? "/>" : ">";
     at_ = close + 1;
     if (!selfClosing) {
       open_.emplace_back(name);
@@ -178,6 +167,62 @@ class Mender {
       rootClosed_ = true;
     }
     return true;
+  }
+
+  // The attributes between `from` and `to`, written as name="value", each name once; one
+  // without a value goes (as an HTML boolean attribute would be read, it says nothing here).
+  void attributes(std::size_t from, std::size_t to) {
+    std::unordered_set<std::string_view> written;
+    for (std::size_t at = from; at < to;) {
+      if (!isNameStart(text_[at])) {
+        ++at;
+        continue;
+      }
+      std::size_t nameStop = std::min(nameEnd(at), to);
+      std::string_view name = text_.substr(at, nameStop - at);
+      at = skipSpace(nameStop, to);
+      if (at >= to || text_[at] != '=') continue;
+      at = skipSpace(at + 1, to);
+      std::size_t valueStart = at;
+      std::size_t valueStop = at;
+      if (at < to && (text_[at] == '"' || text_[at] == '\'')) {
+        valueStart = at + 1;
+        valueStop = std::min(text_.find(text_[at], valueStart), to);
+        at = valueStop + 1;
+      } else {
+        while (valueStop < to && !isXmlSpace(text_[valueStop])) ++valueStop;
+        at = valueStop;
+      }
+      if (!written.insert(name).second) continue;
+      out_ += ' ';
+      out_ += name;
+      out_ += "=\"";
+      attributeValue(valueStart, valueStop);
+      out_ += '"';
+    }
+  }
+
+  void attributeValue(std::size_t from, std::size_t to) {
+    for (std::size_t at = from; at < to;) {
+      char c = text_[at];
+      if (c == '&') {
+        at = reference(at, to);
+        continue;
+      }
+      if (c == '<') {
+        out_ += "&lt;";
+      } else if (c == '"') {
+        out_ += "&quot;";
+      } else {
+        out_ += c;
+      }
+      ++at;
+    }
+  }
+
+  std::size_t skipSpace(std::size_t at, std::size_t to) const {
+    while (at < to && isXmlSpace(text_[at])) ++at;
+    return at;
   }
 
   bool endTag() {
@@ -202,18 +247,19 @@ class Mender {
     if (open_.empty()) rootClosed_ = true;
   }
 
-  // The reference that starts with the "&" at `at`, written as XML reads it; where it ends.
-  std::size_t reference(std::size_t at) {
+  // The reference that starts with the "&" at `at` (and ends before `to`), written as XML
+  // reads it; where it ends.
+  std::size_t reference(std::size_t at, std::size_t to) {
     std::size_t start = at + 1;
-    if (start < text_.size() && text_[start] == '#') {
-      bool hex = start + 1 < text_.size() && (text_[start + 1] == 'x' || text_[start + 1] == 'X');
+    if (start < to && text_[start] == '#') {
+      bool hex = start + 1 < to && (text_[start + 1] == 'x' || text_[start + 1] == 'X');
       std::size_t digits = start + 1 + (hex ? 1 : 0);
       std::size_t end = digits;
-      while (end < text_.size() && end - digits < 8 &&
+      while (end < to && end - digits < 8 &&
              (hex ? g_ascii_isxdigit(text_[end]) : g_ascii_isdigit(text_[end]))) {
         ++end;
       }
-      if (end > digits && end < text_.size() && text_[end] == ';') {
+      if (end > digits && end < to && text_[end] == ';') {
         std::string number(text_.substr(digits, end - digits));
         auto value = static_cast<char32_t>(std::strtoul(number.c_str(), nullptr, hex ? 16 : 10));
         // As browsers read them, references to the C1 controls mean windows-1252's characters.
@@ -224,11 +270,10 @@ class Mender {
       }
     } else {
       std::size_t end = start;
-      while (end < text_.size() && end - start < kMaxReferenceLength &&
-             g_ascii_isalnum(text_[end])) {
+      while (end < to && end - start < kMaxReferenceLength && g_ascii_isalnum(text_[end])) {
         ++end;
       }
-      if (end > start && end < text_.size() && text_[end] == ';') {
+      if (end > start && end < to && text_[end] == ';') {
         std::string_view name = text_.substr(start, end - start);
         if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos") {
           out_.append(text_.substr(at, end + 1 - at));

@@ -106,6 +106,13 @@ TEST(FeedDocumentTest, DocumentsThatAreNotWellFormedKeepTheirCompleteItems) {
        rssAfter(utf8, "<item><title>3 < 5</title><link>https://sito.example/1</link>" + second),
        "",
        {{"3 < 5", "https://sito.example/1"}, {"Seconda", "https://sito.example/2"}}},
+      {"an unquoted and a repeated attribute",
+       rssAfter(utf8,
+                "<item><title lang=it lang=\"en\">Prima</title><link>https://sito.example/1"
+                "</link></item>" +
+                    second),
+       "",
+       {{"Prima", "https://sito.example/1"}, {"Seconda", "https://sito.example/2"}}},
       {"declared entities in a broken document stay unexpanded",
        "<!DOCTYPE rss [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">"
        "<!ENTITY x SYSTEM \"file:///etc/passwd\">]>" +
