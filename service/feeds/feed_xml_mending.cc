@@ -9,7 +9,6 @@
 
 #include "feeds/feed_text_decoding.h"
 #include "feeds/html_entities.h"
-#include "text/ascii_case.h"
 
 namespace orvane::service {
 
@@ -74,8 +73,11 @@ class Mender {
       ++at_;
     } else if (c == '&') {
       at_ = reference(at_, text_.size());
+    } else if (c == '>') {
+      out_ += "&gt;";  // "]]>" may not stand in text
+      ++at_;
     } else {
-      std::size_t next = text_.find_first_of("<&", at_);
+      std::size_t next = text_.find_first_of("<&>", at_);
       if (next == kNone) next = text_.size();
       out_.append(text_.substr(at_, next - at_));
       at_ = next;
@@ -84,13 +86,11 @@ class Mender {
   }
 
   bool markup() {
-    if (startsWith("<!--")) return copyThrough("-->", true);
+    // Comments and processing instructions (the XML declaration among them) say nothing
+    // a feed reader reads, and a misplaced or malformed one is an error.
+    if (startsWith("<!--")) return copyThrough("-->", false);
     if (startsWith("<![CDATA[")) return copyThrough("]]>", !open_.empty());
-    if (startsWith("<?")) {
-      std::size_t target = at_ + 2;
-      bool declaration = asciiLower(text_.substr(target, nameEnd(target) - target)) == "xml";
-      return copyThrough("?>", !declaration);
-    }
+    if (startsWith("<?")) return copyThrough("?>", false);
     if (startsWith("<!")) return skipDeclaration();
     if (startsWith("</")) return endTag();
     if (at_ + 1 < text_.size() && isNameStart(text_[at_ + 1])) return startTag();

@@ -1,9 +1,10 @@
 // The repairs that make a feed which is not well-formed XML readable, as mainstream readers
 // make them: an "&" that starts no reference becomes "&amp;", HTML's named references become
-// numeric ones, a misplaced XML declaration and any document type declaration (with the
-// entities it might declare) go, an end tag closes the elements left open inside it, and a
-// document cut short loses the item it was cut in, then has its open elements closed. Text
-// outside the root element goes too.
+// numeric ones, attributes are quoted and named once, the XML declaration, comments,
+// processing instructions and any document type declaration (with the entities it might
+// declare) go, an end tag closes the elements left open inside it, an item closes the one
+// before, and a document cut short loses the item it was cut in, then has its open elements
+// closed. Text outside the root element goes too.
 #pragma once
 
 #include <string>

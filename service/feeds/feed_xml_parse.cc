@@ -12,8 +12,9 @@ namespace orvane::service {
 
 namespace {
 
-constexpr int kGuards = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-constexpr int kOptions = kGuards | XML_PARSE_NOCDATA;
+// No network, no DTD loaded (libxml2 loads none unless asked), no entity substituted.
+constexpr int kOptions =
+    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
 
 struct ReaderDeleter {
   void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
