@@ -108,44 +108,39 @@ class Mender {
     return true;
   }
 
-  // <!DOCTYPE …> with its internal subset, or any other declaration out of place.
-  bool skipDeclaration() {
+  // The ">" that ends the markup from `from` on, outside quoted values (and, in a
+  // declaration, outside its internal subset); kNone when the text ends first.
+  std::size_t markupEnd(std::size_t from, bool subset) const {
     char quote = 0;
     int brackets = 0;
-    for (std::size_t at = at_ + 2; at < text_.size(); ++at) {
+    for (std::size_t at = from; at < text_.size(); ++at) {
       char c = text_[at];
       if (quote != 0) {
         if (c == quote) quote = 0;
       } else if (c == '"' || c == '\'') {
         quote = c;
-      } else if (c == '[') {
-        ++brackets;
-      } else if (c == ']') {
-        --brackets;
+      } else if (subset && (c == '[' || c == ']')) {
+        brackets += c == '[' ? 1 : -1;
       } else if (c == '>' && brackets <= 0) {
-        at_ = at + 1;
-        return true;
+        return at;
       }
     }
-    return false;
+    return kNone;
+  }
+
+  // <!DOCTYPE …> with its internal subset, or any other declaration out of place.
+  bool skipDeclaration() {
+    std::size_t close = markupEnd(at_ + 2, true);
+    if (close == kNone) return false;
+    at_ = close + 1;
+    return true;
   }
 
   bool startTag() {
     std::size_t nameStart = at_ + 1;
     std::size_t nameStop = nameEnd(nameStart);
-    char quote = 0;
-    std::size_t close = nameStop;
-    for (; close < text_.size(); ++close) {
-      char c = text_[close];
-      if (quote != 0) {
-        if (c == quote) quote = 0;
-      } else if (c == '"' || c == '\'') {
-        quote = c;
-      } else if (c == '>') {
-        break;
-      }
-    }
-    if (close >= text_.size()) return false;
+    std::size_t close = markupEnd(nameStop, false);
+    if (close == kNone) return false;
     std::string_view name = text_.substr(nameStart, nameStop - nameStart);
     bool selfClosing = close > nameStop && text_[close - 1] == '/';
     if (isItem(name) && itemStart_ != kNone) {

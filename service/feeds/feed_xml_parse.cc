@@ -70,12 +70,21 @@ std::optional<FeedDocument> walkFeedXml(std::string_view bytes, const std::strin
   Walked again = walkStream(mended, documentUrl, "UTF-8", walk);
   if (!again.xmlError) return withItems(std::move(again.document));
 
+  // The tree libxml2 recovers, written out (well-formed by construction) and read as the
+  // others are: the reader's text and markup getters need a reader that parses.
   Doc recovered(xmlReadMemory(mended.data(), static_cast<int>(mended.size()), documentUrl.c_str(),
                               "UTF-8", kOptions | XML_PARSE_RECOVER | XML_PARSE_COMPACT));
   if (!recovered) return std::nullopt;
-  Reader walker(xmlReaderWalker(recovered.get()));
-  if (!walker) return std::nullopt;
-  return withItems(walk(walker.get()));
+  xmlChar* written = nullptr;
+  int size = 0;
+  xmlDocDumpMemoryEnc(recovered.get(), &written, &size, "UTF-8");
+  recovered.reset();
+  if (written == nullptr) return std::nullopt;
+  Walked last = walkStream(
+      std::string_view(reinterpret_cast<const char*>(written), static_cast<std::size_t>(size)),
+      documentUrl, "UTF-8", walk);
+  xmlFree(written);
+  return withItems(std::move(last.document));
 }
 
 }  // namespace orvane::service

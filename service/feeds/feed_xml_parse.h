@@ -1,8 +1,8 @@
 // How a feed's bytes become XML for the element walk. The document is read strictly first,
 // with libxml2's streaming reader, in the encoding it names or, when it names none, the one
 // of the HTTP answer. When that finds it is not well-formed, it is decoded and mended (see
-// feed_xml_mending.h) and read strictly again; when even that fails, libxml2 reads the
-// mended text in its recovery mode. Every reading keeps the same guards: no network, no DTD
+// feed_xml_mending.h) and read strictly again; when even that fails, the tree libxml2
+// recovers from the mended text is read. Every reading keeps the same guards: no network, no DTD
 // loaded, no entity expanded, libxml2's limits on depth and sizes.
 #pragma once
 
