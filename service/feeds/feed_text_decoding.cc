@@ -96,7 +96,14 @@ std::optional<std::string> documentEncoding(std::string_view bytes) {
                isXmlSpace(bytes[at + 5])) {
       std::size_t end = bytes.find("?>", at);
       if (end == std::string_view::npos) return std::nullopt;
-      return encodingOf(bytes.substr(at, end - at));
+      auto declared = encodingOf(bytes.substr(at, end - at));
+      // A declaration read byte by byte as ASCII is in no 16- or 32-bit encoding, whatever
+      // it says; libxml2 reads such documents as UTF-8 too.
+      std::string name = asciiLower(declared.value_or(""));
+      if (name.starts_with("utf-16") || name.starts_with("utf-32") || name.starts_with("ucs")) {
+        return "UTF-8";
+      }
+      return declared;
     } else {
       return std::nullopt;
     }

@@ -96,6 +96,10 @@ TEST(FeedDocumentTest, DocumentsThatAreNotWellFormedKeepTheirCompleteItems) {
        rssAfter("", item("\xEE\xCF\xD7\xCF\xD3\xD4\xC9")),
        "koi8-r",
        {{"Новости", "https://sito.example/1"}}},
+      {"UTF-8 declared as UTF-16, with a stray ampersand",
+       rssAfter("<?xml version=\"1.0\" encoding=\"UTF-16\"?>", item("Citt\xC3\xA0 & co")),
+       "",
+       {{"Città & co", "https://sito.example/1"}}},
       {"the XML declaration after a comment",
        rssAfter("<!-- generato -->\n<?xml version=\"1.0\" encoding=\"windows-1252\"?>",
                 item("\x93"
