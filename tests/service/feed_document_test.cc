@@ -347,7 +347,7 @@ TEST(FeedDocumentTest, DocumentsThatAreNotWellFormedKeepTheirCompleteItems) {
                 item("Caff&egrave; &amp; t&eacute;&nbsp;verde &ndash; &#150; &euro;&hellip;") +
                     item("&bogus; &copy 2026")),
        "",
-       {{"Caffè & té\u00A0verde – – €…", "https://sito.example/1"},
+       {{"Caffè & té verde – – €…", "https://sito.example/1"},
         {"&bogus; © 2026", "https://sito.example/1"}}},
       {"the root's end tag cut short",
        rssAfter(utf8, item("Prima") + second)

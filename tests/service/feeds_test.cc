@@ -226,7 +226,7 @@ TEST_F(FeedsTest, AnIllFormedFeedIsPreviewedWithTheCharsetOfItsAnswer) {
        "<rss><channel><title>Caff\xE8</title><item><title>\x93Uno&nbsp;&amp; due\x94</title>"
        "<link>https://sito.example/?a=1&b=2</link></item><item><title>Tre</title>"
        "<guid>3</guid></item></channel></rss",
-       {"“Uno\u00A0& due”", "Tre"}},
+       {"“Uno & due”", "Tre"}},
   };
   for (const Case& testCase : cases) {
     SCOPED_TRACE(testCase.path);
