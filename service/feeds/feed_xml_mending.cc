@@ -5,31 +5,68 @@
 #include <algorithm>
 #include <cstdlib>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "feeds/feed_text_decoding.h"
 #include "feeds/html_entities.h"
+#include "text/utf8_characters.h"
 
 namespace orvane::service {
 
 namespace {
 
-// libxml2's own limit on nesting; a deeper document is refused there anyway.
-constexpr std::size_t kMaxDepth = 256;
+// Below libxml2's own limit on nesting (256), which refuses a deeper document anyway.
+constexpr std::size_t kMaxDepth = 250;
 constexpr std::size_t kMaxReferenceLength = 32;
 constexpr std::size_t kNone = std::string_view::npos;
 
-bool isNameStart(char c) {
+// Bytes that may begin or continue a name as written: any non-ASCII one (xmlName judges
+// the characters they make).
+bool startsName(char c) {
   auto byte = static_cast<unsigned char>(c);
   return g_ascii_isalpha(c) || c == '_' || c == ':' || byte >= 0x80;
 }
 
-bool isNameCharacter(char c) {
-  return isNameStart(c) || g_ascii_isdigit(c) || c == '-' || c == '.';
+bool continuesName(char c) {
+  return startsName(c) || g_ascii_isdigit(c) || c == '-' || c == '.';
 }
 
 bool isXmlSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// XML 1.0's (fifth edition) name characters, which libxml2 holds names to.
+bool isNameStartCharacter(char32_t c) {
+  return c == ':' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+         (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+         (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) ||
+         (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+         (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+         (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool isLaterNameCharacter(char32_t c) {
+  return isNameStartCharacter(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
+         (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+// The name as written, each character XML does not allow where it stands replaced by "_"
+// (the same way in a start tag and its end tag).
+std::string xmlName(std::string_view written) {
+  std::string name;
+  name.reserve(written.size());
+  forEachUtf8Character(written, [&](Utf8Character character, std::size_t at) {
+    bool allowed =
+        at == 0 ? isNameStartCharacter(character.value) : isLaterNameCharacter(character.value);
+    if (allowed) {
+      name.append(written.substr(at, character.bytes));
+    } else {
+      name += '_';
+    }
+  });
+  return name;
 }
 
 bool isItem(std::string_view name) {
@@ -61,7 +98,7 @@ class Mender {
     return text_.substr(at_, prefix.size()) == prefix;
   }
   std::size_t nameEnd(std::size_t at) const {
-    while (at < text_.size() && isNameCharacter(text_[at])) ++at;
+    while (at < text_.size() && continuesName(text_[at])) ++at;
     return at;
   }
 
@@ -93,7 +130,7 @@ class Mender {
     if (startsWith("<?")) return copyThrough("?>", false);
     if (startsWith("<!")) return skipDeclaration();
     if (startsWith("</")) return endTag();
-    if (at_ + 1 < text_.size() && isNameStart(text_[at_ + 1])) return startTag();
+    if (at_ + 1 < text_.size() && startsName(text_[at_ + 1])) return startTag();
     if (!open_.empty()) out_ += "&lt;";  // a "<" that opens nothing
     ++at_;
     return true;
@@ -141,7 +178,7 @@ class Mender {
     std::size_t nameStop = nameEnd(nameStart);
     std::size_t close = markupEnd(nameStop, false);
     if (close == kNone) return false;
-    std::string_view name = text_.substr(nameStart, nameStop - nameStart);
+    std::string name = xmlName(text_.substr(nameStart, nameStop - nameStart));
     bool selfClosing = close > nameStop && text_[close - 1] == '/';
     if (isItem(name) && itemStart_ != kNone) {
       while (open_.size() > itemDepth_) closeInnermost();  // the item before had no end tag
@@ -157,7 +194,7 @@ class Mender {
     out_ += selfClosing ? "/>" : ">";
     at_ = close + 1;
     if (!selfClosing) {
-      open_.emplace_back(name);
+      open_.push_back(std::move(name));
     } else if (open_.empty()) {
       rootClosed_ = true;
     }
@@ -167,14 +204,14 @@ class Mender {
   // The attributes between `from` and `to`, written as name="value", each name once; one
   // without a value goes (as an HTML boolean attribute would be read, it says nothing here).
   void attributes(std::size_t from, std::size_t to) {
-    std::unordered_set<std::string_view> written;
+    std::unordered_set<std::string> written;
     for (std::size_t at = from; at < to;) {
-      if (!isNameStart(text_[at])) {
+      if (!startsName(text_[at])) {
         ++at;
         continue;
       }
       std::size_t nameStop = std::min(nameEnd(at), to);
-      std::string_view name = text_.substr(at, nameStop - at);
+      std::string name = xmlName(text_.substr(at, nameStop - at));
       at = skipSpace(nameStop, to);
       if (at >= to || text_[at] != '=') continue;
       at = skipSpace(at + 1, to);
@@ -225,7 +262,7 @@ class Mender {
     std::size_t nameStop = nameEnd(nameStart);
     std::size_t close = text_.find('>', nameStop);
     if (close == kNone) return false;
-    std::string_view name = text_.substr(nameStart, nameStop - nameStart);
+    std::string name = xmlName(text_.substr(nameStart, nameStop - nameStart));
     at_ = close + 1;
     for (std::size_t depth = open_.size(); depth > 0; --depth) {
       if (open_[depth - 1] != name) continue;

@@ -1,7 +1,5 @@
 #include "feeds/feed_xml_parse.h"
 
-#include <libxml/parser.h>
-
 #include <memory>
 
 #include "feeds/feed_text_decoding.h"
@@ -20,11 +18,6 @@ struct ReaderDeleter {
   void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
 };
 using Reader = std::unique_ptr<xmlTextReader, ReaderDeleter>;
-
-struct DocDeleter {
-  void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
-};
-using Doc = std::unique_ptr<xmlDoc, DocDeleter>;
 
 // UTF-8 is what libxml2 reads without being told; ASCII is a subset of it, and servers that
 // name it mostly send UTF-8.
@@ -67,24 +60,7 @@ std::optional<FeedDocument> walkFeedXml(std::string_view bytes, const std::strin
   if (!strict.xmlError) return std::move(strict.document);
 
   std::string mended = mendedFeedXml(decodedFeedText(bytes, named.value_or(fromHttp)));
-  Walked again = walkStream(mended, documentUrl, "UTF-8", walk);
-  if (!again.xmlError) return withItems(std::move(again.document));
-
-  // The tree libxml2 recovers, written out (well-formed by construction) and read as the
-  // others are: the reader's text and markup getters need a reader that parses.
-  Doc recovered(xmlReadMemory(mended.data(), static_cast<int>(mended.size()), documentUrl.c_str(),
-                              "UTF-8", kOptions | XML_PARSE_RECOVER | XML_PARSE_COMPACT));
-  if (!recovered) return std::nullopt;
-  xmlChar* written = nullptr;
-  int size = 0;
-  xmlDocDumpMemoryEnc(recovered.get(), &written, &size, "UTF-8");
-  recovered.reset();
-  if (written == nullptr) return std::nullopt;
-  Walked last = walkStream(
-      std::string_view(reinterpret_cast<const char*>(written), static_cast<std::size_t>(size)),
-      documentUrl, "UTF-8", walk);
-  xmlFree(written);
-  return withItems(std::move(last.document));
+  return withItems(walkStream(mended, documentUrl, "UTF-8", walk).document);
 }
 
 }  // namespace orvane::service

@@ -1,9 +1,8 @@
 // How a feed's bytes become XML for the element walk. The document is read strictly first,
 // with libxml2's streaming reader, in the encoding it names or, when it names none, the one
-// of the HTTP answer. When that finds it is not well-formed, it is decoded and mended (see
-// feed_xml_mending.h) and read strictly again; when even that fails, the tree libxml2
-// recovers from the mended text is read. Every reading keeps the same guards: no network, no DTD
-// loaded, no entity expanded, libxml2's limits on depth and sizes.
+// of the HTTP answer. When that finds it is not well-formed, it is decoded and mended into
+// well-formed XML (see feed_xml_mending.h) and read again. Both readings keep the same
+// guards: no network, no DTD loaded, no entity expanded, libxml2's limits on depth and sizes.
 #pragma once
 
 #include <libxml/xmlreader.h>
@@ -20,9 +19,9 @@ namespace orvane::service {
 // Reads one parsed form of the document; none when it holds no feed.
 using FeedXmlWalk = std::function<std::optional<FeedDocument>(xmlTextReader*)>;
 
-// What `walk` reads of the first form that parses to the end, or of the first that it
-// refuses before any XML error (a document that is not a feed is not read again). A mended
-// document without items is none.
+// What `walk` reads of the document, or, when that ran into an XML error, of the mended
+// document (one that is no feed for another reason is not read again). A mended document
+// without items is none.
 std::optional<FeedDocument> walkFeedXml(std::string_view bytes, const std::string& documentUrl,
                                         std::string_view httpCharset, const FeedXmlWalk& walk);
 

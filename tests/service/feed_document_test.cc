@@ -391,11 +391,13 @@ TEST(FeedDocumentTest, DocumentsThatAreNotWellFormedKeepTheirCompleteItems) {
                     second),
        "",
        {{"Prima", "https://sito.example/1"}, {"Seconda", "https://sito.example/2"}}},
-      {"an element name XML forbids, left to libxml2's recovery",
-       rssAfter(utf8, "<item><title>Prima</title><x\xC3\x97y>z</x\xC3\x97y></item>" +
-                          item("Seconda", "https://sito.example/2")),
+      {"a character XML forbids in an element's name",
+       rssAfter(utf8,
+                "<item><title>Prima</title><x\xC3\x97y>z</x\xC3\x97y><link>https://sito.example/1"
+                "</link></item>" +
+                    item("Seconda", "https://sito.example/2")),
        "",
-       {{"Prima", ""}, {"Seconda", "https://sito.example/2"}}},
+       {{"Prima", "https://sito.example/1"}, {"Seconda", "https://sito.example/2"}}},
       {"declared entities in a broken document stay unexpanded",
        "<!DOCTYPE rss [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">"
        "<!ENTITY x SYSTEM \"file:///etc/passwd\">]>" +
