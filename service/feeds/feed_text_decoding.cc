@@ -41,12 +41,19 @@ void appendUtf8(std::string& text, char32_t character) {
   text.append(bytes, static_cast<std::size_t>(g_unichar_to_utf8(character, bytes)));
 }
 
-// Valid UTF-8 in, the characters XML allows out.
+// A byte that starts no UTF-8 character; GLib reads a NUL byte so too.
+bool isInvalid(Utf8Character character) {
+  return character.value == kReplacementCharacter && character.bytes == 1;
+}
+
+// Valid UTF-8 in (NUL bytes aside), the characters XML allows out.
 std::string xmlCharactersOnly(std::string_view text) {
   std::string kept;
   kept.reserve(text.size());
   forEachUtf8Character(text, [&](Utf8Character character, std::size_t at) {
-    if (isXmlCharacter(character.value)) kept.append(text.substr(at, character.bytes));
+    if (!isInvalid(character) && isXmlCharacter(character.value)) {
+      kept.append(text.substr(at, character.bytes));
+    }
   });
   return kept;
 }
@@ -57,11 +64,11 @@ std::string fromUtf8(std::string_view bytes) {
   text.reserve(bytes.size() + bytes.size() / 16);
   for (std::size_t at = 0; at < bytes.size();) {
     Utf8Character character = utf8CharacterAt(bytes, at);
-    bool invalid = character.value == kReplacementCharacter && character.bytes == 1;
-    if (invalid) {
-      appendUtf8(text, windows1252Character(static_cast<unsigned char>(bytes[at])));
-    } else if (isXmlCharacter(character.value)) {
-      text.append(bytes.substr(at, character.bytes));
+    if (!isInvalid(character)) {
+      if (isXmlCharacter(character.value)) text.append(bytes.substr(at, character.bytes));
+    } else if (char32_t read = windows1252Character(static_cast<unsigned char>(bytes[at]));
+               isXmlCharacter(read)) {
+      appendUtf8(text, read);
     }
     at += character.bytes;
   }

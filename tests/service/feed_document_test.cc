@@ -374,6 +374,13 @@ TEST(FeedDocumentTest, DocumentsThatAreNotWellFormedKeepTheirCompleteItems) {
        rssAfter("<?xml version=\"1.0\" encoding=\"UTF-16\"?>", item("Citt\xC3\xA0 & co")),
        "",
        {{"Città & co", "https://sito.example/1"}}},
+      {"a NUL byte and a control character",
+       rssAfter(utf8, item(std::string("Pri\0m\x01"
+                                       "a",
+                                       7)) +
+                          second),
+       "",
+       {{"Prima", "https://sito.example/1"}, {"Seconda", "https://sito.example/2"}}},
       {"the XML declaration after a comment",
        rssAfter("<!-- generato -->\n<?xml version=\"1.0\" encoding=\"windows-1252\"?>",
                 item("\x93"
