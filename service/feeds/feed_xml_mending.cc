@@ -36,15 +36,15 @@ bool isXmlSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// XML 1.0's (fifth edition) name characters, which libxml2 holds names to.
+// XML 1.0's (fifth edition) name characters, which libxml2 holds names to; the colon is
+// xmlName's concern.
 bool isNameStartCharacter(char32_t c) {
-  return c == ':' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-         (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
-         (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) ||
-         (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
-         (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
-         (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) ||
-         (c >= 0x10000 && c <= 0xEFFFF);
+  return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0xD6) ||
+         (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+         (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
+         (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) ||
+         (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+         (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
 }
 
 bool isLaterNameCharacter(char32_t c) {
@@ -52,19 +52,26 @@ bool isLaterNameCharacter(char32_t c) {
          (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
 
-// The name as written, each character XML does not allow where it stands replaced by "_"
-// (the same way in a start tag and its end tag).
+// The name as written, each character that XML with namespaces does not allow where it
+// stands replaced by "_" (the same way in a start tag and its end tag): a name is a local
+// name, or a prefix, one ":" and a local name, each starting as a name starts.
 std::string xmlName(std::string_view written) {
   std::string name;
   name.reserve(written.size());
+  bool startsPart = true;
+  bool prefixed = false;
   forEachUtf8Character(written, [&](Utf8Character character, std::size_t at) {
-    bool allowed =
-        at == 0 ? isNameStartCharacter(character.value) : isLaterNameCharacter(character.value);
+    char32_t c = character.value;
+    bool last = at + character.bytes == written.size();
+    bool allowed = c == ':' ? !startsPart && !prefixed && !last
+                            : (startsPart ? isNameStartCharacter(c) : isLaterNameCharacter(c));
     if (allowed) {
       name.append(written.substr(at, character.bytes));
     } else {
       name += '_';
     }
+    prefixed = prefixed || (allowed && c == ':');
+    startsPart = allowed && c == ':';
   });
   return name;
 }

@@ -398,10 +398,10 @@ TEST(FeedDocumentTest, DocumentsThatAreNotWellFormedKeepTheirCompleteItems) {
                     second),
        "",
        {{"Prima", "https://sito.example/1"}, {"Seconda", "https://sito.example/2"}}},
-      {"a character XML forbids in an element's name",
+      {"characters XML forbids in element names",
        rssAfter(utf8,
-                "<item><title>Prima</title><x\xC3\x97y>z</x\xC3\x97y><link>https://sito.example/1"
-                "</link></item>" +
+                "<item><title>Prima</title><x\xC3\x97y>z</x\xC3\x97y><n:post:2>z</n:post:2>"
+                "<link>https://sito.example/1</link></item>" +
                     item("Seconda", "https://sito.example/2")),
        "",
        {{"Prima", "https://sito.example/1"}, {"Seconda", "https://sito.example/2"}}},
