@@ -79,7 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     orvane::service::dropLocalImages(*document, {});
     checkDocument(*document);
   }
-  requireWellFormed(orvane::service::mendedFeedXml(orvane::service::decodedFeedText(text, "")));
+  std::string encoding = orvane::service::documentEncoding(text).value_or("");
+  requireWellFormed(
+      orvane::service::mendedFeedXml(orvane::service::decodedFeedText(text, encoding)));
   orvane::service::alternateFeedLink(text);
   auto summary = orvane::service::summarizeHtml(text);
   if (orvane::isValidUtf8(text)) require(orvane::isValidUtf8(summary.text));

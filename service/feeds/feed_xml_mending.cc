@@ -187,8 +187,9 @@ class Mender {
     if (close == kNone) return false;
     std::string name = xmlName(text_.substr(nameStart, nameStop - nameStart));
     bool selfClosing = close > nameStop && text_[close - 1] == '/';
-    if (isItem(name) && itemStart_ != kNone) {
-      while (open_.size() > itemDepth_) closeInnermost();  // the item before had no end tag
+    // The item before had no end tag (unless it is the root, as in an Atom entry document).
+    if (isItem(name) && itemStart_ != kNone && itemDepth_ > 0) {
+      while (open_.size() > itemDepth_) closeInnermost();
     }
     if (!selfClosing && open_.size() >= kMaxDepth) return false;
     if (isItem(name) && !selfClosing) {
