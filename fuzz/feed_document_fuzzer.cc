@@ -14,6 +14,7 @@
 #include "feeds/feed_document.h"
 #include "feeds/feed_text_decoding.h"
 #include "feeds/feed_xml_mending.h"
+#include "feeds/html_addresses.h"
 #include "feeds/html_summary.h"
 #include "text/field_limits.h"
 #include "text/unicode_text.h"
@@ -83,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   requireWellFormed(
       orvane::service::mendedFeedXml(orvane::service::decodedFeedText(text, encoding)));
   orvane::service::alternateFeedLink(text);
+  orvane::service::withAbsoluteAddresses(text, "https://example.org/news/");
   auto summary = orvane::service::summarizeHtml(text);
   if (orvane::isValidUtf8(text)) require(orvane::isValidUtf8(summary.text));
   return 0;

@@ -31,7 +31,9 @@ struct FeedDocument {
 
 // None when the text is not XML, even mended, or its root is none of rss, RDF or feed; an
 // item the text was cut in is left out. `httpCharset` is the HTTP answer's, for a document
-// that names no encoding. Relative addresses are resolved against `documentUrl`.
+// that names no encoding. Relative addresses, those in the items' HTML included, are
+// resolved against the xml:base of their element and those around it, then against
+// `documentUrl`.
 std::optional<FeedDocument> readFeedDocument(std::string_view text, const std::string& documentUrl,
                                              std::string_view httpCharset = {});
 

@@ -157,14 +157,17 @@ void FeedFetcher::finish(Download* download, std::optional<std::string> failure)
     result.finalUrl = finalUrl;
     if (!result.failure) {
       result.body = std::move(download->body);
+      SoupMessageHeaders* headers = soup_message_get_response_headers(download->message);
       GHashTable* parameters = nullptr;
-      const char* type = soup_message_headers_get_content_type(
-          soup_message_get_response_headers(download->message), &parameters);
+      const char* type = soup_message_headers_get_content_type(headers, &parameters);
       result.contentType = type ? type : "";
       if (parameters != nullptr) {
         const auto* charset = static_cast<const char*>(g_hash_table_lookup(parameters, "charset"));
         result.charset = charset ? charset : "";
         g_hash_table_destroy(parameters);
+      }
+      if (const char* location = soup_message_headers_get_one(headers, "Content-Location")) {
+        result.contentLocation = location;
       }
     } else {
       // The host only: a feed's path or query may hold a private token.

@@ -30,8 +30,9 @@ struct FetchResult {
   bool forbidden = false;
   std::string body;
   std::string contentType;
-  std::string charset;   // the Content-Type's, "" when it names none
-  std::string finalUrl;  // after redirects
+  std::string charset;                         // the Content-Type's, "" when it names none
+  std::string finalUrl;                        // after redirects
+  std::optional<std::string> contentLocation;  // the answer's header, as given
 };
 
 class FeedFetcher {

@@ -22,6 +22,8 @@ class FeedRefresher {
 
   void refreshFor(std::int64_t userId);
 
+  StoredArticlesHandler onArticlesStored;
+
  private:
   Database& db_;
   FeedFetcher& fetcher_;

@@ -21,6 +21,7 @@ struct SourceServices {
   SourceStore sources;
   FeedArticles feedArticles;
   FeedFetcher& fetcher;
+  StoredArticlesHandler onArticlesStored;
 };
 
 void addSourceEndpoints(Router& router, SourceServices& services);
