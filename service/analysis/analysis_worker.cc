@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "analysis/summariser.h"
+#include "clusters/story_clusters.h"
 #include "log/print_line.h"
 #include "store/clock.h"
 #include "store/database.h"
@@ -26,6 +27,15 @@ void skip(AnalysisStore& store, std::int64_t id) {
   } catch (const std::exception& error) {
     logLine(component::kAnalysis,
             "article " + std::to_string(id) + " not set aside: " + error.what());
+  }
+}
+
+// Articles already placed are left where they are.
+void place(StoryClusters& clusters, const std::vector<std::int64_t>& articleIds) {
+  try {
+    clusters.addArticles(articleIds);
+  } catch (const std::exception& error) {
+    logLine(component::kStoryClusters, std::string("articles not placed: ") + error.what());
   }
 }
 
@@ -98,6 +108,9 @@ void AnalysisWorker::run() {
   try {
     Database db(database_);
     AnalysisStore store(db);
+    StoryClusters clusters(db);
+    // Articles a stopped run stored but never placed.
+    place(clusters, clusters.unplaced());
     while (std::optional<std::int64_t> id = next(store)) {
       try {
         // Read in the queue, the article may have had its analysis since.
@@ -108,6 +121,8 @@ void AnalysisWorker::run() {
                 "article " + std::to_string(*id) + " not analysed: " + error.what());
         skip(store, *id);
       }
+      // After its summary, which its cluster may take as its own.
+      place(clusters, {*id});
     }
   } catch (const std::exception& error) {
     logLine(component::kAnalysis, std::string("stopped: ") + error.what());

@@ -1,5 +1,6 @@
 // The one analysis worker of the service: a thread of its own, with its own connection
-// to the database, that writes each feed article's summary and topics. It is told of
+// to the database, that writes each feed article's summary and topics and places it in
+// its story cluster. It is told of
 // articles as they are stored (a bounded queue: when it is full, the articles wait in
 // the database), and at its start it takes up every article still waiting, so an
 // analysis cut short by a stop is done after the next start. Requests never wait for

@@ -55,6 +55,7 @@ int runServe(const CommandLine& line) {
   addAiEndpoints(router, content);
   SourceServices sources(db, fetcher);
   addSourceEndpoints(router, sources);
+  // Summaries, topics and story clusters are computed on the analysis worker, off the loop.
   std::optional<AnalysisWorker> analysis;
   if (line.analysis) {
     analysis.emplace(line.database);

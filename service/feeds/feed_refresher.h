@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <set>
+#include <vector>
 
 #include "feeds/feed_articles.h"
 #include "feeds/feed_fetcher.h"

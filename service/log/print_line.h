@@ -18,6 +18,7 @@ inline constexpr std::string_view kDispatcher = "Dispatcher";
 inline constexpr std::string_view kFeedFetcher = "FeedFetcher";
 inline constexpr std::string_view kFeedRefresher = "FeedRefresher";
 inline constexpr std::string_view kAnalysis = "AnalysisWorker";
+inline constexpr std::string_view kStoryClusters = "StoryClusters";
 }  // namespace component
 
 // "<component>: <message>" on standard error.

@@ -185,6 +185,9 @@ const std::vector<std::vector<const char*>>& upgrades() {
           R"(CREATE TABLE phrase_counts (
                term_key TEXT PRIMARY KEY,
                articles INTEGER NOT NULL) WITHOUT ROWID)",
+          // The story clusters computed from the articles read from feeds: each one's
+          // lead, its most central article, whose title it takes.
+          "ALTER TABLE clusters ADD COLUMN lead_article_id INTEGER REFERENCES articles(id)",
       },
   };
   return steps;
