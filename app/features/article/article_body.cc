@@ -15,6 +15,10 @@ namespace orvane {
 namespace {
 
 constexpr int kIndentPerLevel = 24;
+// The characters one slice inserts: what the view lays out in a frame.
+constexpr int kSliceCharacters = 12000;
+// What a child widget counts for in a slice.
+constexpr int kChildCharacters = 400;
 constexpr double kLineHeight = 1.6;
 constexpr double kHeadingLineHeight = 1.25;
 constexpr double kHeadingScale[] = {1.6, 1.4, 1.25, 1.12, 1.0, 0.95};
@@ -79,6 +83,7 @@ ArticleBody::ArticleBody(ImageLoader& loader) : loader_(loader) {
 
 ArticleBody::~ArticleBody() {
   latest_->store(++generation_);
+  partsIdle_.disconnect();
 }
 
 void ArticleBody::createTags() {
@@ -210,6 +215,7 @@ void ArticleBody::showPieces(std::size_t count, const std::vector<std::size_t>& 
   for (std::size_t i = 0; i < count; ++i) {
     if (next != changed.end() && *next == i) {
       Piece& replacement = replacements[static_cast<std::size_t>(next - changed.begin())];
+      replacement.parts = viewBlocks(replacement.document.blocks);
       if (i < pieces_.size()) {
         // The view drops the children of the anchors erased with the text.
         buffer->erase(buffer->get_iter_at_offset(offset),
@@ -218,7 +224,6 @@ void ArticleBody::showPieces(std::size_t count, const std::vector<std::size_t>& 
       } else {
         pieces_.push_back(std::move(replacement));
       }
-      fillPiece(pieces_[i], offset);
       ++next;
     }
     offset += pieces_[i].length;
@@ -226,6 +231,21 @@ void ArticleBody::showPieces(std::size_t count, const std::vector<std::size_t>& 
   if (pieces_.size() > count) {
     buffer->erase(buffer->get_iter_at_offset(offset), buffer->end());
     pieces_.resize(count);
+  }
+  insertParts(kSliceCharacters);
+  scheduleParts();
+}
+
+bool ArticleBody::complete() const {
+  return std::all_of(pieces_.begin(), pieces_.end(),
+                     [](const Piece& piece) { return piece.inserted == piece.parts.size(); });
+}
+
+void ArticleBody::insertParts(int budget) {
+  int offset = 0;
+  for (auto& piece : pieces_) {
+    if (budget > 0 && piece.inserted < piece.parts.size()) fillPiece(piece, offset, budget);
+    offset += piece.length;
   }
   mendLineBreaks();
   images_.clear();
@@ -235,32 +255,49 @@ void ArticleBody::showPieces(std::size_t count, const std::vector<std::size_t>& 
   sizeChildren();
 }
 
-void ArticleBody::fillPiece(Piece& piece, int offset) {
+void ArticleBody::scheduleParts() {
+  if (complete() || partsIdle_.connected()) return;
+  // Below the view's own layout and drawing, which so come between two slices.
+  partsIdle_ = Glib::signal_idle().connect([this] {
+    insertParts(kSliceCharacters);
+    return !complete();
+  });
+}
+
+void ArticleBody::fillPiece(Piece& piece, int offset, int& budget) {
   auto buffer = get_buffer();
-  auto at = buffer->get_iter_at_offset(offset);
-  piece.leadingBreak = offset > 0 && !piece.document.blocks.empty();
-  if (piece.leadingBreak) at = buffer->insert(at, "\n");
-  const int contentStart = at.get_offset();
+  auto table = buffer->get_tag_table();
+  const int contentStart = offset + (piece.leadingBreak ? 1 : 0);
+  const int start = offset + piece.length;
+  auto at = buffer->get_iter_at_offset(start);
   std::vector<Span> spans;
-  const auto& blocks = piece.document.blocks;
   if (piece.document.plainText) {
     // Paragraphs of one line each, as many as a hostile page has: one insertion, and
     // the tags of every paragraph at once.
     std::string text;
-    for (const auto& block : blocks) text += (text.empty() ? "" : "\n") + blockText(block);
+    while (budget > 0 && piece.inserted < piece.parts.size()) {
+      if (piece.inserted > 0) text += "\n";
+      const std::size_t before = text.size();
+      text += blockText(piece.parts[piece.inserted++].block);
+      budget -= static_cast<int>(text.size() - before);
+    }
     at = buffer->insert(at, text);
-    spans.push_back({contentStart, at.get_offset(), buffer->get_tag_table()->lookup("block-end")});
+    spans.push_back({start, at.get_offset(), table->lookup("block-end")});
   } else {
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-      if (i > 0) at = buffer->insert(at, "\n");
-      insertBlock(piece, blocks[i], at, contentStart, spans);
+    while (budget > 0 && piece.inserted < piece.parts.size()) {
+      if (piece.inserted > 0) at = buffer->insert(at, "\n");
+      const int before = at.get_offset();
+      const std::size_t children = piece.children.size();
+      insertBlock(piece, piece.parts[piece.inserted++], at, contentStart, spans);
+      budget -= at.get_offset() - before +
+                static_cast<int>(piece.children.size() - children) * kChildCharacters;
     }
   }
   // The body's style under the piece's blocks and the line breaks between them.
-  spans.push_back({contentStart, at.get_offset(), buffer->get_tag_table()->lookup("body")});
+  spans.push_back({start, at.get_offset(), table->lookup("body")});
   piece.length = at.get_offset() - offset;
   // Text inserted next to tagged text may take its tags.
-  buffer->remove_all_tags(buffer->get_iter_at_offset(offset), at);
+  buffer->remove_all_tags(buffer->get_iter_at_offset(start), at);
   for (const auto& span : spans)
     buffer->apply_tag(span.tag, buffer->get_iter_at_offset(span.start),
                       buffer->get_iter_at_offset(span.end));
@@ -271,7 +308,7 @@ void ArticleBody::mendLineBreaks() {
   int offset = 0;
   bool textBefore = false;
   for (auto& piece : pieces_) {
-    if (!piece.document.blocks.empty()) {
+    if (piece.inserted > 0) {
       if (piece.leadingBreak != textBefore) {
         auto at = buffer->get_iter_at_offset(offset);
         if (textBefore) {
@@ -305,8 +342,9 @@ Glib::RefPtr<Gtk::TextTag> ArticleBody::indentTag(const HtmlBlock& block) {
   return tag;
 }
 
-void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuffer::iterator& at,
+void ArticleBody::insertBlock(Piece& piece, const ViewBlock& part, Gtk::TextBuffer::iterator& at,
                               int contentStart, std::vector<Span>& spans) {
+  const HtmlBlock& block = part.block;
   auto buffer = get_buffer();
   auto table = buffer->get_tag_table();
   const int start = at.get_offset();
@@ -374,6 +412,7 @@ void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuf
       break;
   }
   if (auto indent = indentTag(block)) spans.push_back({start, end, indent});
+  if (!part.endsBlock) return;
   auto lastLine = at;
   lastLine.set_line_offset(0);
   spans.push_back({std::max(start, lastLine.get_offset()), end, table->lookup("block-end")});

@@ -9,6 +9,10 @@
 // with other pieces supersedes one still parsing. Only the pieces that changed are
 // parsed and their range of the buffer replaced; the others keep their text, images
 // and links.
+// A document goes into the buffer in slices, the first at once and each next one when the
+// view has laid out and drawn the last, so that the view, laid out whole in its column,
+// never lays out much more than a slice at a time; long blocks are cut and long runs given
+// break opportunities first (view_blocks.h).
 // Images and rules sit in the text as child widgets as wide as the column; images come
 // through the image loader only. A link's address goes to the opener only for http,
 // https and mailto; any other is reported as refused.
@@ -28,6 +32,7 @@
 #include "core/async/lifetime.h"
 #include "core/async/task.h"
 #include "features/article/html_document.h"
+#include "features/article/view_blocks.h"
 
 namespace orvane {
 
@@ -67,6 +72,8 @@ class ArticleBody : public Gtk::TextView {
   std::string linkAt(int offset) const;
 
   const std::vector<ArticleImage*>& images() const { return images_; }
+  // Whether every piece is in the buffer whole.
+  bool complete() const;
 
  protected:
   bool on_motion_notify_event(GdkEventMotion* event) override;
@@ -91,6 +98,9 @@ class ArticleBody : public Gtk::TextView {
     // with the line break that ends that one.
     int length = 0;
     bool leadingBreak = false;
+    std::vector<ViewBlock> parts;  // the document's blocks as the view takes them
+    std::size_t inserted = 0;      // the parts in the buffer, from the first
+
     std::vector<Link> links;
     std::vector<Child> children;
   };
@@ -108,14 +118,18 @@ class ArticleBody : public Gtk::TextView {
   // added) and keeps `count` pieces.
   void showPieces(std::size_t count, const std::vector<std::size_t>& changed,
                   std::vector<Piece> replacements);
-  void fillPiece(Piece& piece, int offset);
+  // Inserts the parts still missing, in order, up to about `budget` characters; the rest
+  // in later frames.
+  void insertParts(int budget);
+  void fillPiece(Piece& piece, int offset, int& budget);
+  void scheduleParts();
   // Gives the first piece with text no leading line break, and every later one its own.
   void mendLineBreaks();
 
   void createTags();
   void applyScale();
   // Inserts the block's text at `at` (moved past it), collecting its tags in `spans`.
-  void insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuffer::iterator& at,
+  void insertBlock(Piece& piece, const ViewBlock& part, Gtk::TextBuffer::iterator& at,
                    int contentStart, std::vector<Span>& spans);
   Glib::RefPtr<Gtk::TextTag> indentTag(const HtmlBlock& block);
   void sizeChildren();
@@ -133,6 +147,7 @@ class ArticleBody : public Gtk::TextView {
   unsigned generation_ = 0;
   std::shared_ptr<std::atomic<unsigned>> latest_ = std::make_shared<std::atomic<unsigned>>(0);
   Lifetime lifetime_;
+  sigc::connection partsIdle_;  // inserts the next slice
   int columnWidth_ = 0;
   // Watches clicks before the view's own handling, without taking them from it.
   Glib::RefPtr<Gtk::GestureMultiPress> clicks_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <algorithm>
 #include <cmath>
 #include <future>
 #include <memory>
@@ -30,7 +31,10 @@ class ArticleBodyTest : public ::testing::Test {
     body_.onLinkOpened([this](const std::string& address) { opened_.push_back(address); });
     body_.onLinkRefused([this](const std::string& address) { refused_.push_back(address); });
     window_.set_default_size(500, 700);
-    window_.add(body_);
+    // As in the reader: laid out whole in a scrolled column.
+    column_.pack_start(body_, Gtk::PACK_SHRINK);
+    scroller_.add(column_);
+    window_.add(scroller_);
   }
 
   void show() {
@@ -92,6 +96,8 @@ class ArticleBodyTest : public ::testing::Test {
   testing::HttpTestServer server_;
   ImageLoader loader_;
   Gtk::Window window_;
+  Gtk::ScrolledWindow scroller_;
+  Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 0};
   ArticleBody body_{loader_};
   std::vector<std::string> opened_;
   std::vector<std::string> refused_;
@@ -245,6 +251,40 @@ TEST_F(ArticleBodyTest, AHostilePageIsParsedOffTheMainLoopAndShownAsText) {
   ASSERT_TRUE(iterateUntil([&] { return body_.get_buffer()->get_line_count() == 30000; }));
   EXPECT_TRUE(body_.document().plainText);
   EXPECT_EQ(body_.get_buffer()->get_text().substr(0, 21), "riga forte\nriga forte");
+}
+
+// Long texts go into the view in slices, the first at once: a long token with break
+// opportunities, a huge paragraph as paragraphs of the view, no character lost.
+TEST_F(ArticleBodyTest, LongTextsComeInSlicesWithBreakOpportunitiesAndCut) {
+  show();
+  std::string words;
+  for (int i = 0; i < 3000; ++i) words += "parola ";
+  body_.setHtml("<p>inizio</p><p>" + std::string(10000, 'x') + "</p><p>" + words +
+                "</p><p>fine</p>");
+  ASSERT_TRUE(iterateUntil([&] { return !buffered().empty(); }));
+  EXPECT_EQ(buffered().substr(0, 7), "inizio\n");
+  EXPECT_FALSE(body_.complete());
+  ASSERT_TRUE(iterateUntil([&] { return body_.complete(); }));
+  const std::string text = buffered();
+  EXPECT_EQ(text.substr(text.size() - 5), "\nfine");
+  std::size_t lines = 0, xs = 0, unbroken = 0, longestUnbroken = 0;
+  std::size_t lineLength = 0, longestLine = 0;
+  for (const char* c = text.c_str(); *c != '\0'; c = g_utf8_next_char(c)) {
+    const gunichar character = g_utf8_get_char(c);
+    xs += character == 'x';
+    unbroken = character == 'x' ? unbroken + 1 : 0;
+    longestUnbroken = std::max(longestUnbroken, unbroken);
+    lineLength = character == '\n' ? 0 : lineLength + 1;
+    longestLine = std::max(longestLine, lineLength);
+    lines += character == '\n';
+  }
+  EXPECT_EQ(xs, 10000u);
+  EXPECT_LE(longestUnbroken, 48u);
+  EXPECT_LE(longestLine, 4000u);
+  EXPECT_GE(lines, 9u);  // the token in 3 paragraphs, the words in 6
+  std::size_t found = 0;
+  for (std::size_t at = 0; (at = text.find("parola", at)) != std::string::npos; ++at) ++found;
+  EXPECT_EQ(found, 3000u);
 }
 
 // Replacing one piece leaves the others as they were: the same image widgets, their

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -563,19 +564,20 @@ TEST_F(ArticleScreenTest, TheKeyboardSizesSavesOpensScrollsAndGoesBack) {
   EXPECT_EQ(launcher->opened[0], article["url"].get<std::string>());
 
   ASSERT_TRUE(iterateUntil([&] { return position->get_upper() > 4 * position->get_page_size(); }));
-  const double last = position->get_upper() - position->get_page_size();
   // Every scrolling key scrolls with the focus on the text or on a button, from the middle of
   // the column; in an entry the keys it uses type or move the cursor.
+  enum class Goes { down, up, toEnd, toTop };
   const GdkModifierType none = GdkModifierType(0);
   const struct {
     guint keyval;
     GdkModifierType modifiers;
-    double expected;  // the position from the middle: -1 above, 1 below, else exactly
+    Goes goes;
     bool entryUses;
-  } scrolls[] = {{GDK_KEY_space, none, 1, true},     {GDK_KEY_Page_Down, none, 1, false},
-                 {GDK_KEY_Down, none, 1, false},     {GDK_KEY_space, GDK_SHIFT_MASK, -1, true},
-                 {GDK_KEY_Page_Up, none, -1, false}, {GDK_KEY_Up, none, -1, false},
-                 {GDK_KEY_End, none, last, true},    {GDK_KEY_Home, none, 0, true}};
+  } scrolls[] = {
+      {GDK_KEY_space, none, Goes::down, true},  {GDK_KEY_Page_Down, none, Goes::down, false},
+      {GDK_KEY_Down, none, Goes::down, false},  {GDK_KEY_space, GDK_SHIFT_MASK, Goes::up, true},
+      {GDK_KEY_Page_Up, none, Goes::up, false}, {GDK_KEY_Up, none, Goes::up, false},
+      {GDK_KEY_End, none, Goes::toEnd, true},   {GDK_KEY_Home, none, Goes::toTop, true}};
   Gtk::Entry entry;
   screen->pack_end(entry, Gtk::PACK_SHRINK);
   entry.show();
@@ -584,19 +586,22 @@ TEST_F(ArticleScreenTest, TheKeyboardSizesSavesOpensScrollsAndGoesBack) {
     for (const auto& key : scrolls) {
       if (focused == &entry && !key.entryUses) continue;
       focused->grab_focus();
-      const double middle = last / 2;
+      testing::settle();
+      const double last = position->get_upper() - position->get_page_size();
+      const double middle = std::round(last / 2);
       position->set_value(middle);
       pressKey(*window, key.keyval, key.modifiers);
       SCOPED_TRACE(std::string(focus) + ", " + gdk_keyval_name(key.keyval) +
                    (key.modifiers ? " with Shift" : ""));
+      const double now = position->get_value();
       if (focused == &entry)
-        EXPECT_EQ(position->get_value(), middle);
-      else if (key.expected == 1)
-        EXPECT_GT(position->get_value(), middle);
-      else if (key.expected == -1)
-        EXPECT_LT(position->get_value(), middle);
+        EXPECT_EQ(now, middle);
+      else if (key.goes == Goes::down)
+        EXPECT_GT(now, middle);
+      else if (key.goes == Goes::up)
+        EXPECT_LT(now, middle);
       else
-        EXPECT_EQ(position->get_value(), key.expected);
+        EXPECT_EQ(now, key.goes == Goes::toEnd ? last : 0);
     }
   }
   EXPECT_EQ(entry.get_text().substr(0, 1), " ");

@@ -1,0 +1,26 @@
+// The blocks of a document as the body's text view takes them. Pango lays a paragraph out
+// whole whenever a line of it is measured or drawn, and its work grows with the square of
+// a run without a break opportunity; so a run of more than kMaxUnbrokenCharacters gets a
+// zero-width space after every kMaxUnbrokenCharacters, and a block of more than
+// kMaxPartCharacters is cut into parts, each a paragraph of the view: at a line break of
+// its own, else at a space (which the cut takes the place of), else where it is long enough.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "features/article/html_document.h"
+
+namespace orvane {
+
+inline constexpr std::size_t kMaxUnbrokenCharacters = 48;
+inline constexpr std::size_t kMaxPartCharacters = 4000;
+
+struct ViewBlock {
+  HtmlBlock block;        // a part after the first has no list marker
+  bool endsBlock = true;  // false for every part of a cut block but the last
+};
+
+std::vector<ViewBlock> viewBlocks(const std::vector<HtmlBlock>& blocks);
+
+}  // namespace orvane
