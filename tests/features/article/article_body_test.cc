@@ -46,8 +46,12 @@ class ArticleBodyTest : public ::testing::Test {
 
   // A press and release of the first button in the middle of the text at `offset`.
   void clickAt(int offset) {
+    // Once the view, growing in its column as it lays its text out, reaches the place.
     Gdk::Rectangle place;
-    body_.get_iter_location(body_.get_buffer()->get_iter_at_offset(offset), place);
+    ASSERT_TRUE(iterateUntil([&] {
+      body_.get_iter_location(body_.get_buffer()->get_iter_at_offset(offset), place);
+      return place.get_y() + place.get_height() <= body_.get_allocated_height();
+    }));
     int x = 0, y = 0;
     body_.buffer_to_window_coords(Gtk::TEXT_WINDOW_TEXT, place.get_x() + 2,
                                   place.get_y() + place.get_height() / 2, x, y);
