@@ -7,9 +7,11 @@
 
 #include "core/async/spawn.h"
 #include "core/async/worker.h"
+#include "core/models/shown_lengths.h"
 #include "core/ui/accessible.h"
 #include "core/ui/article_image.h"
 #include "core/utils/diagnostics.h"
+#include "text/shown_text.h"
 
 namespace orvane {
 namespace {
@@ -50,6 +52,38 @@ std::vector<HtmlDocument> parsePieces(std::vector<std::string> sources,
   return documents;
 }
 
+// The longest name a block's item has: what a screen reader says of it before the text.
+constexpr std::size_t kMaxReadingName = 1000;
+
+GQuark readingQuark() {
+  static const GQuark quark = g_quark_from_static_string("orvane-reading-order");
+  return quark;
+}
+
+ReadingOrder* readingOrderOf(GtkWidget* widget) {
+  return static_cast<ReadingOrder*>(g_object_get_qdata(G_OBJECT(widget), readingQuark()));
+}
+
+void initBodyClass(void* gClass, void*) {
+  gtk_widget_class_set_accessible_type(static_cast<GtkWidgetClass*>(gClass),
+                                       readingTextViewAccessibleType(&readingOrderOf));
+}
+
+AtkRole readingRole(HtmlBlockKind kind) {
+  switch (kind) {
+    case HtmlBlockKind::heading:
+      return ATK_ROLE_HEADING;
+    case HtmlBlockKind::listItem:
+      return ATK_ROLE_LIST_ITEM;
+    case HtmlBlockKind::caption:
+      return ATK_ROLE_CAPTION;
+    case HtmlBlockKind::rule:
+      return ATK_ROLE_SEPARATOR;
+    default:
+      return ATK_ROLE_PARAGRAPH;
+  }
+}
+
 }  // namespace
 
 WorkerThread& htmlParseWorker() {
@@ -57,7 +91,9 @@ WorkerThread& htmlParseWorker() {
   return worker;
 }
 
-ArticleBody::ArticleBody(ImageLoader& loader) : loader_(loader) {
+ArticleBody::ArticleBody(ImageLoader& loader)
+    : Glib::ObjectBase("OrvaneArticleBody"), Glib::ExtraClassInit(initBodyClass), loader_(loader) {
+  g_object_set_qdata(G_OBJECT(gobj()), readingQuark(), &reading_);
   set_name("article_body");
   get_style_context()->add_class("article-body");
   set_editable(false);
@@ -82,6 +118,7 @@ ArticleBody::ArticleBody(ImageLoader& loader) : loader_(loader) {
 }
 
 ArticleBody::~ArticleBody() {
+  g_object_set_qdata(G_OBJECT(gobj()), readingQuark(), nullptr);
   latest_->store(++generation_);
   partsIdle_.disconnect();
 }
@@ -210,6 +247,8 @@ void ArticleBody::showPieces(std::size_t count, const std::vector<std::size_t>& 
                              std::vector<Piece> replacements) {
   auto buffer = get_buffer();
   pressedLink_.clear();
+  // Its images may go with the text: listed again once the new text is in.
+  reading_.set({});
   int offset = 0;
   auto next = changed.begin();
   for (std::size_t i = 0; i < count; ++i) {
@@ -253,6 +292,47 @@ void ArticleBody::insertParts(int budget) {
     for (const auto& child : piece.children)
       if (child.image) images_.push_back(child.image);
   sizeChildren();
+  if (complete()) listReadingItems();
+}
+
+void ArticleBody::listReadingItems() {
+  std::vector<ReadingItem> items;
+  for (const auto& piece : pieces_) {
+    auto child = piece.children.begin();
+    bool continued = false;
+    std::vector<ReadingItem> links;
+    for (const ViewBlock& part : piece.parts) {
+      const HtmlBlock& block = part.block;
+      if (block.kind == HtmlBlockKind::image || block.kind == HtmlBlockKind::rule) {
+        Gtk::Widget* widget = child != piece.children.end() ? (child++)->widget : nullptr;
+        if (block.kind == HtmlBlockKind::rule)
+          items.push_back({ATK_ROLE_SEPARATOR, {}, {}});
+        else if (!block.alt.empty() && widget != nullptr)
+          items.push_back({ATK_ROLE_IMAGE, block.alt, {}, widget->gobj()});
+        continue;
+      }
+      std::string text = blockText(block);
+      if (!continued) {
+        items.push_back({readingRole(block.kind), {}, {}});
+        if (!block.marker.empty()) text = block.marker + " " + text;
+      }
+      items.back().name = shownText(items.back().name + text, kMaxReadingName);
+      for (const HtmlRun& run : block.runs) {
+        if (run.link.empty()) continue;
+        if (!links.empty() && links.back().description == run.link &&
+            run.text.size() < kMaxReadingName)
+          links.back().name = shownText(links.back().name + run.text, kMaxReadingName);
+        else
+          links.push_back({ATK_ROLE_LINK, shownText(run.text, kMaxReadingName), run.link});
+      }
+      continued = !part.endsBlock;
+      if (!continued) {
+        items.insert(items.end(), links.begin(), links.end());
+        links.clear();
+      }
+    }
+  }
+  reading_.set(std::move(items));
 }
 
 void ArticleBody::scheduleParts() {

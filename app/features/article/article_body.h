@@ -14,10 +14,12 @@
 // never lays out much more than a slice at a time; long blocks are cut and long runs given
 // break opportunities first (view_blocks.h).
 // Images and rules sit in the text as child widgets as wide as the column; images come
-// through the image loader only. A link's address goes to the opener only for http,
-// https and mailto; any other is reported as refused.
+// through the image loader only. A screen reader finds the blocks, links and images in
+// reading order under the view (reading_order.h). A link's address goes to the opener only for
+// http, https and mailto; any other is reported as refused.
 #pragma once
 
+#include <glibmm/extraclassinit.h>
 #include <gtkmm/gesturemultipress.h>
 #include <gtkmm/textview.h>
 
@@ -32,6 +34,7 @@
 #include "core/async/lifetime.h"
 #include "core/async/task.h"
 #include "features/article/html_document.h"
+#include "features/article/reading_order.h"
 #include "features/article/view_blocks.h"
 
 namespace orvane {
@@ -43,7 +46,7 @@ class WorkerThread;
 // The one thread that parses the HTML of every body, one document after the other.
 WorkerThread& htmlParseWorker();
 
-class ArticleBody : public Gtk::TextView {
+class ArticleBody : public Glib::ExtraClassInit, public Gtk::TextView {
  public:
   using LinkHandler = std::function<void(const std::string& address)>;
 
@@ -125,6 +128,8 @@ class ArticleBody : public Gtk::TextView {
   void scheduleParts();
   // Gives the first piece with text no leading line break, and every later one its own.
   void mendLineBreaks();
+  // The blocks, links and images of the whole text, once it is in.
+  void listReadingItems();
 
   void createTags();
   void applyScale();
@@ -155,6 +160,7 @@ class ArticleBody : public Gtk::TextView {
   bool pointerOnLink_ = false;
   LinkHandler opener_;
   LinkHandler refused_;
+  ReadingOrder reading_;
 };
 
 }  // namespace orvane

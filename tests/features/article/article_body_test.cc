@@ -14,6 +14,7 @@
 #include "core/async/worker.h"
 #include "core/ui/article_image.h"
 #include "core/ui/image_test_images.h"
+#include "support/accessible_tree.h"
 #include "support/private_display.h"
 #include "support/test_session.h"
 #include "support/widget_driver.h"
@@ -289,6 +290,65 @@ TEST_F(ArticleBodyTest, LongTextsComeInSlicesWithBreakOpportunitiesAndCut) {
   std::size_t found = 0;
   for (std::size_t at = 0; (at = text.find("parola", at)) != std::string::npos; ++at) ++found;
   EXPECT_EQ(found, 3000u);
+}
+
+// A screen reader walks the blocks under the view in reading order: headings, paragraphs,
+// the links of each after it, the images by their text (one without is left out).
+TEST_F(ArticleBodyTest, AScreenReaderFindsTheBlocksLinksAndImagesInOrder) {
+  const std::string photo = server_.url("/photo");
+  body_.setHtml(
+      "<h2>Titolo</h2><p>Leggi <a href='https://a.it/x'>il <b>pezzo</b></a>.</p>"
+      "<figure><img src='" +
+      photo +
+      "' alt='Il lago'><figcaption>Didascalia"
+      "</figcaption></figure><img src='" +
+      photo +
+      "'><ul><li>voce</li></ul><hr>"
+      "<p>" +
+      std::string(6000, 'x') + " fine</p>");
+  show();
+  ASSERT_TRUE(iterateUntil([&] { return body_.complete() && body_.images().size() == 2; }));
+  const std::vector<testing::AccessibleNode> tree = testing::accessibleTree(body_);
+  std::vector<std::pair<AtkRole, std::string>> read;
+  for (const auto& node : tree)
+    if (node.parent == 0) read.emplace_back(node.role, node.name.substr(0, 12));
+  const std::vector<std::pair<AtkRole, std::string>> expected = {
+      {ATK_ROLE_HEADING, "Titolo"},     {ATK_ROLE_PARAGRAPH, "Leggi il pez"},
+      {ATK_ROLE_LINK, "il pezzo"},      {ATK_ROLE_IMAGE, "Il lago"},
+      {ATK_ROLE_CAPTION, "Didascalia"}, {ATK_ROLE_LIST_ITEM, "• voce"},
+      {ATK_ROLE_SEPARATOR, ""},         {ATK_ROLE_PARAGRAPH, "xxxxxxxxxxxx"}};
+  EXPECT_EQ(read, expected) << testing::dump(tree);
+  EXPECT_EQ(testing::findAccessible(tree, ATK_ROLE_LINK, "il pezzo")->description,
+            "https://a.it/x");
+  EXPECT_TRUE(testing::allReadable(tree));
+  // A long block is named by its beginning; the view's own text holds the whole of it.
+  EXPECT_LE(g_utf8_strlen(tree.back().name.c_str(), -1), 1000);
+
+  // Read on while another text comes in, its pictures gone with the old one: nothing is
+  // read of what has gone, nothing critical is warned of.
+  const char* const domains[] = {"Gtk", "GLib-GObject", "Atk"};
+  int criticals = 0;
+  guint handlers[std::size(domains)];
+  for (std::size_t i = 0; i < std::size(domains); ++i)
+    handlers[i] = g_log_set_handler(
+        domains[i], G_LOG_LEVEL_CRITICAL,
+        [](const gchar*, GLogLevelFlags, const gchar*, gpointer count) {
+          ++*static_cast<int*>(count);
+        },
+        &criticals);
+  std::string many;
+  for (int i = 0; i < 5000; ++i) many += "<p>riga <b>forte</b></p>";
+  body_.setHtml(many);
+  ASSERT_TRUE(iterateUntil([&] {
+    testing::accessibleTree(body_);
+    return body_.complete() && body_.images().empty();
+  }));
+  for (std::size_t i = 0; i < std::size(domains); ++i)
+    g_log_remove_handler(domains[i], handlers[i]);
+  EXPECT_EQ(criticals, 0);
+  EXPECT_NE(
+      testing::findAccessible(testing::accessibleTree(body_), ATK_ROLE_PARAGRAPH, "riga forte"),
+      nullptr);
 }
 
 // Replacing one piece leaves the others as they were: the same image widgets, their
