@@ -1,6 +1,7 @@
-// AppDatabase: the local article store, one SQLite file ("orvane.sqlite" in the user's
-// documents folder) holding a copy of the latest feed page, every article opened in the
-// reader and the saved list, so that they can be shown without the service.
+// AppDatabase: a local article store, one SQLite file holding a copy of the latest feed page,
+// every article opened in the reader, the saved list and a few small kept values (the last
+// briefing, the reader's text size), so that they can be shown without the service. Each
+// account has its own (see AccountStores).
 //
 // Every statement runs on the store's own thread, one at a time, in the order the
 // operations are called (an operation is issued when it is called, not when its task is
@@ -16,11 +17,16 @@
 // opened, writes that fail for want of space or permission) is told once each, through the
 // notice, on the main loop.
 //
+// The file is kept in write-ahead-log mode with normal syncing: a write costs one append to the
+// log, synced to disk only when the log is folded back into the file. A crash of the program
+// loses nothing that was committed; a crash of the machine may lose the last writes, which
+// are a cache of the service's copy, but never leaves a damaged file or half a row. Where the
+// file system cannot hold the log beside the file, the store keeps SQLite's rollback journal.
+//
 // The feed copy is read along the index of the rows' publication times, ids and saved flags,
-// so that it costs the same at any size of the table. The unsaved rows that a new feed page
-// replaces are kept in memory: one pass over that index lists them when a feed page is first
-// stored, and again after another connection changed the file or a write failed. Every other
-// statement finds its rows by key.
+// and the unsaved rows that a new feed page replaces from their own small index, so that both
+// cost the same at any size of the table; the saved list reads its cards from the index of the
+// saved rows' cards, never the full texts. Every other statement finds its rows by key.
 //
 // A saved flag stays set only while the article is in the local saved list: a flag that only
 // the service's copy set follows the service's newer copies.
@@ -31,6 +37,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,8 +55,6 @@
 
 namespace orvane {
 
-class ServiceContainer;
-
 using sqlite::DatabaseError;
 
 class AppDatabase {
@@ -57,6 +62,9 @@ class AppDatabase {
   static constexpr int schemaVersion = db::schemaVersion;
   // The most articles cachedFeed() gives.
   static constexpr int feedLimit = 60;
+
+  // The device's single store of earlier versions, in the documents folder.
+  static constexpr const char* kSingleFileName = "orvane.sqlite";
 
   static constexpr const char* kRebuiltText =
       "La copia locale era danneggiata ed è stata ricostruita.";
@@ -69,19 +77,19 @@ class AppDatabase {
   // Runs on every connection as soon as it opens, before the first statement.
   using OpenHook = std::function<void(sqlite::Connection&)>;
 
-  // The container's store: "orvane.sqlite" in the documents folder (defaultPath()), telling
-  // the window's transient messages. Nothing is opened yet; the first statement creates the
-  // folder when it is missing.
-  explicit AppDatabase(ServiceContainer& services);
-  // The database at `file`, opened by the first statement.
-  explicit AppDatabase(std::filesystem::path file, Notice notice = {}, OpenHook onOpen = {});
+  // The database at `file`, opened by the first statement, which creates the folder when it
+  // is missing; without a file every operation fails. When `file` does not exist and
+  // `takeOver` names a store file, that file (with its journals) becomes `file` first.
+  explicit AppDatabase(std::optional<std::filesystem::path> file, Notice notice = {},
+                       OpenHook onOpen = {}, std::optional<std::filesystem::path> takeOver = {});
   // Runs the operations already issued, then closes the file.
   ~AppDatabase();
   AppDatabase(const AppDatabase&) = delete;
   AppDatabase& operator=(const AppDatabase&) = delete;
 
   // "orvane.sqlite" in the desktop's documents folder (XDG DOCUMENTS), or in the home folder
-  // when the desktop names none; none when neither is known.
+  // when the desktop names none; none when neither is known. The device's single store of
+  // earlier versions; the accounts' stores sit beside it.
   static std::optional<std::filesystem::path> defaultPath();
 
   // The newest stored articles by publication time (undated ones last, then the higher id
@@ -103,15 +111,21 @@ class AppDatabase {
   Task<void> saveArticle(Article article);
   // In one transaction: drops it from the local saved list and clears its saved flag.
   Task<void> unsaveArticle(std::int64_t id);
-  // The articles of the local saved list, most recently saved first.
+  // The articles of the local saved list, most recently saved first, as their cards show them:
+  // without full text, summary, topics, deep dive or translation (articleById gives those).
   Task<std::vector<Article>> localSavedArticles();
   // In one transaction: unsaves, as unsaveArticle does, every article of the local saved list
   // that `ids` lacks; their rows stay as cache. The work grows with the local list only.
   Task<void> keepOnlySaved(std::unordered_set<std::int64_t> ids);
 
- private:
-  AppDatabase(std::optional<std::filesystem::path> file, Notice notice, OpenHook onOpen);
+  // The value kept under `key`; none when there is none or its text is no JSON.
+  Task<std::optional<nlohmann::json>> keptValue(std::string key);
+  // Keeps `value` under `key`, in place of the one kept before.
+  Task<void> keepValue(std::string key, nlohmann::json value);
+  // In one transaction: keeps each of `values` whose key holds nothing yet.
+  Task<void> keepMissingValues(std::map<std::string, nlohmann::json> values);
 
+ private:
   // On the store's thread.
   sqlite::Connection& connection();
   // Opens the file, or rebuilds it after `damage`; a failure stays for the whole run.
@@ -131,8 +145,6 @@ class AppDatabase {
   std::optional<db::CachedArticle> storedRow(std::int64_t id);
   void writeRow(const db::CachedArticle& row);
   void upsertRows(const std::vector<Article>& articles);
-  // The ids of the unsaved rows. Called inside a transaction.
-  std::unordered_set<std::int64_t>& unsavedRows();
   // Runs `body` in a writing transaction.
   template <typename Body>
   void inWriteTransaction(Body body);
@@ -148,6 +160,11 @@ class AppDatabase {
   void unsaveArticleJob(std::int64_t id);
   std::vector<Article> localSavedArticlesJob();
   void keepOnlySavedJob(std::unordered_set<std::int64_t> ids);
+  std::optional<nlohmann::json> keptValueJob(std::string key);
+  void keepValueJob(std::string key, nlohmann::json value);
+  void keepMissingValuesJob(std::map<std::string, nlohmann::json> values);
+  // Renames takeOver_ to file_ when file_ does not exist yet.
+  void takeOverIfMissing();
   // Drops the article from the saved list and clears its flag. Called inside a transaction.
   void unsaveRow(std::int64_t id);
 
@@ -162,14 +179,12 @@ class AppDatabase {
   // Shared with the deliveries still on their way to the main loop.
   const std::shared_ptr<const Notice> notice_;
   const OpenHook onOpen_;
+  const std::optional<std::filesystem::path> takeOver_;
   // Only the store's thread touches these.
   std::unique_ptr<sqlite::Connection> connection_;
   std::optional<DatabaseError> openFailure_;
   bool rebuilt_ = false;
   bool toldUnsaved_ = false;
-  // None until needed, or after a failed write.
-  std::optional<std::unordered_set<std::int64_t>> unsavedRows_;
-  std::int64_t unsavedRowsVersion_ = 0;  // the file's data version they were read at
   // Last: it finishes the issued jobs before the connection closes.
   WorkerThread worker_{"orvane-db"};
 };
