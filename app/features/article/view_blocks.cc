@@ -39,10 +39,10 @@ class PartWriter {
           (byte == '\n' ? lastLineBreak_ : lastSpace_) = here;
         } else if (byte == '-' || text.substr(at, kZeroWidthSpace.size()) == kZeroWidthSpace) {
           unbroken_ = 0;
-        } else if (++unbroken_ > kMaxUnbrokenCharacters) {
+        } else if (++unbroken_ > kMaxUnbrokenCharacters &&
+                   (unbroken_ - kMaxUnbrokenCharacters - 1) % kBreakInterval == 0) {
           runs().back().text += kZeroWidthSpace;
           ++characters_;
-          unbroken_ = 1;
         }
       }
       runs().back().text += byte;

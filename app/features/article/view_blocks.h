@@ -1,7 +1,8 @@
 // The blocks of a document as the body's text view takes them. Pango lays a paragraph out
 // whole whenever a line of it is measured or drawn, and its work grows with the square of
-// a run without a break opportunity; so a run of more than kMaxUnbrokenCharacters gets a
-// zero-width space after every kMaxUnbrokenCharacters, and a block of more than
+// a run without a break opportunity; so a run longer than kMaxUnbrokenCharacters (no word
+// is) gets a zero-width space before every kBreakInterval-th character past those, which
+// lets lines fill up to the column's edge, and a block of more than
 // kMaxPartCharacters is cut into parts, each a paragraph of the view: at a line break of
 // its own, else at a space (which the cut takes the place of), else where it is long enough.
 #pragma once
@@ -13,7 +14,8 @@
 
 namespace orvane {
 
-inline constexpr std::size_t kMaxUnbrokenCharacters = 48;
+inline constexpr std::size_t kMaxUnbrokenCharacters = 64;
+inline constexpr std::size_t kBreakInterval = 16;
 inline constexpr std::size_t kMaxPartCharacters = 4000;
 
 struct ViewBlock {

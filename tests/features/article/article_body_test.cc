@@ -284,7 +284,7 @@ TEST_F(ArticleBodyTest, LongTextsComeInSlicesWithBreakOpportunitiesAndCut) {
     lines += character == '\n';
   }
   EXPECT_EQ(xs, 10000u);
-  EXPECT_LE(longestUnbroken, 48u);
+  EXPECT_LE(longestUnbroken, 64u);
   EXPECT_LE(longestLine, 4000u);
   EXPECT_GE(lines, 9u);  // the token in 3 paragraphs, the words in 6
   std::size_t found = 0;

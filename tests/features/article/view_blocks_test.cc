@@ -31,7 +31,8 @@ std::string parts(const std::vector<ViewBlock>& blocks) {
 const std::string zws = "\u200B";
 
 TEST(ViewBlocks, LongRunsGetBreakOpportunitiesAndLongBlocksAreCut) {
-  const std::string x48(48, 'x');
+  const std::string x64(64, 'x');
+  const std::string x16(16, 'x');
   const std::string line = "riga di codice\n";
   const struct {
     const char* name;
@@ -39,12 +40,14 @@ TEST(ViewBlocks, LongRunsGetBreakOpportunitiesAndLongBlocksAreCut) {
     std::string expected;
   } cases[] = {
       {"short", paragraph({{"Una frase breve.", 0, {}}}), "Una frase breve.|"},
-      {"a token", paragraph({{std::string(100, 'x'), 0, {}}}), x48 + zws + x48 + zws + "xxxx|"},
-      {"a token across runs", paragraph({{std::string(40, 'x'), 0, {}}, {x48, htmlBold, {}}}),
-       x48 + zws + std::string(40, 'x') + "|"},
+      {"a token", paragraph({{std::string(100, 'x'), 0, {}}}),
+       x64 + zws + x16 + zws + x16 + zws + "xxxx|"},
+      {"a token across runs",
+       paragraph({{std::string(40, 'x'), 0, {}}, {std::string(48, 'x'), htmlBold, {}}}),
+       x64 + zws + x16 + zws + std::string(8, 'x') + "|"},
       {"spaces, hyphens and zero-width spaces break",
-       paragraph({{x48 + " " + x48 + "-" + x48 + zws + x48, 0, {}}}),
-       x48 + " " + x48 + "-" + x48 + zws + x48 + "|"},
+       paragraph({{x64 + " " + x64 + "-" + x64 + zws + x64, 0, {}}}),
+       x64 + " " + x64 + "-" + x64 + zws + x64 + "|"},
       {"cut at the last space", paragraph({{repeated("parola ", 600) + "fine", 0, {}}}),
        repeated("parola ", 570) + "parola+" + repeated("parola ", 29) + "fine|"},
       {"cut at the last line break rather",
