@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "clusters/sentences.h"
+#include "analysis/sentence_splitter.h"
 #include "clusters/story_terms.h"
 #include "store/database.h"
 
@@ -41,7 +41,7 @@ const std::string kArticleColumns =
 
 std::string firstSentences(const std::string& text, std::size_t count) {
   std::string result;
-  std::vector<std::string> sentences = splitSentences(text);
+  std::vector<std::string_view> sentences = splitSentences(text);
   for (std::size_t i = 0; i < sentences.size() && i < count; ++i) {
     if (!result.empty()) result += ' ';
     result += sentences[i];
@@ -95,13 +95,13 @@ std::set<std::string> termsOf(std::string_view text) {
 // The first sentence of the article that the text of `known` does not already say.
 std::optional<std::string> newSentence(const SourceArticle& article,
                                        const std::set<std::string>& known) {
-  for (const std::string& sentence : splitSentences(article.text)) {
+  for (std::string_view sentence : splitSentences(article.text)) {
     std::set<std::string> terms = termsOf(sentence);
     if (terms.size() < 3) continue;
     std::size_t shared = 0;
     for (const std::string& term : terms) shared += known.contains(term) ? 1 : 0;
     if (static_cast<double>(shared) < kMostSharedTerms * static_cast<double>(terms.size())) {
-      return sentence;
+      return std::string(sentence);
     }
   }
   return std::nullopt;
