@@ -319,8 +319,8 @@ void ArticleBody::listReadingItems() {
       items.back().name = shownText(items.back().name + text, kMaxReadingName);
       for (const HtmlRun& run : block.runs) {
         if (run.link.empty()) continue;
-        if (!links.empty() && links.back().description == run.link &&
-            run.text.size() < kMaxReadingName)
+        // One link's runs in other styles are one item.
+        if (!links.empty() && links.back().description == run.link)
           links.back().name = shownText(links.back().name + run.text, kMaxReadingName);
         else
           links.push_back({ATK_ROLE_LINK, shownText(run.text, kMaxReadingName), run.link});

@@ -14,9 +14,9 @@
 // never lays out much more than a slice at a time; long blocks are cut and long runs given
 // break opportunities first (view_blocks.h).
 // Images and rules sit in the text as child widgets as wide as the column; images come
-// through the image loader only. A screen reader finds the blocks, links and images in
-// reading order under the view (reading_order.h). A link's address goes to the opener only for
-// http, https and mailto; any other is reported as refused.
+// through the image loader only. A link's address goes to the opener only for http,
+// https and mailto; any other is reported as refused. A screen reader finds the blocks,
+// links and images in reading order under the view (reading_order.h).
 #pragma once
 
 #include <glibmm/extraclassinit.h>
@@ -103,7 +103,6 @@ class ArticleBody : public Glib::ExtraClassInit, public Gtk::TextView {
     bool leadingBreak = false;
     std::vector<ViewBlock> parts;  // the document's blocks as the view takes them
     std::size_t inserted = 0;      // the parts in the buffer, from the first
-
     std::vector<Link> links;
     std::vector<Child> children;
   };
