@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "text/utf8_characters.h"
+
 namespace orvane {
 namespace {
 
@@ -94,6 +96,21 @@ class PartWriter {
   std::optional<Break> lastSpace_;
 };
 
+constexpr std::string_view kLeftToRightMark = "\u200E";
+
+// Marks a part without a letter, which has no direction of its own, left to right.
+void giveDirection(HtmlBlock& block) {
+  // Letters are what has a direction of its own.
+  for (const HtmlRun& run : block.runs) {
+    bool letter = false;
+    forEachUtf8Character(run.text, [&](Utf8Character character, std::size_t) {
+      letter = letter || g_unichar_isalpha(character.value);
+    });
+    if (letter) return;
+  }
+  if (!block.runs.empty()) block.runs.front().text.insert(0, kLeftToRightMark);
+}
+
 }  // namespace
 
 std::vector<ViewBlock> viewBlocks(const std::vector<HtmlBlock>& blocks) {
@@ -104,8 +121,10 @@ std::vector<ViewBlock> viewBlocks(const std::vector<HtmlBlock>& blocks) {
       parts.push_back({block, true});
       continue;
     }
+    const std::size_t first = parts.size();
     PartWriter writer(block, parts);
     for (const HtmlRun& run : block.runs) writer.run(run);
+    for (std::size_t i = first; i < parts.size(); ++i) giveDirection(parts[i].block);
   }
   return parts;
 }

@@ -5,6 +5,9 @@
 // lets lines fill up to the column's edge, and a block of more than
 // kMaxPartCharacters is cut into parts, each a paragraph of the view: at a line break of
 // its own, else at a space (which the cut takes the place of), else where it is long enough.
+// A paragraph of the view without a letter is marked left to right: one without a direction
+// of its own takes that of the paragraphs before it, and the view lays all of them out again
+// whenever one of those changes.
 #pragma once
 
 #include <cstddef>

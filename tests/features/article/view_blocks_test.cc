@@ -53,6 +53,8 @@ TEST(ViewBlocks, LongRunsGetBreakOpportunitiesAndLongBlocksAreCut) {
       {"cut at the last line break rather",
        paragraph({{repeated(line, 300), 0, {}}}, HtmlBlockKind::preformatted),
        repeated(line, 265) + "riga di codice+" + repeated(line, 34) + "|"},
+      {"no letter: left to right of its own", paragraph({{"1848 & 1849", 0, {}}}),
+       "\u200E1848 & 1849|"},
       {"cut where long enough", paragraph({{repeated("a-", 2500), 0, {}}}),
        repeated("a-", 2000) + "+" + repeated("a-", 500) + "|"},
   };
