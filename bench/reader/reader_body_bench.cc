@@ -182,7 +182,10 @@ bool firstRender(const testing::HttpTestServer& server, ImageLoader& loader, int
     total.push_back(watch.elapsed());
     work.push_back(watch.working());
     if (i == 0) memory = residentKiB() - before;
-    if (!imagesPending(reader.body)) return false;
+    // The rest of the text comes in slices after the first frame.
+    if (!testing::iterateUntil([&] { return reader.body.complete(); }) ||
+        !imagesPending(reader.body))
+      return false;
   }
   std::printf(
       "Reader body, 5,000 words and 10 pending images, medians of %d runs (ms): setHtml to "

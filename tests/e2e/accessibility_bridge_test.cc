@@ -10,6 +10,7 @@
 #include <string>
 
 #include "e2e/bundle_driver.h"
+#include "support/accessibility_bus.h"
 #include "support/local_service.h"
 #include "support/temp_dir.h"
 #include "support/test_loop.h"
@@ -18,20 +19,6 @@ namespace orvane::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The accessibility bus's address, as the launcher tells it on the session bus; "" until
-// the launcher runs.
-std::string accessibilityBusAddress() {
-  g_autoptr(GDBusConnection) session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-  if (session == nullptr) return {};
-  g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
-      session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", nullptr,
-      G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, 2000, nullptr, nullptr);
-  if (reply == nullptr) return {};
-  const gchar* address = nullptr;
-  g_variant_get(reply, "(&s)", &address);
-  return address;
-}
 
 // What a screen reader reads over AT-SPI: the names under the registry's desktop.
 class Reader {
@@ -100,11 +87,9 @@ TEST(AccessibilityBridgeTest, AReaderFindsTheControlsByNameAndNothingIsCritical)
   TempDir dir;
   std::filesystem::create_directory(dir / "home");
   std::filesystem::create_directory(dir / "bus");
-  ChildProcess launcher({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"}, {},
-                        dir / "bus");
-  std::string address;
-  ASSERT_TRUE(iterateUntil([&] { return !(address = accessibilityBusAddress()).empty(); }, 20s))
-      << launcher.standardError();
+  AccessibilityBus bus(dir / "bus");
+  const std::string address = bus.address();
+  ASSERT_FALSE(address.empty()) << bus.launcherErrors();
 
   BundleDriver orvane(dir.path(), {{"ORVANE_API_BASE_URL", service.baseUrl()},
                                    {"HOME", (dir / "home").string()},

@@ -9,12 +9,16 @@
 #include "core/async/worker.h"
 #include "core/utils/diagnostics.h"
 #include "features/article/image_sources.h"
-#include "features/article/reader_image_accessible.h"
+#include "text/shown_text.h"
 
 namespace orvane {
 namespace {
 
 constexpr int kIndentPerLevel = 24;
+// The characters one slice inserts: what the view lays out in a frame.
+constexpr int kSliceCharacters = 12000;
+// What an image or a rule counts for in a slice.
+constexpr int kAnchorCharacters = 400;
 constexpr double kLineHeight = 1.6;
 constexpr double kHeadingLineHeight = 1.25;
 constexpr double kHeadingScale[] = {1.6, 1.4, 1.25, 1.12, 1.0, 0.95};
@@ -46,9 +50,36 @@ std::vector<HtmlDocument> parsePieces(std::vector<std::string> sources,
   return documents;
 }
 
+// The longest name a block's item has: what a screen reader says of it before the text.
+constexpr std::size_t kMaxReadingName = 1000;
+
+GQuark readingQuark() {
+  static const GQuark quark = g_quark_from_static_string("orvane-reading-order");
+  return quark;
+}
+
+ReadingOrder* readingOrderOf(GtkWidget* widget) {
+  return static_cast<ReadingOrder*>(g_object_get_qdata(G_OBJECT(widget), readingQuark()));
+}
+
 void initBodyClass(void* gClass, void*) {
   gtk_widget_class_set_accessible_type(static_cast<GtkWidgetClass*>(gClass),
-                                       readerBodyAccessibleType());
+                                       readingTextViewAccessibleType(&readingOrderOf));
+}
+
+AtkRole readingRole(HtmlBlockKind kind) {
+  switch (kind) {
+    case HtmlBlockKind::heading:
+      return ATK_ROLE_HEADING;
+    case HtmlBlockKind::listItem:
+      return ATK_ROLE_LIST_ITEM;
+    case HtmlBlockKind::caption:
+      return ATK_ROLE_CAPTION;
+    case HtmlBlockKind::rule:
+      return ATK_ROLE_SEPARATOR;
+    default:
+      return ATK_ROLE_PARAGRAPH;
+  }
 }
 
 }  // namespace
@@ -60,6 +91,7 @@ WorkerThread& htmlParseWorker() {
 
 ArticleBody::ArticleBody(ImageLoader& loader)
     : Glib::ObjectBase("OrvaneArticleBody"), Glib::ExtraClassInit(initBodyClass), loader_(loader) {
+  g_object_set_qdata(G_OBJECT(gobj()), readingQuark(), &reading_);
   set_name("article_body");
   get_style_context()->add_class("article-body");
   set_editable(false);
@@ -84,7 +116,9 @@ ArticleBody::ArticleBody(ImageLoader& loader)
 }
 
 ArticleBody::~ArticleBody() {
+  g_object_set_qdata(G_OBJECT(gobj()), readingQuark(), nullptr);
   latest_->store(++generation_);
+  partsIdle_.disconnect();
 }
 
 void ArticleBody::createTags() {
@@ -219,12 +253,15 @@ void ArticleBody::showPieces(std::size_t count, const std::vector<std::size_t>& 
                              std::vector<Piece> replacements) {
   auto buffer = get_buffer();
   pressedLink_.clear();
+  // Its images may go with the text: listed again once the new text is in.
+  reading_.set({});
   int offset = 0;
   auto next = changed.begin();
   for (std::size_t i = 0; i < count; ++i) {
     if (next != changed.end() && *next == i) {
       Piece& replacement = replacements[static_cast<std::size_t>(next - changed.begin())];
       if (i == 0) dropLeadImage(replacement.document);
+      replacement.parts = viewBlocks(replacement.document.blocks);
       if (i < pieces_.size()) {
         // The view drops the children of the anchors erased with the text.
         buffer->erase(buffer->get_iter_at_offset(offset),
@@ -233,7 +270,6 @@ void ArticleBody::showPieces(std::size_t count, const std::vector<std::size_t>& 
       } else {
         pieces_.push_back(std::move(replacement));
       }
-      fillPiece(pieces_[i], offset);
       ++next;
     }
     offset += pieces_[i].length;
@@ -241,6 +277,21 @@ void ArticleBody::showPieces(std::size_t count, const std::vector<std::size_t>& 
   if (pieces_.size() > count) {
     buffer->erase(buffer->get_iter_at_offset(offset), buffer->end());
     pieces_.resize(count);
+  }
+  insertParts(kSliceCharacters);
+  scheduleParts();
+}
+
+bool ArticleBody::complete() const {
+  return std::all_of(pieces_.begin(), pieces_.end(),
+                     [](const Piece& piece) { return piece.inserted == piece.parts.size(); });
+}
+
+void ArticleBody::insertParts(int budget) {
+  int offset = 0;
+  for (auto& piece : pieces_) {
+    if (budget > 0 && piece.inserted < piece.parts.size()) fillPiece(piece, offset, budget);
+    offset += piece.length;
   }
   mendLineBreaks();
   std::vector<ReaderImage*> images;
@@ -252,6 +303,66 @@ void ArticleBody::showPieces(std::size_t count, const std::vector<std::size_t>& 
   }
   images_.setOrder(std::move(images));
   sizeRules();
+  if (complete()) listReadingItems();
+}
+
+void ArticleBody::listReadingItems() {
+  std::vector<ReadingItem> items;
+  for (const auto& piece : pieces_) {
+    // The piece's images come in the order of its text, as the parts do.
+    auto image = piece.images.begin();
+    auto picture = [&](std::vector<ReadingItem>& into) {
+      if (image == piece.images.end()) return;
+      const std::string& alt = (*image++)->source.alt;
+      if (!alt.empty()) into.push_back({ATK_ROLE_IMAGE, alt, {}});
+    };
+    bool continued = false;
+    std::vector<ReadingItem> after;  // the block's links and images, read after its text
+    for (const ViewBlock& part : piece.parts) {
+      const HtmlBlock& block = part.block;
+      if (block.kind == HtmlBlockKind::rule) {
+        items.push_back({ATK_ROLE_SEPARATOR, {}, {}});
+        continue;
+      }
+      if (block.kind == HtmlBlockKind::image) {
+        picture(items);
+        continue;
+      }
+      std::string text = blockText(block);
+      if (!continued) {
+        items.push_back({readingRole(block.kind), {}, {}});
+        if (!block.marker.empty()) text = block.marker + " " + text;
+      }
+      items.back().name = shownText(items.back().name + text, kMaxReadingName);
+      for (const HtmlRun& run : block.runs) {
+        if (run.image) {
+          picture(after);
+        } else if (run.link.empty()) {
+          continue;
+        } else if (!after.empty() && after.back().description == run.link) {
+          // One link's runs in other styles are one item.
+          after.back().name = shownText(after.back().name + run.text, kMaxReadingName);
+        } else {
+          after.push_back({ATK_ROLE_LINK, shownText(run.text, kMaxReadingName), run.link});
+        }
+      }
+      continued = !part.endsBlock;
+      if (!continued) {
+        items.insert(items.end(), after.begin(), after.end());
+        after.clear();
+      }
+    }
+  }
+  reading_.set(std::move(items));
+}
+
+void ArticleBody::scheduleParts() {
+  if (complete() || partsIdle_.connected()) return;
+  // Below the view's own layout and drawing, which so come between two slices.
+  partsIdle_ = Glib::signal_idle().connect([this] {
+    insertParts(kSliceCharacters);
+    return !complete();
+  });
 }
 
 void ArticleBody::dropLeadImage(HtmlDocument& document) const {
@@ -265,42 +376,52 @@ void ArticleBody::dropLeadImage(HtmlDocument& document) const {
   if (same) document.blocks.erase(document.blocks.begin());
 }
 
-void ArticleBody::fillPiece(Piece& piece, int offset) {
+void ArticleBody::fillPiece(Piece& piece, int offset, int& budget) {
   auto buffer = get_buffer();
-  Insertion at{offset, offset, {}, {}};
+  auto table = buffer->get_tag_table();
+  const int contentStart = offset + (piece.leadingBreak ? 1 : 0);
+  const int start = offset + piece.length;
+  *piece.contentStart = contentStart;
+  Insertion at{start, start, {}, {}};
   auto add = [&](std::string_view text) {
     at.text += text;
     at.offset += static_cast<int>(g_utf8_strlen(text.data(), static_cast<gssize>(text.size())));
   };
-  piece.leadingBreak = offset > 0 && !piece.document.blocks.empty();
-  if (piece.leadingBreak) add("\n");
-  const int contentStart = at.offset;
-  *piece.contentStart = contentStart;
   std::vector<Span> spans;
-  const auto& blocks = piece.document.blocks;
-  auto blockEnd = buffer->get_tag_table()->lookup("block-end");
+  auto blockEnd = table->lookup("block-end");
   if (piece.document.plainText) {
     // Paragraphs of one line each, as many as a hostile page has: one insertion, and
     // the tags of every paragraph at once.
     std::string text;
-    for (const auto& block : blocks) text += (text.empty() ? "" : "\n") + blockText(block);
+    while (budget > 0 && piece.inserted < piece.parts.size()) {
+      if (piece.inserted > 0) text += "\n";
+      const std::size_t before = text.size();
+      text += blockText(piece.parts[piece.inserted++].block);
+      budget -= static_cast<int>(text.size() - before);
+    }
     add(text);
-    spans.push_back({contentStart, at.offset, blockEnd});
+    spans.push_back({start, at.offset, blockEnd});
   } else {
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-      if (i > 0) {
+    while (budget > 0 && piece.inserted < piece.parts.size()) {
+      if (piece.inserted > 0) {
         // The line break takes the block end of the line it ends, so that the spans of
         // one-line blocks meet and go in as one.
         if (!spans.empty() && spans.back().tag == blockEnd && spans.back().end == at.offset)
           ++spans.back().end;
         add("\n");
       }
-      insertBlock(piece, blocks[i], at, contentStart, spans);
+      const int before = at.offset;
+      const std::size_t images = piece.images.size();
+      const std::size_t rules = piece.rules.size();
+      insertBlock(piece, piece.parts[piece.inserted++], at, contentStart, spans);
+      budget -= at.offset - before +
+                static_cast<int>(piece.images.size() - images + piece.rules.size() - rules) *
+                    kAnchorCharacters;
     }
   }
   flush(piece, at);
   // The body's style under the piece's blocks and the line breaks between them.
-  spans.push_back({contentStart, at.offset, buffer->get_tag_table()->lookup("body")});
+  spans.push_back({start, at.offset, table->lookup("body")});
   piece.length = at.offset - offset;
   // Spans of one tag that meet or overlap go in as one.
   std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
@@ -314,8 +435,7 @@ void ArticleBody::fillPiece(Piece& piece, int offset) {
       merged.push_back(std::move(span));
   }
   // Text inserted next to tagged text may take its tags.
-  buffer->remove_all_tags(buffer->get_iter_at_offset(offset),
-                          buffer->get_iter_at_offset(at.offset));
+  buffer->remove_all_tags(buffer->get_iter_at_offset(start), buffer->get_iter_at_offset(at.offset));
   for (const auto& span : merged)
     buffer->apply_tag(span.tag, buffer->get_iter_at_offset(span.start),
                       buffer->get_iter_at_offset(span.end));
@@ -351,7 +471,7 @@ void ArticleBody::mendLineBreaks() {
   int offset = 0;
   bool textBefore = false;
   for (auto& piece : pieces_) {
-    if (!piece.document.blocks.empty()) {
+    if (piece.inserted > 0) {
       if (piece.leadingBreak != textBefore) {
         auto at = buffer->get_iter_at_offset(offset);
         if (textBefore) {
@@ -385,8 +505,9 @@ Glib::RefPtr<Gtk::TextTag> ArticleBody::indentTag(const HtmlBlock& block) {
   return tag;
 }
 
-void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Insertion& at, int contentStart,
+void ArticleBody::insertBlock(Piece& piece, const ViewBlock& part, Insertion& at, int contentStart,
                               std::vector<Span>& spans) {
+  const HtmlBlock& block = part.block;
   auto table = get_buffer()->get_tag_table();
   const int start = at.offset;
   int lastLine = start;  // where the block's last line starts
@@ -454,7 +575,7 @@ void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Insertion& a
       break;
   }
   if (auto indent = indentTag(block)) spans.push_back({start, end, indent});
-  spans.push_back({lastLine, end, table->lookup("block-end")});
+  if (part.endsBlock) spans.push_back({lastLine, end, table->lookup("block-end")});
 }
 
 void ArticleBody::sizeRules() {

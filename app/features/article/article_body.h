@@ -9,11 +9,17 @@
 // with other pieces supersedes one still parsing. Only the pieces that changed are
 // parsed and their range of the buffer replaced; the others keep their text, images
 // and links.
+// A document goes into the buffer in slices, the first at once and each next one when the
+// view has laid out and drawn the last, so that the view, laid out whole in its column,
+// never lays out much more than a slice at a time; long blocks are cut and long runs given
+// break opportunities first (view_blocks.h). Within a slice the text goes in with one
+// insertion per run up to each anchor, and spans of one tag as one.
 // Rules sit in the text as child widgets as wide as the column; images are the body's
 // own (reader_images.h) and come through the image loader only. Relative addresses
 // resolve against the article's; an image that opens the article as its lead image
 // already shows is left out. A link's address goes to the opener only for http, https
-// and mailto; any other is reported as refused.
+// and mailto; any other is reported as refused. A screen reader finds the blocks, links
+// and images in reading order under the view (reading_order.h).
 #pragma once
 
 #include <glibmm/extraclassinit.h>
@@ -32,6 +38,8 @@
 #include "core/async/task.h"
 #include "features/article/html_document.h"
 #include "features/article/reader_images.h"
+#include "features/article/reading_order.h"
+#include "features/article/view_blocks.h"
 
 namespace orvane {
 
@@ -73,6 +81,8 @@ class ArticleBody : public Glib::ExtraClassInit, public Gtk::TextView {
   std::string linkAt(int offset) const;
 
   const ReaderImages& images() const { return images_; }
+  // Whether every piece is in the buffer whole.
+  bool complete() const;
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
@@ -97,6 +107,8 @@ class ArticleBody : public Glib::ExtraClassInit, public Gtk::TextView {
     // with the line break that ends that one.
     int length = 0;
     bool leadingBreak = false;
+    std::vector<ViewBlock> parts;  // the document's blocks as the view takes them
+    std::size_t inserted = 0;      // the parts in the buffer, from the first
     std::vector<Link> links;
     std::vector<Rule> rules;
     std::vector<std::unique_ptr<ReaderImage>> images;
@@ -132,14 +144,20 @@ class ArticleBody : public Glib::ExtraClassInit, public Gtk::TextView {
   // added) and keeps `count` pieces.
   void showPieces(std::size_t count, const std::vector<std::size_t>& changed,
                   std::vector<Piece> replacements);
-  void fillPiece(Piece& piece, int offset);
+  // Inserts the parts still missing, in order, up to about `budget` characters; the rest
+  // in later frames.
+  void insertParts(int budget);
+  void fillPiece(Piece& piece, int offset, int& budget);
+  void scheduleParts();
   // Gives the first piece with text no leading line break, and every later one its own.
   void mendLineBreaks();
+  // The blocks, links and images of the whole text, once it is in.
+  void listReadingItems();
 
   void createTags();
   void applyScale();
   // Adds the block's text at `at`, collecting its tags in `spans`.
-  void insertBlock(Piece& piece, const HtmlBlock& block, Insertion& at, int contentStart,
+  void insertBlock(Piece& piece, const ViewBlock& part, Insertion& at, int contentStart,
                    std::vector<Span>& spans);
   void flush(Piece& piece, Insertion& at);
   // Flushes and puts an anchor at the end.
@@ -165,6 +183,7 @@ class ArticleBody : public Glib::ExtraClassInit, public Gtk::TextView {
   unsigned generation_ = 0;
   std::shared_ptr<std::atomic<unsigned>> latest_ = std::make_shared<std::atomic<unsigned>>(0);
   Lifetime lifetime_;
+  sigc::connection partsIdle_;  // inserts the next slice
   int columnWidth_ = 0;
   // Watches clicks before the view's own handling, without taking them from it.
   Glib::RefPtr<Gtk::GestureMultiPress> clicks_;
@@ -172,6 +191,7 @@ class ArticleBody : public Glib::ExtraClassInit, public Gtk::TextView {
   bool pointerOnLink_ = false;
   LinkHandler opener_;
   LinkHandler refused_;
+  ReadingOrder reading_;
 };
 
 }  // namespace orvane

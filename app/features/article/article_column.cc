@@ -150,6 +150,13 @@ void ArticleColumn::setArticle(const Article& article) {
   showCluster(article);
 }
 
+void ArticleColumn::focusText() {
+  if (body_.get_visible())
+    body_.grab_focus();
+  else
+    original_.grab_focus();
+}
+
 void ArticleColumn::showTopics(const std::vector<Topic>& topics) {
   for (auto& chip : chips_) topics_.remove(*chip);
   chips_.clear();

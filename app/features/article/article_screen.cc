@@ -21,12 +21,13 @@ ArticleScreen::ArticleScreen(ServiceContainer& services, std::int64_t id)
       error_(
           "article", "Impossibile aprire l'articolo", [this] { spawn(reader_.load()); },
           icons::kArticle),
-      shortcuts_(*this, {.larger = [this] { reader_.changeTextScale(+0.1); },
-                         .smaller = [this] { reader_.changeTextScale(-0.1); },
-                         .reset = [this] { reader_.resetTextScale(); },
-                         .save = [this] { spawn(reader_.toggleSaved()); },
-                         .openOriginal = [this] { openOriginal(); },
-                         .scroll = [this](int pages) { scrollPages(pages); }}) {
+      shortcuts_(*this,
+                 {.larger = [this] { reader_.changeTextScale(+0.1); },
+                  .smaller = [this] { reader_.changeTextScale(-0.1); },
+                  .reset = [this] { reader_.resetTextScale(); },
+                  .save = [this] { spawn(reader_.toggleSaved()); },
+                  .openOriginal = [this] { openOriginal(); },
+                  .scroll = [this](ScrollStep step, int direction) { scroll(step, direction); }}) {
   set_name("article_screen");
   get_style_context()->add_class("article-screen");
   buildToolButton(share_, "article_share_button", icons::kShare, "Condividi");
@@ -74,6 +75,7 @@ void ArticleScreen::onStateChanged() {
     return;
   }
   if (!hasArticle) return;
+  const bool opened = awaitingArticle_;
   if (!column_) {
     column_ = std::make_unique<ArticleColumn>(services_, reader_, links_, *state.article);
     column_->set_focus_vadjustment(scroller_.get_vadjustment());
@@ -85,6 +87,15 @@ void ArticleScreen::onStateChanged() {
   awaitingArticle_ = false;
   column_->update(state);
   status_.showContent();
+  if (opened) focusText();
+}
+
+void ArticleScreen::focusText() {
+  // The column scrolls to the child taking the focus; a reader starts at the headline.
+  Glib::RefPtr<Gtk::Adjustment> position = scroller_.get_vadjustment();
+  const double top = position->get_value();
+  column_->focusText();
+  position->set_value(top);
 }
 
 void ArticleScreen::showSaved(bool saved) {
@@ -92,14 +103,19 @@ void ArticleScreen::showSaved(bool saved) {
                   saved ? "Rimuovi dai salvati" : "Salva articolo");
 }
 
-void ArticleScreen::scrollPages(int pages) {
+void ArticleScreen::scroll(ScrollStep step, int direction) {
   Glib::RefPtr<Gtk::Adjustment> position = scroller_.get_vadjustment();
-  const double step = position->get_page_increment() > 0 ? position->get_page_increment()
-                                                         : position->get_page_size();
   const double last =
       std::max(position->get_lower(), position->get_upper() - position->get_page_size());
+  double amount = last - position->get_lower();
+  if (step == ScrollStep::page)
+    amount = position->get_page_increment() > 0 ? position->get_page_increment()
+                                                : position->get_page_size();
+  else if (step == ScrollStep::line)
+    amount = position->get_step_increment() > 0 ? position->get_step_increment()
+                                                : position->get_page_size() / 10;
   position->set_value(
-      std::clamp(position->get_value() + pages * step, position->get_lower(), last));
+      std::clamp(position->get_value() + direction * amount, position->get_lower(), last));
 }
 
 void ArticleScreen::share() {

@@ -5,9 +5,10 @@
 // centred and at most 760 wide. Everything follows the screen's ReaderController.
 //
 // Keyboard (while shown, reader_shortcuts.h): Ctrl+plus / Ctrl+minus / Ctrl+0 the text
-// size, Ctrl+S save, Ctrl+O the original page, Space / Page Down / Page Up scroll, and
-// the window's ways back (Escape, Alt+Left, Ctrl+W). The body takes the focus for reading
-// and selecting; Tab walks the controls in order.
+// size, Ctrl+S save, Ctrl+O the original page, Space / Shift+Space / Page Down / Page Up,
+// Up / Down and Home / End scroll, and the window's ways back (Escape, Alt+Left, Ctrl+W).
+// An article opens with the focus on its text (on "Apri originale" without one), the
+// column at its top; Tab walks the controls in order.
 #pragma once
 
 #include <gtkmm.h>
@@ -44,7 +45,9 @@ class ArticleScreen : public Gtk::Box {
  private:
   void onStateChanged();
   void showSaved(bool saved);
-  void scrollPages(int pages);
+  void scroll(ScrollStep step, int direction);
+  // The focus on the article's text, the column staying where it is.
+  void focusText();
 
   ServiceContainer& services_;
   Router& router_;

@@ -18,6 +18,9 @@
 namespace orvane {
 namespace {
 
+// How deep the reader follows the tree's structure (it recurses, one level a step).
+constexpr int kMaxReadDepth = 512;
+
 bool dropped(const GumboElement& element) {
   return element.tag_namespace != GUMBO_NAMESPACE_HTML || droppedTag(element.tag);
 }
@@ -138,8 +141,46 @@ class TreeReader {
   }
 
   void children(const GumboVector& nodes) {
+    if (depth_ == kMaxReadDepth) {
+      flat(nodes);
+      return;
+    }
+    ++depth_;
     for (unsigned i = 0; i < nodes.length; ++i)
       visit(*static_cast<const GumboNode*>(nodes.data[i]));
+    --depth_;
+  }
+
+  // What lies deeper than kMaxReadDepth, read without recursion as plain text reads: the
+  // text, a block ended by each block-level element, the line breaks.
+  void flat(const GumboVector& nodes) {
+    std::vector<const GumboNode*> pending;  // null where a block-level element ends
+    auto push = [&](const GumboVector& children) {
+      for (unsigned i = children.length; i-- > 0;)
+        pending.push_back(static_cast<const GumboNode*>(children.data[i]));
+    };
+    push(nodes);
+    while (!pending.empty()) {
+      const GumboNode* node = pending.back();
+      pending.pop_back();
+      if (node == nullptr) {
+        writer_.endBlock();
+      } else if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE ||
+                 node->type == GUMBO_NODE_CDATA) {
+        writer_.text(node->v.text.text, styles_, link_, preserve_);
+      } else if (node->type == GUMBO_NODE_ELEMENT && !dropped(node->v.element)) {
+        const GumboTag tag = node->v.element.tag;
+        if (tag == GUMBO_TAG_BR) {
+          writer_.lineBreak(styles_, link_);
+          continue;
+        }
+        if (blockLevel(tag)) {
+          writer_.endBlock();
+          pending.push_back(nullptr);
+        }
+        push(node->v.element.children);
+      }
+    }
   }
 
   // The children of `element` as blocks shaped like `shape`, the first with `marker` (or
@@ -321,6 +362,7 @@ class TreeReader {
   int quoteDepth_ = 0;
   int cellsInRow_ = 0;
   bool preserve_ = false;
+  int depth_ = 0;
 };
 
 // The children of an element or of the document; null for text and comments.

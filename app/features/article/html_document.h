@@ -2,10 +2,11 @@
 // inline runs. Only what reading needs is kept; scripts, styles, forms, frames, objects,
 // SVG and MathML are dropped with their content, and attributes other than a link's
 // target and an image's sources, size and text never leave the parser. Addresses are
-// resolved against the article's own. A document past the limits
-// (too large, too many nodes or too deep) is kept as plain text, so a hostile page costs
-// bounded work: the limits of size, tag count and nesting are checked by a linear scan
-// before the HTML parser, whose work grows with the square of the nesting, ever runs.
+// resolved against the article's own. A document past the limits (too large, too many
+// nodes or nested deeper than a page ever is) is kept as plain text, so a hostile page
+// costs bounded work: the limits of size, tag count and nesting are checked by a linear
+// scan before the HTML parser, whose work grows with the square of the nesting, ever runs.
+// Deep nesting within the limits is read, its deepest part as text.
 #pragma once
 
 #include <cstddef>
@@ -72,10 +73,11 @@ struct HtmlBlock {
 struct HtmlLimits {
   std::size_t maxBytes = 4 << 20;
   std::size_t maxNodes = 20000;
-  int maxDepth = 64;
-  // The nesting the scan before parsing lets through; it counts from above, so it has
-  // room over maxDepth, which the parsed tree must keep.
-  int maxScanDepth = 256;
+  // The nesting the parsed tree must keep (what the parser adds by itself counted).
+  int maxDepth = 4096;
+  // The nesting the scan before parsing lets through; it counts from above, so the tree
+  // may nest about three times deeper.
+  int maxScanDepth = 1024;
 };
 
 struct HtmlDocument {

@@ -1,10 +1,7 @@
 #include "features/article/html_scan.h"
 
-#include <glib.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -270,48 +267,43 @@ void scanMarkup(std::string_view html, OnText&& onText, OnTag&& onTag) {
   textUpTo(n, n);
 }
 
-void appendCharacterReference(std::string_view name, std::string& out, bool& known) {
-  static constexpr std::pair<std::string_view, std::string_view> kNamed[] = {
-      {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", "\u00a0"}};
-  known = false;
-  if (name.size() > 1 && name[0] == '#') {
-    const bool hex = name[1] == 'x' || name[1] == 'X';
-    const std::string digits(name.substr(hex ? 2 : 1));
-    if (digits.empty() || digits.size() > 7) return;
-    char* end = nullptr;
-    const unsigned long code = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
-    if (*end != '\0' || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return;
-    char utf8[6];
-    out.append(utf8, g_unichar_to_utf8(static_cast<gunichar>(code), utf8));
-    known = true;
-    return;
+// The texts as the HTML parser reads text between tags: character references decoded,
+// invalid bytes replaced, line ends made one. One parse for them all, each apart from the
+// next by a line break element; they hold no tags (a '<' in them is text, and written so),
+// so the parser's tree stays flat whatever their number.
+std::vector<std::string> decodedTexts(const std::vector<std::string_view>& texts) {
+  std::string html = "<p>";
+  for (std::string_view text : texts) {
+    for (char c : text) {
+      if (c == '<')
+        html += "&lt;";
+      else
+        html += c;
+    }
+    html += "<br>";
   }
-  for (const auto& [entity, text] : kNamed) {
-    if (name == entity) {
-      out += text;
-      known = true;
-      return;
+  GumboOptions options = kGumboDefaultOptions;
+  options.max_errors = 0;
+  GumboOutput* output = gumbo_parse_with_options(&options, html.data(), html.size());
+  std::vector<std::string> decoded(1);
+  // html > body > p > the texts and the line breaks.
+  const GumboVector& sections = output->root->v.element.children;
+  const auto* body = static_cast<const GumboNode*>(sections.data[sections.length - 1]);
+  const GumboVector& paragraphs = body->v.element.children;
+  if (paragraphs.length > 0) {
+    const GumboVector& nodes =
+        static_cast<const GumboNode*>(paragraphs.data[0])->v.element.children;
+    for (unsigned i = 0; i < nodes.length; ++i) {
+      const auto* node = static_cast<const GumboNode*>(nodes.data[i]);
+      if (node->type == GUMBO_NODE_ELEMENT)
+        decoded.emplace_back();
+      else if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE)
+        decoded.back() += node->v.text.text;
     }
   }
-}
-
-// The text with the common character references decoded; others stay as written.
-std::string decodedText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t semicolon = text[at] == '&' ? text.find(';', at) : npos;
-    if (semicolon != npos && semicolon - at <= 10) {
-      bool known = false;
-      appendCharacterReference(text.substr(at + 1, semicolon - at - 1), out, known);
-      if (known) {
-        at = semicolon + 1;
-        continue;
-      }
-    }
-    out += text[at++];
-  }
-  return out;
+  gumbo_destroy_output(&options, output);
+  decoded.resize(texts.size());
+  return decoded;
 }
 
 }  // namespace
@@ -373,15 +365,15 @@ TagCensus takeTagCensus(std::string_view html, std::size_t maxStartTags, int max
 }
 
 HtmlDocument plainTextDocument(std::string_view html) {
-  HtmlDocument document;
-  document.plainText = true;
-  BlockWriter writer(document);
-  std::string skipped;  // the element left out with its content, while inside it
+  // The texts and where blocks end, then the texts decoded at once, then the blocks.
+  std::vector<std::string_view> texts;
+  std::vector<std::size_t> blockEnds;  // the number of texts before each end
+  std::string skipped;                 // the element left out with its content, while inside it
   int skippedDepth = 0;
   scanMarkup(
       html,
       [&](std::string_view text) {
-        if (skippedDepth == 0) writer.text(decodedText(text), 0, {}, false);
+        if (skippedDepth == 0) texts.push_back(text);
       },
       [&](GumboTag tag, std::string_view name, bool closing, bool selfClosing) {
         const Next content = !closing && rawText(tag) ? Next::rawText : Next::markup;
@@ -394,10 +386,19 @@ HtmlDocument plainTextDocument(std::string_view html) {
           skipped = name;
           skippedDepth = 1;
         } else if (blockLevel(tag)) {
-          writer.endBlock();
+          blockEnds.push_back(texts.size());
         }
         return content;
       });
+  HtmlDocument document;
+  document.plainText = true;
+  BlockWriter writer(document);
+  const std::vector<std::string> decoded = decodedTexts(texts);
+  auto nextEnd = blockEnds.begin();
+  for (std::size_t i = 0; i <= decoded.size(); ++i) {
+    for (; nextEnd != blockEnds.end() && *nextEnd == i; ++nextEnd) writer.endBlock();
+    if (i < decoded.size()) writer.text(decoded[i], 0, {}, false);
+  }
   writer.endBlock();
   return document;
 }

@@ -23,8 +23,9 @@ struct TagCensus {
 // Counts until the fragment is past `maxStartTags` or `maxDepth`, then stops.
 TagCensus takeTagCensus(std::string_view html, std::size_t maxStartTags, int maxDepth);
 
-// The fragment's text as paragraphs, split where blocks start and end; what the
-// document leaves out (scripts, styles, forms, …) is left out with its content.
+// The fragment's text as paragraphs, split where blocks start and end, read as the HTML
+// parser reads text; what the document leaves out (scripts, styles, forms, …) is left out
+// with its content.
 HtmlDocument plainTextDocument(std::string_view html);
 
 }  // namespace orvane

@@ -32,8 +32,24 @@ void addReaderActions(ActionTable& table) {
              .title = "Scorri di una pagina in giù",
              .section = reading});
   table.add({.action = std::string(kScroll) + "(-1)",
-             .accelerators = {"Page_Up"},
+             .accelerators = {"Page_Up", "<Shift>space"},
              .title = "Scorri di una pagina in su",
+             .section = reading});
+  table.add({.action = std::string(kScrollLine) + "(1)",
+             .accelerators = {"Down"},
+             .title = "Scorri di una riga in giù",
+             .section = reading});
+  table.add({.action = std::string(kScrollLine) + "(-1)",
+             .accelerators = {"Up"},
+             .title = "Scorri di una riga in su",
+             .section = reading});
+  table.add({.action = std::string(kScrollEnd) + "(1)",
+             .accelerators = {"End"},
+             .title = "Vai alla fine dell'articolo",
+             .section = reading});
+  table.add({.action = std::string(kScrollEnd) + "(-1)",
+             .accelerators = {"Home"},
+             .title = "Torna all'inizio dell'articolo",
              .section = reading});
 }
 

@@ -10,7 +10,6 @@
 
 #include "core/ui/accessible.h"
 #include "features/article/image_sources.h"
-#include "features/article/reader_image_accessible.h"
 
 namespace orvane {
 namespace {
@@ -65,22 +64,15 @@ ReaderImage::ReaderImage(std::shared_ptr<const int> start, int at, HtmlImage ima
 
 ReaderImage::~ReaderImage() {
   *self = nullptr;
-  if (accessible) {
-    atk_object_set_parent(accessible, nullptr);
-    g_object_unref(accessible);
-  }
 }
 
 ReaderImages::ReaderImages(Gtk::TextView& view, ImageLoader& loader)
     : view_(view), loader_(loader) {
-  setAccessibleImages(GTK_WIDGET(view_.gobj()), this);
   view_.property_scale_factor().signal_changed().connect([this] { scheduleUpdate(); });
 }
 
 ReaderImages::~ReaderImages() {
   queued_.disconnect();
-  // The view's object may be gone before its members.
-  if (GtkTextView* view = view_.gobj()) setAccessibleImages(GTK_WIDGET(view), nullptr);
 }
 
 std::unique_ptr<ReaderImage> ReaderImages::create(
@@ -119,9 +111,6 @@ void ReaderImages::setOrder(std::vector<ReaderImage*> images) {
   shownFirst_ = shownLast_ = 0;  // known again at the next frame
   const std::unordered_set<ReaderImage*> present(order_.begin(), order_.end());
   std::erase_if(live_, [&](ReaderImage* image) { return !present.contains(image); });
-  named_.clear();
-  for (ReaderImage* image : order_)
-    if (!image->source.alt.empty()) named_.push_back(image);
   scheduleUpdate();
 }
 
@@ -497,14 +486,6 @@ void ReaderImages::paint(const Cairo::RefPtr<Cairo::Context>& cr, const ReaderIm
     cr->paint();
   }
   cr->restore();
-}
-
-AtkObject* ReaderImages::accessibleAt(int index) {
-  ReaderImage& image = *named_[static_cast<std::size_t>(index)];
-  if (!image.accessible)
-    image.accessible =
-        newImageAccessible(image.source.alt, gtk_widget_get_accessible(GTK_WIDGET(view_.gobj())));
-  return ATK_OBJECT(g_object_ref(image.accessible));
 }
 
 }  // namespace orvane

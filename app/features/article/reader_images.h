@@ -13,11 +13,10 @@
 //   a block one a square at the tallest; until then 16:9 of the column for a block, a
 //   square of a line in the text;
 // - an image that fails shows its alternative text in one line, or takes no space.
-// Images with an alternative text are read by screen readers as images of that name,
-// as children of the body's accessible (reader_image_accessible.h).
+// Images with an alternative text are read by screen readers as images of that name, in
+// the body's reading order (reading_order.h).
 #pragma once
 
-#include <atk/atk.h>
 #include <gtkmm/textview.h>
 
 #include <cstddef>
@@ -65,7 +64,6 @@ struct ReaderImage {
   Glib::RefPtr<Gtk::TextTag> heightTag;  // a block's
   Gtk::Widget* widget = nullptr;         // an inline one's
   std::shared_ptr<ReaderImage*> self;    // what its widget reaches it through
-  AtkObject* accessible = nullptr;
 };
 
 class ReaderImages {
@@ -103,10 +101,6 @@ class ReaderImages {
   // Held, and on their way for the requests running.
   std::size_t committedBytes() const;
 
-  int accessibleCount() const { return static_cast<int>(named_.size()); }
-  // A new reference.
-  AtkObject* accessibleAt(int index);
-
  private:
   void update();
   void layOut(ReaderImage& image);
@@ -138,8 +132,7 @@ class ReaderImages {
   ImageLoader& loader_;
   int column_ = 0;
   std::vector<ReaderImage*> order_;
-  std::vector<ReaderImage*> named_;  // those with an alternative text
-  std::vector<ReaderImage*> live_;   // those holding pixels or a request
+  std::vector<ReaderImage*> live_;  // those holding pixels or a request
   // The images on screen at the last frame.
   std::size_t shownFirst_ = 0;
   std::size_t shownLast_ = 0;

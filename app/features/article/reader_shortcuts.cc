@@ -7,9 +7,9 @@
 namespace orvane {
 namespace {
 
-// Keys that the focused widget gives a meaning of its own.
+// An entry gives the scrolling keys a meaning of its own.
 bool keepsItsKeys(Gtk::Widget* focus) {
-  return focus != nullptr && (GTK_IS_EDITABLE(focus->gobj()) || GTK_IS_BUTTON(focus->gobj()));
+  return focus != nullptr && GTK_IS_EDITABLE(focus->gobj());
 }
 
 }  // namespace
@@ -43,9 +43,17 @@ void ReaderShortcuts::bind() {
                                  [handler](const Glib::VariantBase&) { (*handler)(); });
     articleActions_.back().setEnabled(articleShown_);
   }
-  scroll_ = ActionBinding(*window, readerActions::kScroll, [this](const Glib::VariantBase& pages) {
-    handlers_.scroll(Glib::VariantBase::cast_dynamic<Glib::Variant<int>>(pages).get());
-  });
+  const std::pair<const char*, ScrollStep> scrolls[] = {
+      {readerActions::kScrollLine, ScrollStep::line},
+      {readerActions::kScroll, ScrollStep::page},
+      {readerActions::kScrollEnd, ScrollStep::end},
+  };
+  for (const auto& [name, step] : scrolls)
+    scrollActions_.emplace_back(
+        *window, name, [this, step = step](const Glib::VariantBase& direction) {
+          handlers_.scroll(step,
+                           Glib::VariantBase::cast_dynamic<Glib::Variant<int>>(direction).get());
+        });
   focusChanged_ =
       window->signal_set_focus().connect([this](Gtk::Widget* focus) { onFocusChanged(focus); });
   onFocusChanged(window->get_focus());
@@ -54,7 +62,7 @@ void ReaderShortcuts::bind() {
 void ReaderShortcuts::release() {
   focusChanged_.disconnect();
   articleActions_.clear();
-  scroll_ = ActionBinding();
+  scrollActions_.clear();
 }
 
 void ReaderShortcuts::setArticleShown(bool shown) {
@@ -63,7 +71,7 @@ void ReaderShortcuts::setArticleShown(bool shown) {
 }
 
 void ReaderShortcuts::onFocusChanged(Gtk::Widget* focus) {
-  scroll_.setEnabled(!keepsItsKeys(focus));
+  for (ActionBinding& action : scrollActions_) action.setEnabled(!keepsItsKeys(focus));
 }
 
 }  // namespace orvane

@@ -1,7 +1,7 @@
 // The reader's window actions (reader_actions.h), bound while its screen is shown: text
-// size, save, the original page and scrolling the column by a page. Scrolling is left to
-// the focused widget while that is an entry or a button, so that Space still types or
-// presses it; Page Up and Page Down then reach the scrolled column's own keys.
+// size, save, the original page and scrolling the column by a line, a page or to an end.
+// The scrolling keys scroll wherever the focus is (a focused button is pressed with
+// Enter), except in an entry, where they type and move the cursor.
 #pragma once
 
 #include <gtkmm.h>
@@ -13,6 +13,8 @@
 
 namespace orvane {
 
+enum class ScrollStep { line, page, end };
+
 class ReaderShortcuts {
  public:
   struct Handlers {
@@ -21,7 +23,8 @@ class ReaderShortcuts {
     std::function<void()> reset;
     std::function<void()> save;
     std::function<void()> openOriginal;
-    std::function<void(int pages)> scroll;
+    // `direction` 1 is down, -1 up.
+    std::function<void(ScrollStep step, int direction)> scroll;
   };
 
   // Binds while `screen` is mapped.
@@ -42,7 +45,7 @@ class ReaderShortcuts {
   Handlers handlers_;
   bool articleShown_ = false;
   std::vector<ActionBinding> articleActions_;
-  ActionBinding scroll_;
+  std::vector<ActionBinding> scrollActions_;
   sigc::connection mapped_;
   sigc::connection unmapped_;
   sigc::connection focusChanged_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <algorithm>
 #include <cmath>
 #include <future>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "core/async/worker.h"
 #include "core/ui/image_test_images.h"
+#include "support/accessible_tree.h"
 #include "support/private_display.h"
 #include "support/test_session.h"
 #include "support/widget_driver.h"
@@ -29,7 +31,10 @@ class ArticleBodyTest : public ::testing::Test {
     body_.onLinkOpened([this](const std::string& address) { opened_.push_back(address); });
     body_.onLinkRefused([this](const std::string& address) { refused_.push_back(address); });
     window_.set_default_size(500, 700);
-    window_.add(body_);
+    // As in the reader: laid out whole in a scrolled column.
+    column_.pack_start(body_, Gtk::PACK_SHRINK);
+    scroller_.add(column_);
+    window_.add(scroller_);
   }
 
   void show() {
@@ -41,8 +46,12 @@ class ArticleBodyTest : public ::testing::Test {
 
   // A press and release of the first button in the middle of the text at `offset`.
   void clickAt(int offset) {
+    // Once the view, growing in its column as it lays its text out, reaches the place.
     Gdk::Rectangle place;
-    body_.get_iter_location(body_.get_buffer()->get_iter_at_offset(offset), place);
+    ASSERT_TRUE(iterateUntil([&] {
+      body_.get_iter_location(body_.get_buffer()->get_iter_at_offset(offset), place);
+      return place.get_y() + place.get_height() <= body_.get_allocated_height();
+    }));
     int x = 0, y = 0;
     body_.buffer_to_window_coords(Gtk::TEXT_WINDOW_TEXT, place.get_x() + 2,
                                   place.get_y() + place.get_height() / 2, x, y);
@@ -91,6 +100,8 @@ class ArticleBodyTest : public ::testing::Test {
   testing::HttpTestServer server_;
   ImageLoader loader_;
   Gtk::Window window_;
+  Gtk::ScrolledWindow scroller_;
+  Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 0};
   ArticleBody body_{loader_};
   std::vector<std::string> opened_;
   std::vector<std::string> refused_;
@@ -243,6 +254,99 @@ TEST_F(ArticleBodyTest, AHostilePageIsParsedOffTheMainLoopAndShownAsText) {
   ASSERT_TRUE(iterateUntil([&] { return body_.get_buffer()->get_line_count() == 30000; }));
   EXPECT_TRUE(body_.document().plainText);
   EXPECT_EQ(body_.get_buffer()->get_text().substr(0, 21), "riga forte\nriga forte");
+}
+
+// Long texts go into the view in slices, the first at once: a long token with break
+// opportunities, a huge paragraph as paragraphs of the view, no character lost.
+TEST_F(ArticleBodyTest, LongTextsComeInSlicesWithBreakOpportunitiesAndCut) {
+  show();
+  std::string words;
+  for (int i = 0; i < 3000; ++i) words += "parola ";
+  body_.setHtml("<p>inizio</p><p>" + std::string(10000, 'x') + "</p><p>" + words +
+                "</p><p>fine</p>");
+  ASSERT_TRUE(iterateUntil([&] { return !buffered().empty(); }));
+  EXPECT_EQ(buffered().substr(0, 7), "inizio\n");
+  EXPECT_FALSE(body_.complete());
+  ASSERT_TRUE(iterateUntil([&] { return body_.complete(); }));
+  const std::string text = buffered();
+  EXPECT_EQ(text.substr(text.size() - 5), "\nfine");
+  std::size_t lines = 0, xs = 0, unbroken = 0, longestUnbroken = 0;
+  std::size_t lineLength = 0, longestLine = 0;
+  for (const char* c = text.c_str(); *c != '\0'; c = g_utf8_next_char(c)) {
+    const gunichar character = g_utf8_get_char(c);
+    xs += character == 'x';
+    unbroken = character == 'x' ? unbroken + 1 : 0;
+    longestUnbroken = std::max(longestUnbroken, unbroken);
+    lineLength = character == '\n' ? 0 : lineLength + 1;
+    longestLine = std::max(longestLine, lineLength);
+    lines += character == '\n';
+  }
+  EXPECT_EQ(xs, 10000u);
+  EXPECT_LE(longestUnbroken, 64u);
+  EXPECT_LE(longestLine, 4000u);
+  EXPECT_GE(lines, 9u);  // the token in 3 paragraphs, the words in 6
+  std::size_t found = 0;
+  for (std::size_t at = 0; (at = text.find("parola", at)) != std::string::npos; ++at) ++found;
+  EXPECT_EQ(found, 3000u);
+}
+
+// A screen reader walks the blocks under the view in reading order: headings, paragraphs,
+// the links of each after it, the images by their text (one without is left out).
+TEST_F(ArticleBodyTest, AScreenReaderFindsTheBlocksLinksAndImagesInOrder) {
+  const std::string photo = server_.url("/photo");
+  body_.setHtml(
+      "<h2>Titolo</h2><p>Leggi <a href='https://a.it/x'>il <b>pezzo</b></a>.</p>"
+      "<figure><img src='" +
+      photo +
+      "' alt='Il lago'><figcaption>Didascalia"
+      "</figcaption></figure><img src='" +
+      photo +
+      "'><ul><li>voce</li></ul><hr>"
+      "<p>" +
+      std::string(6000, 'x') + " fine</p>");
+  show();
+  ASSERT_TRUE(iterateUntil([&] { return body_.complete() && body_.images().size() == 2; }));
+  const std::vector<testing::AccessibleNode> tree = testing::accessibleTree(body_);
+  std::vector<std::pair<AtkRole, std::string>> read;
+  for (const auto& node : tree)
+    if (node.parent == 0) read.emplace_back(node.role, node.name.substr(0, 12));
+  const std::vector<std::pair<AtkRole, std::string>> expected = {
+      {ATK_ROLE_HEADING, "Titolo"},     {ATK_ROLE_PARAGRAPH, "Leggi il pez"},
+      {ATK_ROLE_LINK, "il pezzo"},      {ATK_ROLE_IMAGE, "Il lago"},
+      {ATK_ROLE_CAPTION, "Didascalia"}, {ATK_ROLE_LIST_ITEM, "• voce"},
+      {ATK_ROLE_SEPARATOR, ""},         {ATK_ROLE_PARAGRAPH, "xxxxxxxxxxxx"}};
+  EXPECT_EQ(read, expected) << testing::dump(tree);
+  EXPECT_EQ(testing::findAccessible(tree, ATK_ROLE_LINK, "il pezzo")->description,
+            "https://a.it/x");
+  EXPECT_TRUE(testing::allReadable(tree));
+  // A long block is named by its beginning; the view's own text holds the whole of it.
+  EXPECT_LE(g_utf8_strlen(tree.back().name.c_str(), -1), 1000);
+
+  // Read on while another text comes in, its pictures gone with the old one: nothing is
+  // read of what has gone, nothing critical is warned of.
+  const char* const domains[] = {"Gtk", "GLib-GObject", "Atk"};
+  int criticals = 0;
+  guint handlers[std::size(domains)];
+  for (std::size_t i = 0; i < std::size(domains); ++i)
+    handlers[i] = g_log_set_handler(
+        domains[i], G_LOG_LEVEL_CRITICAL,
+        [](const gchar*, GLogLevelFlags, const gchar*, gpointer count) {
+          ++*static_cast<int*>(count);
+        },
+        &criticals);
+  std::string many;
+  for (int i = 0; i < 5000; ++i) many += "<p>riga <b>forte</b></p>";
+  body_.setHtml(many);
+  ASSERT_TRUE(iterateUntil([&] {
+    testing::accessibleTree(body_);
+    return body_.complete() && body_.images().size() == 0;
+  }));
+  for (std::size_t i = 0; i < std::size(domains); ++i)
+    g_log_remove_handler(domains[i], handlers[i]);
+  EXPECT_EQ(criticals, 0);
+  EXPECT_NE(
+      testing::findAccessible(testing::accessibleTree(body_), ATK_ROLE_PARAGRAPH, "riga forte"),
+      nullptr);
 }
 
 // Replacing one piece leaves the others as they were: the same image widgets, their

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -522,6 +523,13 @@ TEST_F(ArticleScreenTest, TheKeyboardSizesSavesOpensScrollsAndGoesBack) {
   answerNext(article);
   openLoaded(article["id"]);
   ASSERT_TRUE(iterateUntil([&] { return !bodyText().empty(); }));
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(shown("article_scroll"));
+  ASSERT_NE(scroller, nullptr);
+  auto position = scroller->get_vadjustment();
+  // The article opens with the focus on its text, at its top.
+  ASSERT_NE(window->get_focus(), nullptr);
+  EXPECT_EQ(window->get_focus()->get_name(), "article_body");
+  EXPECT_EQ(position->get_value(), 0);
 
   // Tab walks every control in order, the body among them.
   const std::vector<std::string> order = {
@@ -555,22 +563,54 @@ TEST_F(ArticleScreenTest, TheKeyboardSizesSavesOpensScrollsAndGoesBack) {
   ASSERT_TRUE(iterateUntil([&] { return launcher->opened.size() == 1; }));
   EXPECT_EQ(launcher->opened[0], article["url"].get<std::string>());
 
-  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(shown("article_scroll"));
-  ASSERT_NE(scroller, nullptr);
-  auto position = scroller->get_vadjustment();
-  ASSERT_TRUE(iterateUntil([&] { return position->get_upper() > 2 * position->get_page_size(); }));
-  double before = position->get_value();
-  for (guint keyval : {GDK_KEY_space, GDK_KEY_Page_Down}) {
-    pressKey(*window, keyval);
-    EXPECT_GT(position->get_value(), before) << gdk_keyval_name(keyval);
-    before = position->get_value();
+  ASSERT_TRUE(iterateUntil([&] { return position->get_upper() > 4 * position->get_page_size(); }));
+  // Every scrolling key scrolls with the focus on the text or on a button, from the middle of
+  // the column; in an entry the keys it uses type or move the cursor.
+  enum class Goes { down, up, toEnd, toTop };
+  const GdkModifierType none = GdkModifierType(0);
+  const struct {
+    guint keyval;
+    GdkModifierType modifiers;
+    Goes goes;
+    bool entryUses;
+  } scrolls[] = {
+      {GDK_KEY_space, none, Goes::down, true},  {GDK_KEY_Page_Down, none, Goes::down, false},
+      {GDK_KEY_Down, none, Goes::down, false},  {GDK_KEY_space, GDK_SHIFT_MASK, Goes::up, true},
+      {GDK_KEY_Page_Up, none, Goes::up, false}, {GDK_KEY_Up, none, Goes::up, false},
+      {GDK_KEY_End, none, Goes::toEnd, true},   {GDK_KEY_Home, none, Goes::toTop, true}};
+  Gtk::Entry entry;
+  screen->pack_end(entry, Gtk::PACK_SHRINK);
+  entry.show();
+  for (const char* focus : {"article_body", "article_text_larger", "entry"}) {
+    Gtk::Widget* focused = std::string(focus) == "entry" ? &entry : shown(focus);
+    for (const auto& key : scrolls) {
+      if (focused == &entry && !key.entryUses) continue;
+      focused->grab_focus();
+      testing::settle();
+      const double last = position->get_upper() - position->get_page_size();
+      const double middle = std::round(last / 2);
+      position->set_value(middle);
+      pressKey(*window, key.keyval, key.modifiers);
+      SCOPED_TRACE(std::string(focus) + ", " + gdk_keyval_name(key.keyval) +
+                   (key.modifiers ? " with Shift" : ""));
+      const double now = position->get_value();
+      if (focused == &entry)
+        EXPECT_EQ(now, middle);
+      else if (key.goes == Goes::down)
+        EXPECT_GT(now, middle);
+      else if (key.goes == Goes::up)
+        EXPECT_LT(now, middle);
+      else
+        EXPECT_EQ(now, key.goes == Goes::toEnd ? last : 0);
+    }
   }
-  pressKey(*window, GDK_KEY_Page_Up);
-  EXPECT_LT(position->get_value(), before);
-  // Space on a focused button presses it instead.
+  EXPECT_EQ(entry.get_text().substr(0, 1), " ");
+  EXPECT_DOUBLE_EQ(screen->state().textScale, 1.0);
+  // Enter presses a focused button.
   shown("article_text_larger")->grab_focus();
-  pressKey(*window, GDK_KEY_space);
+  pressKey(*window, GDK_KEY_Return);
   EXPECT_DOUBLE_EQ(screen->state().textScale, 1.1);
+  screen->remove(entry);
 
   int backs = 0;
   ActionBinding back(*window, windowActions::kBack,

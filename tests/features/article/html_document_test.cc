@@ -1,5 +1,6 @@
 #include "features/article/html_document.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <gumbo.h>
 
@@ -95,7 +96,7 @@ TEST(HtmlDocument, OnlyWebAndMailLinksOpen) {
 
 TEST(HtmlDocument, PastTheLimitsOnlyTextIsKept) {
   std::string deep;
-  for (int i = 0; i < 100; ++i) deep += "<div><b>";
+  for (int i = 0; i < 1000; ++i) deep += "<div><b>";
   deep += "fondo<script>x()</script>";
   auto nested = parseHtmlFragment(deep);
   EXPECT_TRUE(nested.plainText);
@@ -109,6 +110,26 @@ TEST(HtmlDocument, PastTheLimitsOnlyTextIsKept) {
 
   auto within = parseHtmlFragment("<div><p>a</p></div>", {.maxNodes = 20000, .maxDepth = 64});
   EXPECT_FALSE(within.plainText);
+}
+
+std::string repeated(const std::string& piece, int times);
+
+// Nesting as deep as pages have is read as a document, the deepest of it as text.
+TEST(HtmlDocument, DeepNestingIsReadAsADocument) {
+  const struct {
+    int depth;
+    bool plainText;
+    std::string expected;
+  } cases[] = {{255, false, "h2|Titolo\np|Uno due\ntre\nli1 •|voce\n"},
+               {900, false, "p|Titolo\np|Uno due\ntre\np|voce\n"},
+               {3000, true, "p|Titolo\np|Uno due\np|tre\np|voce\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.depth);
+    const HtmlDocument document = parseHtmlFragment(
+        repeated("<div>", c.depth) + "<h2>Titolo</h2><p>Uno <b>due</b><br>tre</p><ul><li>voce");
+    EXPECT_EQ(document.plainText, c.plainText);
+    EXPECT_EQ(summary(document), c.expected);
+  }
 }
 
 // The deepest nesting of elements in the tree gumbo builds.
@@ -178,8 +199,29 @@ TEST(HtmlDocument, PlainTextKeepsTheTextOfBlocksOnly) {
       "</script><style>p{}</style><svg><text>vettore</text></svg><svg/><form>modulo</form>"
       "<div title='a>b'>dentro<br>sotto <b>forte</b></div><textarea><p>no</p></textarea>ultimo");
   EXPECT_TRUE(document.plainText);
-  EXPECT_EQ(summary(document),
-            "p|Titolo\np|caff&egrave; & tè A\np|dentro\np|sotto forte\np|ultimo\n");
+  EXPECT_EQ(summary(document), "p|Titolo\np|caffè & tè A\np|dentro\np|sotto forte\np|ultimo\n");
+}
+
+// Past the limits the text reads as the parser would read it: every character reference
+// decoded, every invalid byte a U+FFFD.
+TEST(HtmlDocument, PlainTextDecodesReferencesAndMendsBytesAsTheParserDoes) {
+  const std::string text =
+      "Caf&eacute; &mdash; l&rsquo;ora &amp;&lt;b&gt; &#233;&#x41;&#0; &notin &unknown; a&b "
+      "\xff\xe2\x82 &#xaaaaaaaa; fine";
+  const std::string html = "<p>" + text + "</p><div>" + text + "<br>\xc3</div>";
+  const HtmlDocument parsed = parseHtmlFragment(html);
+  const HtmlDocument plain = plainTextDocument(html);
+  ASSERT_EQ(plain.blocks.size(), 3u);
+  ASSERT_EQ(parsed.blocks.size(), 2u);
+  const std::string shown = blockText(plain.blocks[0]);
+  EXPECT_EQ(shown,
+            "Caf\u00e9 \u2014 l\u2019ora &<b> \u00e9A\uFFFD \u00acin &unknown; a&b \uFFFD\uFFFD "
+            "\uFFFD fine");
+  EXPECT_EQ(shown, blockText(parsed.blocks[0]));
+  EXPECT_EQ(blockText(plain.blocks[1]) + "\n" + blockText(plain.blocks[2]),
+            blockText(parsed.blocks[1]));
+  for (const HtmlBlock& block : plain.blocks)
+    EXPECT_TRUE(g_utf8_validate(blockText(block).c_str(), -1, nullptr));
 }
 
 TEST(HtmlDocument, AMegabyteOfTextIsKeptWhole) {
