@@ -291,30 +291,33 @@ TEST_F(ArticleBodyTest, LongTextsComeInSlicesWithBreakOpportunitiesAndCut) {
 }
 
 // A screen reader walks the blocks under the view in reading order: headings, paragraphs,
-// the links of each after it, the images by their text (one without is left out).
+// the links and images in the line of each after it, the images by their text (one without
+// is left out).
 TEST_F(ArticleBodyTest, AScreenReaderFindsTheBlocksLinksAndImagesInOrder) {
   const std::string photo = server_.url("/photo");
-  body_.setHtml(
-      "<h2>Titolo</h2><p>Leggi <a href='https://a.it/x'>il <b>pezzo</b></a>.</p>"
-      "<figure><img src='" +
-      photo +
-      "' alt='Il lago'><figcaption>Didascalia"
-      "</figcaption></figure><img src='" +
-      photo +
-      "'><ul><li>voce</li></ul><hr>"
-      "<p>" +
-      std::string(6000, 'x') + " fine</p>");
+  body_.setHtml("<h2>Titolo</h2><p>Leggi <a href='https://a.it/x'>il <b>pezzo</b></a> <img src='" +
+                photo +
+                "' alt='Icona'>.</p>"
+                "<figure><img src='" +
+                photo +
+                "' alt='Il lago'><figcaption>Didascalia"
+                "</figcaption></figure><img src='" +
+                photo +
+                "'><ul><li>voce</li></ul><hr>"
+                "<p>" +
+                std::string(6000, 'x') + " fine</p>");
   show();
-  ASSERT_TRUE(iterateUntil([&] { return body_.complete() && body_.images().size() == 2; }));
+  ASSERT_TRUE(iterateUntil([&] { return body_.complete() && body_.images().size() == 3; }));
   const std::vector<testing::AccessibleNode> tree = testing::accessibleTree(body_);
   std::vector<std::pair<AtkRole, std::string>> read;
   for (const auto& node : tree)
     if (node.parent == 0) read.emplace_back(node.role, node.name.substr(0, 12));
   const std::vector<std::pair<AtkRole, std::string>> expected = {
-      {ATK_ROLE_HEADING, "Titolo"},     {ATK_ROLE_PARAGRAPH, "Leggi il pez"},
-      {ATK_ROLE_LINK, "il pezzo"},      {ATK_ROLE_IMAGE, "Il lago"},
-      {ATK_ROLE_CAPTION, "Didascalia"}, {ATK_ROLE_LIST_ITEM, "• voce"},
-      {ATK_ROLE_SEPARATOR, ""},         {ATK_ROLE_PARAGRAPH, "xxxxxxxxxxxx"}};
+      {ATK_ROLE_HEADING, "Titolo"},        {ATK_ROLE_PARAGRAPH, "Leggi il pez"},
+      {ATK_ROLE_LINK, "il pezzo"},         {ATK_ROLE_IMAGE, "Icona"},
+      {ATK_ROLE_IMAGE, "Il lago"},         {ATK_ROLE_CAPTION, "Didascalia"},
+      {ATK_ROLE_LIST_ITEM, "• voce"},      {ATK_ROLE_SEPARATOR, ""},
+      {ATK_ROLE_PARAGRAPH, "xxxxxxxxxxxx"}};
   EXPECT_EQ(read, expected) << testing::dump(tree);
   EXPECT_EQ(testing::findAccessible(tree, ATK_ROLE_LINK, "il pezzo")->description,
             "https://a.it/x");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,40 @@ TEST(ViewBlocks, APartKeepsItsRunsStylesAndLinksAndAListItemsMarkerStaysFirst) {
   EXPECT_EQ(blocks[1].block.runs[1].link, "https://a.it");
   EXPECT_EQ(blockText(blocks[0].block) + " " + blockText(blocks[1].block).substr(1),
             blockText(item));
+}
+
+// An image in a line of text is its one character, which no break or cut goes into.
+TEST(ViewBlocks, AnImageInTheLineStaysWholeInItsRun) {
+  HtmlRun pictured{"\uFFFC", htmlBold, "https://a.it",
+                   std::make_shared<const HtmlImage>(HtmlImage{"https://a.it/i.png", {}, "icona"})};
+  const std::string x70(70, 'x');
+  const std::string broken = std::string(64, 'x') + zws + "xxxxxx";
+  const struct {
+    const char* name;
+    HtmlBlock block;
+    std::string expected;
+  } cases[] = {
+      {"alone, marked left to right before it", paragraph({pictured}), "\u200E\uFFFC|"},
+      {"between tokens, a break of its own", paragraph({{x70, 0, {}}, pictured, {x70, 0, {}}}),
+       broken + "\uFFFC" + broken + "|"},
+      {"where the block is cut", paragraph({{repeated("x-", 2000), 0, {}}, pictured}),
+       repeated("x-", 2000) + "+\u200E\uFFFC|"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<ViewBlock> blocks = viewBlocks({c.block});
+    EXPECT_EQ(parts(blocks), c.expected);
+    int images = 0;
+    for (const ViewBlock& part : blocks)
+      for (const HtmlRun& run : part.block.runs)
+        if (run.image) {
+          ++images;
+          EXPECT_EQ(run.image, pictured.image);
+          EXPECT_EQ(run.text, "\uFFFC");
+          EXPECT_EQ(run.link, "https://a.it");
+        }
+    EXPECT_EQ(images, 1);
+  }
 }
 
 }  // namespace
