@@ -563,6 +563,15 @@ TEST_F(ArticleScreenTest, TheKeyboardSizesSavesOpensScrollsAndGoesBack) {
   ASSERT_TRUE(iterateUntil([&] { return launcher->opened.size() == 1; }));
   EXPECT_EQ(launcher->opened[0], article["url"].get<std::string>());
 
+  // The column at its height: the whole text in, the lead image in or gone, the related
+  // articles in.
+  ASSERT_TRUE(iterateUntil([&] {
+    auto* lead = dynamic_cast<ArticleImage*>(findByKey(*window, "article_image", false));
+    return body()->complete() &&
+           (lead == nullptr || lead->state() != ImageCanvas::State::loading) &&
+           findByKey(*window, "cluster_section_loading") == nullptr;
+  }));
+  testing::settle();
   ASSERT_TRUE(iterateUntil([&] { return position->get_upper() > 4 * position->get_page_size(); }));
   // Every scrolling key scrolls with the focus on the text or on a button, from the middle of
   // the column; in an entry the keys it uses type or move the cursor.
