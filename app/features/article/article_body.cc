@@ -4,17 +4,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <numeric>
 
 #include "core/async/spawn.h"
 #include "core/async/worker.h"
 #include "core/ui/accessible.h"
 #include "core/ui/article_image.h"
 #include "core/utils/diagnostics.h"
+#include "features/article/reader_embed.h"
 
 namespace orvane {
 namespace {
 
 constexpr int kIndentPerLevel = 24;
+// A quote's bar: where it starts in its level of indentation, and how wide it is.
+constexpr double kQuoteBarStart = 6;
+constexpr double kQuoteBarWidth = 3;
+// Between a table's columns, in body text sizes.
+constexpr double kColumnGap = 1.5;
 constexpr double kLineHeight = 1.6;
 constexpr double kHeadingLineHeight = 1.25;
 constexpr double kHeadingScale[] = {1.6, 1.4, 1.25, 1.12, 1.0, 0.95};
@@ -96,9 +104,13 @@ void ArticleBody::createTags() {
   add("underline")->property_underline() = Pango::UNDERLINE_SINGLE;
   add("strike")->property_strikethrough() = true;
   add("code")->property_family() = "monospace";
+  add("math")->property_family() = "monospace";
+  for (const char* name : {"sup", "sub"}) add(name)->property_scale() = 0.75;
+  // A code block keeps its words whole; only a word longer than the line breaks.
   auto pre = add("pre");
   pre->property_family() = "monospace";
-  pre->property_wrap_mode() = Gtk::WRAP_CHAR;
+  pre->property_wrap_mode() = Gtk::WRAP_WORD_CHAR;
+  add("quote");  // muted: its colour follows the style
   auto caption = add("caption");
   caption->property_justification() = Gtk::JUSTIFY_CENTER;
   caption->property_style() = Pango::STYLE_ITALIC;
@@ -115,6 +127,8 @@ void ArticleBody::applyScale() {
   appliedFont_ = std::move(applied);
   auto table = get_buffer()->get_tag_table();
   const double base = basePixels();
+  table->lookup("sup")->property_rise() = static_cast<int>(std::lround(0.35 * base * PANGO_SCALE));
+  table->lookup("sub")->property_rise() = -static_cast<int>(std::lround(0.2 * base * PANGO_SCALE));
   for (const auto& scaled : kScaledTags) {
     Pango::FontDescription size;
     size.set_absolute_size(base * scaled.relative * PANGO_SCALE);
@@ -124,6 +138,10 @@ void ArticleBody::applyScale() {
   // its size goes between wrapped lines, and half of it above and below each paragraph,
   // so that every line of the text, wrapped or not, is as far from the next.
   auto context = get_pango_context();
+  font.set_absolute_size(base * PANGO_SCALE);
+  const int measure = static_cast<int>(
+      std::lround(kCharactersPerLine * context->get_metrics(font).get_approximate_char_width() /
+                  static_cast<double>(PANGO_SCALE)));
   auto space = [&](const char* name, double pixels, double lineHeight) {
     font.set_absolute_size(pixels * PANGO_SCALE);
     const Pango::FontMetrics metrics = context->get_metrics(font);
@@ -143,6 +161,15 @@ void ArticleBody::applyScale() {
   // A block ends with a paragraph's gap more.
   table->lookup("block-end")->property_pixels_below_lines() =
       below + static_cast<int>(std::lround(0.75 * base));
+  const bool measured = measure != measure_;
+  measure_ = measure;
+  for (auto& piece : pieces_) alignTables(piece);
+  if (measured && measureChanged_) measureChanged_(measure_);
+}
+
+void ArticleBody::onMeasureChanged(MeasureHandler handler) {
+  measureChanged_ = std::move(handler);
+  if (measureChanged_) measureChanged_(measure_);
 }
 
 void ArticleBody::setTextScale(double scale) {
@@ -214,6 +241,7 @@ void ArticleBody::showPieces(std::size_t count, const std::vector<std::size_t>& 
         // The view drops the children of the anchors erased with the text.
         buffer->erase(buffer->get_iter_at_offset(offset),
                       buffer->get_iter_at_offset(offset + pieces_[i].length));
+        dropPiece(pieces_[i]);
         pieces_[i] = std::move(replacement);
       } else {
         pieces_.push_back(std::move(replacement));
@@ -225,6 +253,7 @@ void ArticleBody::showPieces(std::size_t count, const std::vector<std::size_t>& 
   }
   if (pieces_.size() > count) {
     buffer->erase(buffer->get_iter_at_offset(offset), buffer->end());
+    for (std::size_t i = count; i < pieces_.size(); ++i) dropPiece(pieces_[i]);
     pieces_.resize(count);
   }
   mendLineBreaks();
@@ -251,10 +280,16 @@ void ArticleBody::fillPiece(Piece& piece, int offset) {
     at = buffer->insert(at, text);
     spans.push_back({contentStart, at.get_offset(), buffer->get_tag_table()->lookup("block-end")});
   } else {
+    alignTables(piece);
+    std::vector<int> textStarts;
+    textStarts.reserve(blocks.size());
     for (std::size_t i = 0; i < blocks.size(); ++i) {
       if (i > 0) at = buffer->insert(at, "\n");
-      insertBlock(piece, blocks[i], at, contentStart, spans);
+      textStarts.push_back(insertBlock(piece, blocks[i], at, contentStart, spans) - contentStart);
     }
+    for (const auto& target : piece.document.targets)
+      if (target.block < textStarts.size())
+        piece.targets.push_back({target.name, textStarts[target.block] + target.offset});
   }
   // The body's style under the piece's blocks and the line breaks between them.
   spans.push_back({contentStart, at.get_offset(), buffer->get_tag_table()->lookup("body")});
@@ -291,51 +326,35 @@ void ArticleBody::mendLineBreaks() {
 }
 
 Glib::RefPtr<Gtk::TextTag> ArticleBody::indentTag(const HtmlBlock& block) {
-  const int list = block.kind == HtmlBlockKind::listItem ? block.level : 0;
-  if (list == 0 && block.quoteDepth == 0) return {};
-  const std::string name =
-      "indent-" + std::to_string(list) + "-" + std::to_string(block.quoteDepth);
+  const int levels = block.indent + block.quoteDepth;
+  const bool marked = !block.marker.empty();
+  if (levels == 0 && !marked) return {};
+  const std::string name = "indent-" + std::to_string(levels) + (marked ? "-marked" : "");
   auto table = get_buffer()->get_tag_table();
   if (auto tag = table->lookup(name)) return tag;
   auto tag = Gtk::TextTag::create(name);
-  tag->property_left_margin() = (list + block.quoteDepth) * kIndentPerLevel;
+  tag->property_left_margin() = levels * kIndentPerLevel;
   // A list item's marker hangs in the margin before its text.
-  if (list > 0) tag->property_indent() = -kIndentPerLevel;
+  if (marked) tag->property_indent() = -kIndentPerLevel;
   table->add(tag);
   return tag;
 }
 
-void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuffer::iterator& at,
-                              int contentStart, std::vector<Span>& spans) {
+int ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuffer::iterator& at,
+                             int contentStart, std::vector<Span>& spans) {
   auto buffer = get_buffer();
   auto table = buffer->get_tag_table();
   const int start = at.get_offset();
-  if (block.kind == HtmlBlockKind::image || block.kind == HtmlBlockKind::rule) {
-    auto anchor = buffer->create_child_anchor(at);
-    at = buffer->get_iter_at_offset(start + 1);
-    ArticleImage* image = nullptr;
-    Gtk::Widget* widget = nullptr;
-    if (block.kind == HtmlBlockKind::image) {
-      image = Gtk::manage(new ArticleImage(loader_, block.image, 1, ImageFit::contain));
-      image->canvas().signalStateChanged().connect([this](ImageCanvas::State) { sizeChildren(); });
-      // Named by its alternative text; without one it is skipped, as the page would be read.
-      if (block.alt.empty()) {
-        hideFromScreenReaders(*image);
-      } else {
-        setAccessibleRole(*image, ATK_ROLE_IMAGE);
-        setAccessibleName(*image, block.alt);
-      }
-      widget = image;
-    } else {
-      widget = Gtk::manage(new Gtk::Separator(Gtk::ORIENTATION_HORIZONTAL));
-    }
-    widget->show_all();
-    add_child_at_anchor(*widget, anchor);
-    piece.children.push_back({widget, block.quoteDepth, image});
+  const std::string marker = block.marker.empty() ? std::string() : block.marker + "\t";
+  const int textStart = start + static_cast<int>(g_utf8_strlen(marker.data(), -1));
+  if (block.kind == HtmlBlockKind::image || block.kind == HtmlBlockKind::rule ||
+      block.kind == HtmlBlockKind::embed) {
+    if (!marker.empty()) at = buffer->insert(at, marker);
+    addChild(piece, block, at);
   } else {
     // One insertion for the block; its runs' tags from their lengths in characters.
-    std::string text = block.marker.empty() ? std::string() : block.marker + "\t";
-    int runStart = start + static_cast<int>(g_utf8_strlen(text.data(), -1));
+    std::string text = marker;
+    int runStart = textStart;
     for (const auto& run : block.runs) {
       const int runEnd = runStart + static_cast<int>(g_utf8_strlen(
                                         run.text.data(), static_cast<gssize>(run.text.size())));
@@ -348,7 +367,11 @@ void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuf
       style(htmlUnderline, "underline");
       style(htmlStrike, "strike");
       style(htmlCode, "code");
-      if (!run.link.empty()) {
+      style(htmlSuperscript, "sup");
+      style(htmlSubscript, "sub");
+      style(htmlMath, "math");
+      // A link that cannot open is plain text: no colour, no hand, no click.
+      if (openableLink(run.link) || !linkFragment(run.link).empty()) {
         spans.push_back({runStart, runEnd, table->lookup("link")});
         piece.links.push_back({runStart - contentStart, runEnd - contentStart, run.link});
       }
@@ -370,21 +393,61 @@ void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuf
     case HtmlBlockKind::caption:
       blockTag("caption");
       break;
+    case HtmlBlockKind::tableRow:
+      for (const auto& aligned : piece.tables)
+        if (aligned.id == block.table) spans.push_back({start, end, aligned.tag});
+      break;
     default:
       break;
   }
+  if (block.quoteDepth > 0) blockTag("quote");
+  const int rowTable = block.kind == HtmlBlockKind::tableRow ? block.table : 0;
+  if (block.quoteDepth > 0 || rowTable > 0)
+    piece.decorations.push_back(
+        {start - contentStart, end - contentStart, block.quoteDepth, rowTable, block.indent});
   if (auto indent = indentTag(block)) spans.push_back({start, end, indent});
   auto lastLine = at;
   lastLine.set_line_offset(0);
   spans.push_back({std::max(start, lastLine.get_offset()), end, table->lookup("block-end")});
+  return textStart;
+}
+
+void ArticleBody::addChild(Piece& piece, const HtmlBlock& block, Gtk::TextBuffer::iterator& at) {
+  auto buffer = get_buffer();
+  const int start = at.get_offset();
+  auto anchor = buffer->create_child_anchor(at);
+  at = buffer->get_iter_at_offset(start + 1);
+  ArticleImage* image = nullptr;
+  Gtk::Widget* widget = nullptr;
+  if (block.kind == HtmlBlockKind::image) {
+    image = Gtk::manage(new ArticleImage(loader_, block.image, 1, ImageFit::contain));
+    image->canvas().signalStateChanged().connect([this](ImageCanvas::State) { sizeChildren(); });
+    // Named by its alternative text; without one it is skipped, as the page would be read.
+    if (block.alt.empty()) {
+      hideFromScreenReaders(*image);
+    } else {
+      setAccessibleRole(*image, ATK_ROLE_IMAGE);
+      setAccessibleName(*image, block.alt);
+    }
+    widget = image;
+  } else if (block.kind == HtmlBlockKind::embed) {
+    widget = Gtk::manage(new EmbedPlaceholder(
+        block.embed, [this](const std::string& address) { openLink(address); }));
+  } else {
+    widget = Gtk::manage(new Gtk::Separator(Gtk::ORIENTATION_HORIZONTAL));
+  }
+  widget->show_all();
+  add_child_at_anchor(*widget, anchor);
+  piece.children.push_back(
+      {widget, block.quoteDepth + block.indent, image, block.kind == HtmlBlockKind::embed});
 }
 
 void ArticleBody::sizeChildren() {
   if (columnWidth_ <= 0) return;
   for (const auto& piece : pieces_) {
     for (const auto& child : piece.children) {
-      const int width = std::max(1, columnWidth_ - child.quoteDepth * kIndentPerLevel);
-      int height = 1;
+      const int width = std::max(1, columnWidth_ - child.inset * kIndentPerLevel);
+      int height = child.naturalHeight ? -1 : 1;
       if (child.image) {
         // 16:9 until the image is here, then its own proportions, at most a square.
         height = width * 9 / 16;
@@ -415,16 +478,25 @@ void ArticleBody::on_style_updated() {
   auto style = get_style_context();
   auto table = get_buffer()->get_tag_table();
   // A tag that changes lays its text out again: only a new colour is set.
-  auto follow = [&](const char* name, const char* tagName) {
+  auto follow = [&](const char* name, const char* tagName, bool background = false) {
     Gdk::RGBA colour;
     auto tag = table->lookup(tagName);
     if (!style->lookup_color(name, colour)) return;
+    auto set = background ? tag->property_background_set() : tag->property_foreground_set();
+    auto rgba = background ? tag->property_background_rgba() : tag->property_foreground_rgba();
     // An unset colour reads as a null value, which cannot be compared.
-    if (!tag->property_foreground_set() || tag->property_foreground_rgba().get_value() != colour)
-      tag->property_foreground_rgba() = colour;
+    if (!set.get_value() || rgba.get_value() != colour) rgba = colour;
   };
   follow("orvane_primary", "link");
   follow("orvane_on_surface_variant", "caption");
+  follow("orvane_on_surface_variant", "quote");
+  follow("orvane_surface_container", "code", true);
+  Gdk::RGBA block;
+  auto pre = table->lookup("pre");
+  if (style->lookup_color("orvane_surface_container", block) &&
+      (!pre->property_paragraph_background_set() ||
+       pre->property_paragraph_background_rgba().get_value() != block))
+    pre->property_paragraph_background_rgba() = block;
 }
 
 std::string ArticleBody::linkAt(int offset) const {
@@ -451,6 +523,8 @@ std::string ArticleBody::linkAtPoint(Gtk::TextWindowType where, double x, double
 }
 
 bool ArticleBody::openLink(const std::string& address) {
+  if (const std::string_view fragment = linkFragment(address); !fragment.empty())
+    return jumpTo(fragment);
   if (!openableLink(address)) {
     debugPrint("ArticleBody", "link scheme not handled");
     if (refused_) refused_(address);
@@ -470,6 +544,154 @@ bool ArticleBody::on_motion_notify_event(GdkEventMotion* event) {
     }
   }
   return Gtk::TextView::on_motion_notify_event(event);
+}
+
+std::optional<int> ArticleBody::targetOffset(std::string_view name) const {
+  int start = 0;
+  for (const auto& piece : pieces_) {
+    const int content = start + (piece.leadingBreak ? 1 : 0);
+    for (const auto& target : piece.targets)
+      if (target.name == name) return content + target.offset;
+    start += piece.length;
+  }
+  return std::nullopt;
+}
+
+bool ArticleBody::jumpTo(std::string_view name) {
+  const std::optional<int> offset = targetOffset(name);
+  if (!offset) {
+    debugPrint("ArticleBody", "link target not in the text");
+    return false;
+  }
+  Gdk::Rectangle place;
+  get_iter_location(get_buffer()->get_iter_at_offset(*offset), place);
+  int x = 0, y = 0;
+  buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, place.get_x(), place.get_y(), x, y);
+  if (jump_) jump_(y);
+  return true;
+}
+
+void ArticleBody::alignTables(Piece& piece) {
+  const double base = basePixels();
+  const int gap = static_cast<int>(std::lround(kColumnGap * base));
+  Pango::FontDescription font = get_pango_context()->get_font_description();
+  font.set_absolute_size(base * PANGO_SCALE);
+  auto layout = create_pango_layout("");
+  layout->set_font_description(font);
+  // The widest cell of each column, table by table.
+  std::map<int, std::vector<int>> widths;
+  for (const auto& block : piece.document.blocks) {
+    if (block.kind != HtmlBlockKind::tableRow || block.table == 0) continue;
+    std::vector<int>& columns = widths[block.table];
+    const std::string text = blockText(block);
+    for (std::size_t from = 0, column = 0;; ++column) {
+      const std::size_t tab = text.find('\t', from);
+      layout->set_text(text.substr(from, tab == std::string::npos ? tab : tab - from));
+      int width = 0, height = 0;
+      layout->get_pixel_size(width, height);
+      if (columns.size() <= column) columns.push_back(0);
+      columns[column] = std::max(columns[column], width);
+      if (tab == std::string::npos) break;
+      from = tab + 1;
+    }
+  }
+  for (auto& [id, columns] : widths) {
+    // Wider than the measure, the columns share it in proportion to their cells.
+    const int gaps = gap * static_cast<int>(columns.size() - 1);
+    const int cells = std::accumulate(columns.begin(), columns.end(), 0);
+    const int room = std::max(static_cast<int>(columns.size()), measure_ - gaps);
+    if (cells > room)
+      for (int& width : columns) width = std::max(1, width * room / cells);
+    auto found = std::find_if(piece.tables.begin(), piece.tables.end(),
+                              [id = id](const Table& table) { return table.id == id; });
+    if (found == piece.tables.end()) {
+      piece.tables.push_back({id, Gtk::TextTag::create(), {}, 0});
+      get_buffer()->get_tag_table()->add(piece.tables.back().tag);
+      found = std::prev(piece.tables.end());
+    }
+    found->stops.clear();
+    int edge = columns.front();
+    for (std::size_t column = 1; column < columns.size(); ++column) {
+      found->stops.push_back(edge + gap);
+      edge += gap + columns[column];
+    }
+    found->width = edge;
+    if (found->stops.empty()) continue;
+    Pango::TabArray tabs(static_cast<int>(found->stops.size()), true);
+    for (std::size_t i = 0; i < found->stops.size(); ++i)
+      tabs.set_tab(static_cast<int>(i), Pango::TAB_LEFT, found->stops[i]);
+    found->tag->property_tabs() = tabs;
+  }
+}
+
+void ArticleBody::dropPiece(Piece& piece) {
+  auto table = get_buffer()->get_tag_table();
+  for (const auto& aligned : piece.tables) table->remove(aligned.tag);
+}
+
+void ArticleBody::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  Gtk::TextView::get_preferred_width_vfunc(minimum, natural);
+  minimum = std::min(minimum, measure_ / 3);
+  natural = std::max(minimum, natural);
+}
+
+bool ArticleBody::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const bool handled = Gtk::TextView::on_draw(cr);
+  drawDecorations(cr);
+  return handled;
+}
+
+void ArticleBody::drawDecorations(const Cairo::RefPtr<Cairo::Context>& cr) {
+  Gdk::RGBA bar, rule;
+  auto style = get_style_context();
+  if (!style->lookup_color("orvane_primary", bar) ||
+      !style->lookup_color("orvane_outline_variant", rule))
+    return;
+  Gdk::Rectangle visible;
+  get_visible_rect(visible);
+  auto buffer = get_buffer();
+  const double gap = std::lround(kColumnGap * basePixels());
+  int pieceStart = 0;
+  for (const auto& piece : pieces_) {
+    const int content = pieceStart + (piece.leadingBreak ? 1 : 0);
+    pieceStart += piece.length;
+    for (const auto& decoration : piece.decorations) {
+      int top = 0, height = 0, lastTop = 0, lastHeight = 0;
+      get_line_yrange(buffer->get_iter_at_offset(content + decoration.start), top, height);
+      get_line_yrange(
+          buffer->get_iter_at_offset(content + std::max(decoration.start, decoration.end - 1)),
+          lastTop, lastHeight);
+      const int bottom = lastTop + lastHeight;
+      if (bottom < visible.get_y() || top > visible.get_y() + visible.get_height()) continue;
+      int left = 0, y0 = 0, y1 = 0;
+      buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, get_left_margin(), top, left, y0);
+      buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, get_left_margin(), bottom, left, y1);
+      if (decoration.quoteDepth > 0) {
+        cr->set_source_rgba(bar.get_red(), bar.get_green(), bar.get_blue(), 0.7);
+        for (int level = 0; level < decoration.quoteDepth; ++level)
+          cr->rectangle(left + level * kIndentPerLevel + kQuoteBarStart, y0, kQuoteBarWidth,
+                        y1 - y0);
+        cr->fill();
+      }
+      auto table = std::find_if(piece.tables.begin(), piece.tables.end(),
+                                [&](const Table& t) { return t.id == decoration.table; });
+      if (table == piece.tables.end()) continue;
+      // Rules above and below the row, and between its columns.
+      const double start =
+          left + (decoration.inset + decoration.quoteDepth) * kIndentPerLevel + 0.5;
+      cr->set_source_rgba(rule.get_red(), rule.get_green(), rule.get_blue(), rule.get_alpha());
+      cr->set_line_width(1);
+      for (const double y : {y0 + 0.5, y1 - 0.5}) {
+        cr->move_to(start, y);
+        cr->line_to(start + table->width, y);
+      }
+      for (const int stop : table->stops) {
+        cr->move_to(start + stop - gap / 2, y0);
+        cr->line_to(start + stop - gap / 2, y1);
+      }
+      cr->stroke();
+    }
+  }
 }
 
 }  // namespace orvane

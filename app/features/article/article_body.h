@@ -9,9 +9,12 @@
 // with other pieces supersedes one still parsing. Only the pieces that changed are
 // parsed and their range of the buffer replaced; the others keep their text, images
 // and links.
-// Images and rules sit in the text as child widgets as wide as the column; images come
-// through the image loader only. A link's address goes to the opener only for http,
-// https and mailto; any other is reported as refused.
+// Images, rules and the placeholders of embeds sit in the text as child widgets as wide as
+// the column; images come through the image loader only, embeds are never loaded. A
+// link's address goes to the opener only for http, https and mailto; a link "#name"
+// jumps to its target in the text; any other link is shown as plain text.
+// Block quotes have a bar at their start, table rows light rules and columns that line
+// up, code a tinted background.
 #pragma once
 
 #include <gtkmm/gesturemultipress.h>
@@ -41,6 +44,11 @@ WorkerThread& htmlParseWorker();
 class ArticleBody : public Gtk::TextView {
  public:
   using LinkHandler = std::function<void(const std::string& address)>;
+  // The top of a link's target, in the body's own coordinates.
+  using JumpHandler = std::function<void(int y)>;
+  using MeasureHandler = std::function<void(int width)>;
+  // Characters of body text a line of the column holds, about (a line breaks at words).
+  static constexpr int kCharactersPerLine = 75;
 
   explicit ArticleBody(ImageLoader& loader);
 
@@ -60,9 +68,17 @@ class ArticleBody : public Gtk::TextView {
 
   void onLinkOpened(LinkHandler handler) { opener_ = std::move(handler); }
   void onLinkRefused(LinkHandler handler) { refused_ = std::move(handler); }
-  // Hands `address` to the opener when its scheme may open; false (and reported as
-  // refused) otherwise.
+  void onJump(JumpHandler handler) { jump_ = std::move(handler); }
+  // Hands `address` to the opener when its scheme may open, or jumps to the target of a
+  // link "#name"; false (and reported as refused) otherwise.
   bool openLink(const std::string& address);
+  // The buffer offset where the target `name` begins, none when the text has no such.
+  std::optional<int> targetOffset(std::string_view name) const;
+
+  // The width of a column of kCharactersPerLine characters of body text at this scale;
+  // the handler hears it now and whenever the font or the scale changes it.
+  int measure() const { return measure_; }
+  void onMeasureChanged(MeasureHandler handler);
   // The link's address at `offset` in the buffer, empty when there is none.
   std::string linkAt(int offset) const;
 
@@ -70,6 +86,11 @@ class ArticleBody : public Gtk::TextView {
 
  protected:
   bool on_motion_notify_event(GdkEventMotion* event) override;
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  // At least a third of the measure: a text view asks for its widest line (and its
+  // widest child) as its minimum, which would keep the column from narrowing with the
+  // window; the text wraps anew and the children follow the width it is given.
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
   void on_size_allocate(Gtk::Allocation& allocation) override;
   void on_style_updated() override;
 
@@ -81,8 +102,28 @@ class ArticleBody : public Gtk::TextView {
   };
   struct Child {
     Gtk::Widget* widget;
+    int inset;            // the levels of indentation it sits in
+    ArticleImage* image;  // null for a rule or an embed
+    bool naturalHeight;   // an embed's placeholder: as high as it asks
+  };
+  struct Target {
+    std::string name;
+    int offset;  // from the start of the piece's text
+  };
+  // A table's tab stops (where its columns start), for its rows' tag and rules.
+  struct Table {
+    int id;
+    Glib::RefPtr<Gtk::TextTag> tag;
+    std::vector<int> stops;
+    int width;
+  };
+  // A block drawn over: a quote's bar, a table row's rules.
+  struct Decoration {
+    int start;  // from the start of the piece's text
+    int end;
     int quoteDepth;
-    ArticleImage* image;  // null for a rule
+    int table;  // a table row's table (1 on), 0 for none
+    int inset;
   };
   struct Piece {
     std::optional<std::string> html;  // none for a document shown as it came
@@ -93,6 +134,9 @@ class ArticleBody : public Gtk::TextView {
     bool leadingBreak = false;
     std::vector<Link> links;
     std::vector<Child> children;
+    std::vector<Target> targets;
+    std::vector<Decoration> decorations;
+    std::vector<Table> tables;
   };
 
   // A span of the buffer and the tag it takes.
@@ -114,10 +158,17 @@ class ArticleBody : public Gtk::TextView {
 
   void createTags();
   void applyScale();
-  // Inserts the block's text at `at` (moved past it), collecting its tags in `spans`.
-  void insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuffer::iterator& at,
-                   int contentStart, std::vector<Span>& spans);
+  // Inserts the block's text at `at` (moved past it), collecting its tags in `spans`;
+  // the offset where its text (after any marker) starts.
+  int insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuffer::iterator& at,
+                  int contentStart, std::vector<Span>& spans);
   Glib::RefPtr<Gtk::TextTag> indentTag(const HtmlBlock& block);
+  // Tab stops for each table of the piece, after its widest cells, within the measure.
+  void alignTables(Piece& piece);
+  void addChild(Piece& piece, const HtmlBlock& block, Gtk::TextBuffer::iterator& at);
+  void dropPiece(Piece& piece);
+  bool jumpTo(std::string_view name);
+  void drawDecorations(const Cairo::RefPtr<Cairo::Context>& cr);
   void sizeChildren();
   // The link under a point of the window `where`.
   std::string linkAtPoint(Gtk::TextWindowType where, double x, double y);
@@ -140,6 +191,9 @@ class ArticleBody : public Gtk::TextView {
   bool pointerOnLink_ = false;
   LinkHandler opener_;
   LinkHandler refused_;
+  JumpHandler jump_;
+  MeasureHandler measureChanged_;
+  int measure_ = 0;
 };
 
 }  // namespace orvane
