@@ -42,6 +42,12 @@ constexpr ScaledTag kScaledTags[] = {{"body", 1.0},
                                      {"code", 0.9},
                                      {"caption", 0.85}};
 
+double relativeSize(std::string_view name) {
+  for (const auto& scaled : kScaledTags)
+    if (name == scaled.name) return scaled.relative;
+  return 1.0;
+}
+
 // The documents of `sources`; fewer once a newer call than `generation` superseded them.
 std::vector<HtmlDocument> parsePieces(std::vector<std::string> sources,
                                       std::shared_ptr<std::atomic<unsigned>> latest,
@@ -163,7 +169,10 @@ void ArticleBody::applyScale() {
       below + static_cast<int>(std::lround(0.75 * base));
   const bool measured = measure != measure_;
   measure_ = measure;
-  for (auto& piece : pieces_) alignTables(piece);
+  for (auto& piece : pieces_) {
+    alignTables(piece);
+    for (const auto& unread : piece.unread) styleUnread(unread);
+  }
   if (measured && measureChanged_) measureChanged_(measure_);
 }
 
@@ -352,10 +361,16 @@ int ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuff
     if (!marker.empty()) at = buffer->insert(at, marker);
     addChild(piece, block, at);
   } else {
-    // One insertion for the block; its runs' tags from their lengths in characters.
+    // One insertion for the block; its runs' tags from their lengths in characters. A
+    // run hidden from screen readers takes the one character of its label's anchor.
     std::string text = marker;
     int runStart = textStart;
+    std::vector<std::pair<int, const HtmlRun*>> unread;
     for (const auto& run : block.runs) {
+      if (run.styles & htmlScreenHidden) {
+        unread.emplace_back(runStart++, &run);
+        continue;
+      }
       const int runEnd = runStart + static_cast<int>(g_utf8_strlen(
                                         run.text.data(), static_cast<gssize>(run.text.size())));
       text += run.text;
@@ -378,6 +393,8 @@ int ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuff
       runStart = runEnd;
     }
     at = buffer->insert(at, text);
+    for (const auto& [offset, run] : unread) addUnread(piece, *run, offset);
+    if (!unread.empty()) at = buffer->get_iter_at_offset(runStart);
   }
   const int end = at.get_offset();
   auto blockTag = [&](const std::string& name) {
@@ -410,6 +427,29 @@ int ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuff
   lastLine.set_line_offset(0);
   spans.push_back({std::max(start, lastLine.get_offset()), end, table->lookup("block-end")});
   return textStart;
+}
+
+void ArticleBody::addUnread(Piece& piece, const HtmlRun& run, int offset) {
+  auto* label = Gtk::manage(new Gtk::Label(run.text));
+  hideFromScreenReaders(*label);
+  label->show();
+  add_child_at_anchor(*label,
+                      get_buffer()->create_child_anchor(get_buffer()->get_iter_at_offset(offset)));
+  piece.unread.push_back({label, run.styles});
+  styleUnread(piece.unread.back());
+}
+
+void ArticleBody::styleUnread(const Unread& unread) {
+  Pango::FontDescription font = get_pango_context()->get_font_description();
+  const bool code = unread.styles & (htmlCode | htmlMath);
+  if (code) font.set_family("monospace");
+  if (unread.styles & htmlBold) font.set_weight(Pango::WEIGHT_BOLD);
+  if (unread.styles & htmlItalic) font.set_style(Pango::STYLE_ITALIC);
+  font.set_absolute_size(basePixels() * relativeSize(code ? "code" : "body") * PANGO_SCALE);
+  Pango::AttrList attributes;
+  auto attribute = Pango::Attribute::create_attr_font_desc(font);
+  attributes.insert(attribute);
+  unread.label->set_attributes(attributes);
 }
 
 void ArticleBody::addChild(Piece& piece, const HtmlBlock& block, Gtk::TextBuffer::iterator& at) {
@@ -662,7 +702,9 @@ void ArticleBody::drawDecorations(const Cairo::RefPtr<Cairo::Context>& cr) {
           buffer->get_iter_at_offset(content + std::max(decoration.start, decoration.end - 1)),
           lastTop, lastHeight);
       const int bottom = lastTop + lastHeight;
-      if (bottom < visible.get_y() || top > visible.get_y() + visible.get_height()) continue;
+      // In the order of the text, so none after one below the view is in it.
+      if (top > visible.get_y() + visible.get_height()) return;
+      if (bottom < visible.get_y()) continue;
       int left = 0, y0 = 0, y1 = 0;
       buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, get_left_margin(), top, left, y0);
       buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, get_left_margin(), bottom, left, y1);

@@ -106,6 +106,12 @@ class ArticleBody : public Gtk::TextView {
     ArticleImage* image;  // null for a rule or an embed
     bool naturalHeight;   // an embed's placeholder: as high as it asks
   };
+  // Text the page hides from screen readers, shown as a label in the text: a text
+  // view reads all of its own text out.
+  struct Unread {
+    Gtk::Label* label;
+    unsigned styles;  // HtmlStyle flags
+  };
   struct Target {
     std::string name;
     int offset;  // from the start of the piece's text
@@ -134,6 +140,7 @@ class ArticleBody : public Gtk::TextView {
     bool leadingBreak = false;
     std::vector<Link> links;
     std::vector<Child> children;
+    std::vector<Unread> unread;
     std::vector<Target> targets;
     std::vector<Decoration> decorations;
     std::vector<Table> tables;
@@ -166,6 +173,9 @@ class ArticleBody : public Gtk::TextView {
   // Tab stops for each table of the piece, after its widest cells, within the measure.
   void alignTables(Piece& piece);
   void addChild(Piece& piece, const HtmlBlock& block, Gtk::TextBuffer::iterator& at);
+  void addUnread(Piece& piece, const HtmlRun& run, int offset);
+  // The label's font: the body's at this scale, in the run's styles.
+  void styleUnread(const Unread& unread);
   void dropPiece(Piece& piece);
   bool jumpTo(std::string_view name);
   void drawDecorations(const Cairo::RefPtr<Cairo::Context>& cr);

@@ -166,7 +166,11 @@ class TreeReader {
     std::string savedLang;
     const bool langed = hasAttribute(element, "lang");
     if (langed) savedLang = std::exchange(lang_, attribute(element, "lang"));
+    const unsigned savedStyles = styles_;
+    if (asciiLower(trimmed(attribute(element, "aria-hidden"))) == "true")
+      styles_ |= htmlScreenHidden;
     blockOrInline(element);
+    styles_ = savedStyles;
     if (langed) lang_ = std::move(savedLang);
   }
 
@@ -252,7 +256,9 @@ class TreeReader {
         if (webAddress(source)) {
           HtmlBlock image = shaped(HtmlBlockKind::image);
           image.image = std::move(source);
-          image.alt = shownText(trimmed(attribute(element, "alt")), kMaxAltTextLength);
+          // Without a name a screen reader skips it, as it skips what the page hides from it.
+          if (!(styles_ & htmlScreenHidden))
+            image.alt = shownText(trimmed(attribute(element, "alt")), kMaxAltTextLength);
           addBlock(std::move(image));
         }
         return;

@@ -25,6 +25,7 @@ enum HtmlStyle : unsigned {
   htmlSuperscript = 32,
   htmlSubscript = 64,
   htmlMath = 128,
+  htmlScreenHidden = 256,  // aria-hidden: shown, but not read by screen readers
 };
 
 struct HtmlRun {

@@ -294,6 +294,47 @@ TEST_F(ArticleBodyTest, TableColumnsLineUpAndQuotesAndRowsAreRuled) {
                            offsetOf("\tc") + 1));
 }
 
+// What the page hides from screen readers stays on screen, in the text's font, and out of
+// what the body reads out.
+TEST_F(ArticleBodyTest, TextHiddenFromScreenReadersIsShownButNotRead) {
+  body_.setHtml(
+      "<p>La formula <span aria-hidden='true'><b>x²</b></span><span>x al quadrato</span> "
+      "fine</p>");
+  show();
+  ASSERT_TRUE(shows("La formula \uFFFCx al quadrato fine"));
+  AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(body_.gobj()));
+  ASSERT_TRUE(ATK_IS_TEXT(accessible));
+  gchar* read = atk_text_get_text(ATK_TEXT(accessible), 0, -1);
+  EXPECT_STREQ(read, "La formula x al quadrato fine");
+  g_free(read);
+  std::vector<Gtk::Label*> labels;
+  for (Gtk::Widget* child : body_.get_children())
+    if (auto* label = dynamic_cast<Gtk::Label*>(child)) labels.push_back(label);
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0]->get_text(), "x²");
+  EXPECT_TRUE(labels[0]->get_visible());
+  EXPECT_EQ(atk_object_get_role(gtk_widget_get_accessible(GTK_WIDGET(labels[0]->gobj()))),
+            ATK_ROLE_REDUNDANT_OBJECT);
+  // The label's font size, negative when it is not bold.
+  auto fontSize = [&] {
+    int size = 0;
+    GSList* attributes = pango_attr_list_get_attributes(labels[0]->get_attributes().gobj());
+    for (GSList* at = attributes; at != nullptr; at = at->next) {
+      auto* attribute = static_cast<PangoAttribute*>(at->data);
+      if (attribute->klass->type == PANGO_ATTR_FONT_DESC) {
+        const PangoFontDescription* font = reinterpret_cast<PangoAttrFontDesc*>(attribute)->desc;
+        size = pango_font_description_get_size(font) / PANGO_SCALE;
+        if (pango_font_description_get_weight(font) != PANGO_WEIGHT_BOLD) size = -size;
+      }
+    }
+    g_slist_free_full(attributes, reinterpret_cast<GDestroyNotify>(pango_attribute_destroy));
+    return size;
+  };
+  EXPECT_EQ(fontSize(), 16);
+  body_.setTextScale(1.5);
+  EXPECT_EQ(fontSize(), 24);
+}
+
 // An embed is a placeholder naming its host, with a button that opens it in the browser
 // (never in the reader) when its address is a web one.
 TEST_F(ArticleBodyTest, AnEmbedIsAPlaceholderThatOpensInTheBrowser) {

@@ -32,14 +32,15 @@ std::string summary(const HtmlDocument& document) {
 }
 
 // The runs of every block, those in a style of their own marked: ^(superscript),
-// _(subscript), $(math), *(bold).
+// _(subscript), $(math), *(bold), ~(hidden from screen readers).
 std::string styledRuns(const HtmlDocument& document) {
   std::string out;
   for (const auto& block : document.blocks) {
     for (const auto& run : block.runs) {
       std::string mark;
-      for (auto [flag, sign] : {std::pair{htmlSuperscript, "^"}, std::pair{htmlSubscript, "_"},
-                                std::pair{htmlMath, "$"}, std::pair{htmlBold, "*"}})
+      for (auto [flag, sign] :
+           {std::pair{htmlSuperscript, "^"}, std::pair{htmlSubscript, "_"},
+            std::pair{htmlMath, "$"}, std::pair{htmlBold, "*"}, std::pair{htmlScreenHidden, "~"}})
         if (run.styles & flag) mark += sign;
       out += mark.empty() ? run.text : mark + "(" + run.text + ")";
     }
@@ -126,8 +127,14 @@ TEST(HtmlDocument, ElementsKeepTheirReadingForm) {
 
   EXPECT_EQ(styledRuns(parseHtmlFragment("<p>km<sup>2</sup> H<sub>2</sub>O<sup><a "
                                          "href='#n1'>1</a></sup> <math><mi>x</mi></math></p>"
-                                         "<details><summary>Apri</summary>testo</details>")),
-            "km^(2) H_(2)O^(1) $(x)|*(Apri)|testo|");
+                                         "<details><summary>Apri</summary>testo</details>"
+                                         "<p>a<span aria-hidden=TRUE>b<img alt=foto "
+                                         "src='https://x.it/a.jpg'></span></p>")),
+            "km^(2) H_(2)O^(1) $(x)|*(Apri)|testo|a~(b)||");
+  EXPECT_EQ(parseHtmlFragment("<p aria-hidden=true><img alt=foto src='https://x.it/a.jpg'></p>")
+                .blocks.at(0)
+                .alt,
+            "");
   EXPECT_EQ(embedLabel("https://www.YouTube.com/embed/x?a=1"),
             "Contenuto incorporato · youtube.com");
   EXPECT_EQ(embedLabel(""), "Contenuto incorporato");
