@@ -6,41 +6,26 @@
 #include <memory>
 #include <utility>
 
+#include "feeds/feed_authors.h"
 #include "feeds/feed_bounds.h"
 #include "feeds/feed_dates.h"
-#include "feeds/html_summary.h"
+#include "feeds/feed_item_draft.h"
+#include "feeds/feed_text.h"
+#include "feeds/feed_xml_nodes.h"
 #include "text/unicode_text.h"
 
 namespace orvane::service {
 
 namespace {
 
-constexpr glong kUntitledCharacters = 100;
-
 struct ReaderDeleter {
   void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
 };
 using Reader = std::unique_ptr<xmlTextReader, ReaderDeleter>;
 
-// libxml2 hands out strings it allocated; these take them over. They are mended to valid
-// UTF-8: libxml2 lets malformed sequences through in CDATA sections.
-std::string taken(xmlChar* text) {
-  if (text == nullptr) return {};
-  std::string value = validUtf8(reinterpret_cast<const char*>(text));
-  xmlFree(text);
-  return value;
-}
-
-std::string localName(xmlTextReader* reader) {
-  const xmlChar* name = xmlTextReaderConstLocalName(reader);
-  return name ? reinterpret_cast<const char*>(name) : "";
-}
-
-std::optional<std::string> attribute(xmlTextReader* reader, const char* name) {
-  xmlChar* value = xmlTextReaderGetAttribute(reader, reinterpret_cast<const xmlChar*>(name));
-  if (value == nullptr) return std::nullopt;
-  return taken(value);
-}
+// The ranks of the elements that give one field, best first.
+enum DateRank { kPublished, kUpdated, kIssued, kModified };
+enum ElementRank { kFeedElement, kExtensionElement };  // the feed format's own, an extension's
 
 std::optional<std::string> nonEmpty(std::string text) {
   text = trimWhiteSpace(text);
@@ -54,24 +39,13 @@ std::string resolved(const std::string& base, const std::string& reference) {
   return absolute ? absolute : reference;
 }
 
-// The first `count` characters of valid UTF-8 text.
-std::string firstCharacters(const std::string& text, glong count) {
-  if (g_utf8_strlen(text.c_str(), -1) <= count) return text;
-  g_autofree gchar* start = g_utf8_substring(text.c_str(), 0, count);
-  return start;
-}
-
 bool isImageType(const std::optional<std::string>& type) {
   return type && type->starts_with("image/");
 }
 
-// The item as read so far, with the texts whose meaning depends on what else came.
-struct ItemDraft {
-  FeedItem item;
-  std::optional<std::string> guid;
-  std::optional<std::string> description;  // HTML or text
-  std::optional<std::string> updated;
-};
+bool isItem(const ElementName& name) {
+  return name.isRss("item") || name.isAtom("entry");
+}
 
 class DocumentReader {
  public:
@@ -84,10 +58,11 @@ class DocumentReader {
     while (status == 1) {
       int type = xmlTextReaderNodeType(reader_);
       if (type == XML_READER_TYPE_ELEMENT) {
-        std::string name = localName(reader_);
+        ElementName name = elementName(reader_, bare_);
         if (!rootSeen) {
           rootSeen = true;
-          if (name != "rss" && name != "RDF" && name != "feed") return std::nullopt;
+          if (!root(name)) return std::nullopt;
+          name = elementName(reader_, bare_);
         }
         bool empty = xmlTextReaderIsEmptyElement(reader_) == 1;
         if (element(name)) {
@@ -97,10 +72,10 @@ class DocumentReader {
         if (empty) {
           closed(name);
         } else {
-          path_.push_back(name);
+          path_.push_back(std::move(name));
         }
       } else if (type == XML_READER_TYPE_END_ELEMENT && !path_.empty()) {
-        std::string name = path_.back();
+        ElementName name = std::move(path_.back());
         path_.pop_back();
         closed(name);
       }
@@ -112,38 +87,54 @@ class DocumentReader {
   }
 
  private:
-  std::string parent() const { return path_.empty() ? "" : path_.back(); }
-  std::string text() { return taken(xmlTextReaderReadString(reader_)); }
-  // Atom text constructs: escaped HTML for type "html", markup for "xhtml".
-  std::string markup() {
-    auto type = attribute(reader_, "type");
-    if (type && *type == "xhtml") return taken(xmlTextReaderReadInnerXml(reader_));
-    return text();
+  // Whether the root is that of a feed. An Atom root without a namespace makes the
+  // document's bare names Atom's.
+  bool root(const ElementName& name) {
+    if (name.local == "feed" && (name.vocabulary == Vocabulary::Rss || name.isAtom("feed"))) {
+      if (name.vocabulary == Vocabulary::Rss) bare_ = Vocabulary::Atom;
+      return true;
+    }
+    return name.isRss("rss") || name.is(Vocabulary::Rdf, "RDF");
+  }
+
+  ElementName parent() const { return path_.empty() ? ElementName{} : path_.back(); }
+  std::optional<std::string> href() { return attribute(reader_, "href"); }
+  std::optional<FeedText> atomText(const ElementName& name) {
+    return readAtomText(reader_, name.vocabulary);
   }
 
   // Handles an element's start; true when its whole content was taken.
-  bool element(const std::string& name) {
-    if (name == "item" || name == "entry") {
+  bool element(const ElementName& name) {
+    if (isItem(name)) {
       draft_ = ItemDraft{};
       return false;
     }
+    // An entry's source describes the feed the entry came from, not the entry.
+    if (draft_ && name.isAtom("source")) return true;
     return draft_ ? itemElement(name) : feedElement(name);
   }
 
-  bool feedElement(const std::string& name) {
-    std::string up = parent();
-    bool top = up == "channel" || up == "feed";
-    if (top && name == "title") {
-      document_.title = trimWhiteSpace(text());
-    } else if (top && name == "link") {
-      if (auto href = attribute(reader_, "href")) {
-        auto rel = attribute(reader_, "rel");
-        if (!rel || *rel == "alternate") document_.siteUrl = resolved(url_, *href);
-      } else if (auto link = nonEmpty(text())) {
+  bool feedElement(const ElementName& name) {
+    ElementName up = parent();
+    bool top = up.isRss("channel") || up.isAtom("feed");
+    if (top && name.isRss("title")) {
+      if (document_.title.empty()) document_.title = rssTitle(elementText(reader_)).plainText();
+    } else if (top && name.isAtom("title")) {
+      if (auto title = atomText(name); title && document_.title.empty()) {
+        document_.title = title->plainText();
+      }
+    } else if (top && name.isAtom("link")) {
+      auto rel = attribute(reader_, "rel");
+      if (auto address = href(); address && (!rel || *rel == "alternate") && !document_.siteUrl) {
+        document_.siteUrl = resolved(url_, *address);
+      }
+    } else if (top && name.isRss("link")) {
+      if (auto link = nonEmpty(elementText(reader_)); link && !document_.siteUrl) {
         document_.siteUrl = resolved(url_, *link);
       }
-    } else if ((top && (name == "icon" || name == "logo")) || (up == "image" && name == "url")) {
-      if (auto icon = nonEmpty(text()); icon && !document_.iconUrl) {
+    } else if ((top && (name.isAtom("icon") || name.isAtom("logo"))) ||
+               (up.isRss("image") && name.isRss("url"))) {
+      if (auto icon = nonEmpty(elementText(reader_)); icon && !document_.iconUrl) {
         document_.iconUrl = resolved(url_, *icon);
       }
     } else {
@@ -152,92 +143,112 @@ class DocumentReader {
     return true;
   }
 
-  bool itemElement(const std::string& name) {
-    FeedItem& item = draft_->item;
-    std::string up = parent();
-    if (name == "title" && (up == "item" || up == "entry")) {
-      item.title = trimWhiteSpace(summarizeHtml(text()).text);
-    } else if (name == "link" && (up == "item" || up == "entry")) {
-      if (auto href = attribute(reader_, "href")) {
-        auto rel = attribute(reader_, "rel");
-        if ((!rel || *rel == "alternate") && item.link.empty()) item.link = resolved(url_, *href);
-        if (rel && *rel == "enclosure" && isImageType(attribute(reader_, "type"))) {
-          item.imageUrl = resolved(url_, *href);
-        }
-      } else if (auto link = nonEmpty(text())) {
-        item.link = resolved(url_, *link);
+  bool itemElement(const ElementName& name) {
+    ItemDraft& draft = *draft_;
+    bool top = isItem(parent());
+    if (top && name.isRss("title")) {
+      draft.title.offer(kFeedElement, nonEmpty(rssTitle(elementText(reader_)).plainText()));
+    } else if (top && name.isAtom("title")) {
+      if (auto title = atomText(name))
+        draft.title.offer(kFeedElement, nonEmpty(title->plainText()));
+    } else if (top && name.isRss("link")) {
+      if (auto link = nonEmpty(elementText(reader_)))
+        draft.link.offer(kFeedElement, resolved(url_, *link));
+    } else if (name.isAtom("link")) {
+      atomLink(draft);
+    } else if (name.isRss("guid") || name.isAtom("id")) {
+      bool permalink = name.isAtom("id") || attribute(reader_, "isPermaLink") != "false";
+      if (auto id = nonEmpty(elementText(reader_)))
+        draft.guid.offer(kFeedElement, ItemGuid{*id, permalink});
+    } else if (auto rank = dateRank(name)) {
+      draft.publishedAt.offer(*rank, readFeedDate(trimWhiteSpace(elementText(reader_))));
+    } else if (name.isRss("description")) {
+      draft.summary.offer(kFeedElement,
+                          nonEmptyText(FeedText{FeedText::Form::Html, elementText(reader_)}));
+    } else if (name.isAtom("summary")) {
+      draft.summary.offer(kFeedElement, nonEmptyText(atomText(name)));
+    } else if (name.is(Vocabulary::Itunes, "summary")) {
+      draft.summary.offer(kExtensionElement,
+                          nonEmptyText(FeedText{FeedText::Form::Plain, elementText(reader_)}));
+    } else if (name.is(Vocabulary::Media, "description")) {
+      auto form =
+          attribute(reader_, "type") == "html" ? FeedText::Form::Html : FeedText::Form::Plain;
+      draft.summary.offer(kExtensionElement, nonEmptyText(FeedText{form, elementText(reader_)}));
+    } else if (name.is(Vocabulary::Content, "encoded")) {
+      draft.content.offer(kFeedElement, nonEmpty(elementText(reader_)));
+    } else if (name.isAtom("content")) {
+      // Content kept elsewhere ("src") is not the item's text.
+      if (auto content = attribute(reader_, "src") ? std::nullopt : atomText(name)) {
+        draft.content.offer(kFeedElement, nonEmpty(content->html()));
       }
-    } else if (name == "guid" || name == "id") {
-      draft_->guid = nonEmpty(text());
-    } else if (name == "pubDate" || name == "published" || name == "date" || name == "issued") {
-      if (auto time = readFeedDate(trimWhiteSpace(text())); time && !item.publishedAt) {
-        item.publishedAt = time;
+    } else if (name.isRss("enclosure") || name.is(Vocabulary::Media, "thumbnail") ||
+               name.is(Vocabulary::Media, "content")) {
+      mediaImage(name, draft);
+      return false;  // media content may hold a thumbnail
+    } else if (name.isRss("author") || name.is(Vocabulary::DublinCore, "creator")) {
+      draft.author.offer(kFeedElement, authorName(elementText(reader_)));
+    } else if (name.isAtom("author")) {
+      if (auto person = childText(reader_, "name")) {
+        draft.author.offer(kFeedElement, authorName(*person));
       }
-    } else if (name == "updated" || name == "modified") {
-      draft_->updated = nonEmpty(text());
-    } else if (name == "description" || name == "summary") {
-      draft_->description = nonEmpty(markup());
-    } else if (auto address = attribute(reader_, "url");
-               address && (name == "enclosure" || name == "thumbnail" || name == "content")) {
-      bool image = name == "thumbnail" || isImageType(attribute(reader_, "type")) ||
-                   attribute(reader_, "medium") == "image";
-      if (image && !item.imageUrl) item.imageUrl = resolved(url_, *address);
-      return false;
-    } else if (name == "encoded" || name == "content") {
-      if (auto content = nonEmpty(markup())) item.content = content;
-    } else if (name == "author" || name == "creator") {
-      if (attribute(reader_, "href") || up == "source") return false;
-      // Atom authors hold a name element; RSS authors are text.
-      if (name == "author" && xmlTextReaderIsEmptyElement(reader_) == 0 && isAtomAuthor()) {
-        return false;
-      }
-      if (auto author = nonEmpty(text()); author && !item.author) item.author = author;
-    } else if (name == "name" && up == "author") {
-      if (auto author = nonEmpty(text()); author && !item.author) item.author = author;
+    } else if (name.is(Vocabulary::Itunes, "author")) {
+      draft.author.offer(kExtensionElement, authorName(elementText(reader_)));
     } else {
       return false;
     }
     return true;
   }
 
-  bool isAtomAuthor() {
-    const xmlChar* space = xmlTextReaderConstNamespaceUri(reader_);
-    return space != nullptr &&
-           std::string_view(reinterpret_cast<const char*>(space)) == "http://www.w3.org/2005/Atom";
+  static std::optional<int> dateRank(const ElementName& name) {
+    if (name.isRss("pubDate") || name.is(Vocabulary::Atom, "published")) return kPublished;
+    if (name.is(Vocabulary::Atom, "updated")) return kUpdated;
+    if (name.is(Vocabulary::Atom03, "issued") || name.is(Vocabulary::Atom03, "created") ||
+        name.is(Vocabulary::DublinCore, "date")) {
+      return kIssued;
+    }
+    if (name.is(Vocabulary::Atom03, "modified")) return kModified;
+    return std::nullopt;
   }
 
-  void closed(const std::string& name) {
-    if ((name != "item" && name != "entry") || !draft_) return;
-    FeedItem item = std::move(draft_->item);
-    if (!item.publishedAt && draft_->updated) item.publishedAt = readFeedDate(*draft_->updated);
-    if (auto description = draft_->description ? draft_->description : item.content) {
-      HtmlSummary summary = summarizeHtml(*description);
-      if (!summary.text.empty()) item.excerpt = summary.text;  // cut when bounded
-      if (!item.imageUrl && summary.firstImage) {
-        item.imageUrl = resolved(url_, *summary.firstImage);
-      }
+  static std::optional<FeedText> nonEmptyText(std::optional<FeedText> text) {
+    if (text && trimWhiteSpace(text->value).empty()) return std::nullopt;
+    return text;
+  }
+
+  // An Atom link without an address names nothing; one without a relation is the item's.
+  void atomLink(ItemDraft& draft) {
+    auto address = href();
+    if (!address) return;
+    std::string rel = attribute(reader_, "rel").value_or("alternate");
+    if (rel == "alternate") {
+      draft.link.offer(kFeedElement, resolved(url_, *address));
+    } else if (rel == "enclosure" && isImageType(attribute(reader_, "type"))) {
+      draft.imageUrl.offer(kFeedElement, resolved(url_, *address));
     }
-    // Posts without a title (as on Mastodon) are named by their first words.
-    if (item.title.empty() && item.excerpt) {
-      item.title = firstCharacters(*item.excerpt, kUntitledCharacters);
-    }
-    // Without a description the content was summarised above already.
-    if (!item.imageUrl && item.content && draft_->description) {
-      if (auto image = summarizeHtml(*item.content).firstImage) {
-        item.imageUrl = resolved(url_, *image);
-      }
-    }
-    if (item.link.empty() && draft_->guid && draft_->guid->starts_with("http")) {
-      item.link = *draft_->guid;  // an RSS guid is the item's permalink unless it says otherwise
-    }
-    item.key = draft_->guid.value_or(item.link.empty() ? item.title : item.link);
+  }
+
+  void mediaImage(const ElementName& name, ItemDraft& draft) {
+    auto address = attribute(reader_, "url");
+    if (!address) return;
+    bool image = name.local == "thumbnail" || isImageType(attribute(reader_, "type")) ||
+                 attribute(reader_, "medium") == "image";
+    if (image) draft.imageUrl.offer(kFeedElement, resolved(url_, *address));
+  }
+
+  void closed(const ElementName& name) {
+    if (!isItem(name) || !draft_) return;
+    std::optional<FinishedItem> finished = finishedItem(*draft_);
     draft_.reset();
-    if (!item.key.empty() && !item.title.empty()) document_.items.push_back(std::move(item));
+    if (!finished) return;
+    FeedItem& item = finished->item;
+    if (!item.imageUrl && finished->htmlImage) item.imageUrl = resolved(url_, *finished->htmlImage);
+    document_.items.push_back(std::move(item));
   }
 
   xmlTextReader* reader_;
   std::string url_;
-  std::vector<std::string> path_;  // the open elements above the current node
+  Vocabulary bare_ = Vocabulary::Rss;  // the vocabulary of names without a namespace
+  std::vector<ElementName> path_;      // the open elements above the current node
   std::optional<ItemDraft> draft_;
   FeedDocument document_;
 };

@@ -12,7 +12,7 @@
 namespace orvane::service {
 
 struct FeedItem {
-  std::string key;  // the item's guid or id, else its link, else its title
+  std::string key;  // the item's guid or id, else its link, else a digest of its texts
   std::string title;
   std::string link;
   std::optional<std::int64_t> publishedAt;  // milliseconds since the epoch

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "core/db/app_database.h"
+#include "core/db/account_stores.h"
 
 #include "support/temp_dir.h"
 #include "support/test_loop.h"
@@ -35,8 +35,8 @@ std::unique_ptr<ChildProcess> serveAgain(const LocalService& service,
   return restarted;
 }
 
-bool storeHoldsSaved(const std::filesystem::path& home, std::size_t count) {
-  AppDatabase store(home / "orvane.sqlite");
+bool storeHoldsSaved(const std::filesystem::path& home, std::int64_t accountId, std::size_t count) {
+  AppDatabase store(home / AccountStores::fileName(accountId));
   return iterateUntil([&] {
     try {
       return runTask(store.localSavedArticles()).size() == count;

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -24,9 +25,9 @@ std::string orvaneWindow(pid_t pid);
 std::unique_ptr<ChildProcess> serveAgain(const LocalService& service,
                                          const std::filesystem::path& dir);
 
-// Waits until the program's store in the home folder `home` lists `count` saved articles;
-// false when it never does.
-bool storeHoldsSaved(const std::filesystem::path& home, std::size_t count);
+// Waits until the store of account `accountId` in the home folder `home` lists `count` saved
+// articles; false when it never does.
+bool storeHoldsSaved(const std::filesystem::path& home, std::int64_t accountId, std::size_t count);
 
 // Whether the test session's keyring holds a session of the program.
 bool sessionStored();

@@ -22,7 +22,9 @@ using namespace std::chrono_literals;
 TEST(OfflineStartTest, AStoredSessionOpensTheShellOfflineAndRecoversWithTheService) {
   LocalService service;
   const std::string email = "partenza@orvane.test";
-  const std::string token = service.registerAccount(email).at("access_token").get<std::string>();
+  const nlohmann::json account = service.registerAccount(email);
+  const std::string token = account.at("access_token").get<std::string>();
+  const std::int64_t accountId = account.at("user").at("id").get<std::int64_t>();
   nlohmann::json feed = service.call("GET", "/feed?limit=1", nullptr, token).json();
   ASSERT_EQ(feed["items"].size(), 1u);
   const std::string id = std::to_string(feed["items"][0]["id"].get<std::int64_t>());
@@ -42,7 +44,7 @@ TEST(OfflineStartTest, AStoredSessionOpensTheShellOfflineAndRecoversWithTheServi
     ASSERT_TRUE(first.signIn(email, "una-password-di-prova")) << first.process().standardOutput();
     first.key("ctrl+3");
     ASSERT_TRUE(iterateUntil([&] { return first.shows(row); }));
-    ASSERT_TRUE(storeHoldsSaved(dir / "home", 1));
+    ASSERT_TRUE(storeHoldsSaved(dir / "home", accountId, 1));
     ASSERT_TRUE(iterateUntil(sessionStored));
   }
 

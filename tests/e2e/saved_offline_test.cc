@@ -22,7 +22,9 @@ using namespace std::chrono_literals;
 TEST(SavedOfflineTest, SavedArticlesStayUnderTheOfflineBannerWhileTheServiceIsDown) {
   LocalService service;
   const std::string email = "offline@orvane.test";
-  const std::string token = service.registerAccount(email).at("access_token").get<std::string>();
+  const nlohmann::json account = service.registerAccount(email);
+  const std::string token = account.at("access_token").get<std::string>();
+  const std::int64_t accountId = account.at("user").at("id").get<std::int64_t>();
   // Two articles saved before the program starts, as another device would: its first load
   // of "Salvati" brings them, and no refresh is left running to refuse the next one.
   nlohmann::json feed = service.call("GET", "/feed?limit=2", nullptr, token).json();
@@ -46,7 +48,7 @@ TEST(SavedOfflineTest, SavedArticlesStayUnderTheOfflineBannerWhileTheServiceIsDo
   ASSERT_TRUE(iterateUntil([&] { return shows("home_section_saved"); }));
   ASSERT_TRUE(iterateUntil([&] { return shows(rows[0]) && shows(rows[1]); }));
   // The program keeps them in its own store (read between the program's writes).
-  ASSERT_TRUE(storeHoldsSaved(dir / "home", 2));
+  ASSERT_TRUE(storeHoldsSaved(dir / "home", accountId, 2));
   EXPECT_FALSE(shows("offline_banner"));
 
   // The service goes down: a refresh shows both under the banner.

@@ -40,4 +40,15 @@ void AppWindowTest::TearDown() {
   theme.reset();
 }
 
+void OwnHomeAppWindowTest::SetUpTestSuite() {
+  home_ = std::make_unique<TempDir>();
+  g_setenv("HOME", home_->path().c_str(), TRUE);
+  AppWindowTest::SetUpTestSuite();
+}
+
+void OwnHomeAppWindowTest::TearDownTestSuite() {
+  AppWindowTest::TearDownTestSuite();
+  home_.reset();
+}
+
 }  // namespace orvane::testing

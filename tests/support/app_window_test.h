@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "core/service_container.h"
 #include "core/ui/theme.h"
 #include "support/local_service.h"
+#include "support/temp_dir.h"
 
 namespace orvane::testing {
 
@@ -29,6 +31,19 @@ class AppWindowTest : public ::testing::Test {
   std::unique_ptr<ThemeController> theme;
   std::unique_ptr<ServiceContainer> services;
   std::unique_ptr<Gtk::Window> window;
+};
+
+// The same, with the home folder, where the program keeps its local stores, one of this
+// process's own for the whole suite.
+class OwnHomeAppWindowTest : public AppWindowTest {
+ protected:
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+
+  static const std::filesystem::path& home() { return home_->path(); }
+
+ private:
+  static inline std::unique_ptr<TempDir> home_;
 };
 
 }  // namespace orvane::testing

@@ -54,7 +54,10 @@ Task<void> AuthController::_restoreSession(LifetimeToken alive) {
     // Restoring never fails: any problem means signed out.
   }
   if (!alive) co_return;
-  if (offline) user = repository_.lastUser();
+  if (offline) {
+    user = co_await repository_.lastUser();
+    if (!alive) co_return;
+  }
   if (!user) {
     restoreFailure_ = std::move(failure);
     publish({AuthStatus::unauthenticated, std::nullopt});

@@ -16,7 +16,7 @@ AuthRepository::AuthRepository(ServiceContainer& services)
     : AuthRepository(services.get<ApiClient>(), services.get<TokenStorage>(),
                      services.get<LastUserRecord>()) {}
 
-AuthRepository::AuthRepository(ApiClient& api, TokenStorage& tokens, const LastUserRecord& lastUser)
+AuthRepository::AuthRepository(ApiClient& api, TokenStorage& tokens, LastUserRecord& lastUser)
     : api_(api), tokens_(tokens), lastUser_(lastUser) {}
 
 Task<AuthSession> AuthRepository::login(std::string email, std::string password) {
@@ -81,7 +81,7 @@ Task<void> AuthRepository::sendLogout(ApiClient& api, std::string access, std::s
 Task<std::optional<User>> AuthRepository::restoreSession() {
   if (!co_await tokens_.hasRefreshToken()) {
     // The session ended elsewhere (a refused renewal): its user goes with it.
-    lastUser_.remove();
+    co_await lastUser_.remove();
     co_return std::nullopt;
   }
   HttpResponse response;
@@ -98,7 +98,7 @@ Task<std::optional<User>> AuthRepository::restoreSession() {
     // A user that cannot be read is the service's fault: it raises, and the tokens stay.
     auto user = readAnswer([&response] { return readNested<User>(response.data, "user"); });
     if (user) {
-      lastUser_.save(*user);
+      co_await lastUser_.save(*user);
       co_return user;
     }
   }
@@ -106,7 +106,7 @@ Task<std::optional<User>> AuthRepository::restoreSession() {
   co_return std::nullopt;
 }
 
-std::optional<User> AuthRepository::lastUser() const {
+Task<std::optional<User>> AuthRepository::lastUser() {
   return lastUser_.load();
 }
 
@@ -115,7 +115,7 @@ sigc::signal<void()>& AuthRepository::signalServiceReached() {
 }
 
 Task<void> AuthRepository::endSession() {
-  lastUser_.remove();
+  co_await lastUser_.remove();
   co_await tokens_.clear();
 }
 
@@ -124,7 +124,7 @@ Task<AuthSession> AuthRepository::_saveSession(HttpResponse response) {
   if (response.data.is_null() || !api_.fromService(response)) throw ApiException::invalidResponse;
   AuthSession session = readAnswerAs<AuthSession>(response.data);
   co_await tokens_.save(session.accessToken, session.refreshToken);
-  lastUser_.save(session.user);
+  co_await lastUser_.save(session.user);
   co_return session;
 }
 

@@ -23,7 +23,7 @@ class TokenStorage;
 class AuthRepository {
  public:
   explicit AuthRepository(ServiceContainer& services);
-  AuthRepository(ApiClient& api, TokenStorage& tokens, const LastUserRecord& lastUser);
+  AuthRepository(ApiClient& api, TokenStorage& tokens, LastUserRecord& lastUser);
 
   // Failures of the service arrive as ApiException.
   Task<AuthSession> login(std::string email, std::string password);
@@ -37,7 +37,7 @@ class AuthRepository {
   // is raised, ApiException when the call failed.
   Task<std::optional<User>> restoreSession();
   // The user of the last session the service confirmed, while that session is not over.
-  std::optional<User> lastUser() const;
+  Task<std::optional<User>> lastUser();
   // Told after each answer of the service below 500: it is within reach.
   sigc::signal<void()>& signalServiceReached();
 
@@ -51,7 +51,7 @@ class AuthRepository {
 
   ApiClient& api_;
   TokenStorage& tokens_;
-  const LastUserRecord& lastUser_;
+  LastUserRecord& lastUser_;
 };
 
 }  // namespace orvane

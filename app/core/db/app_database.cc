@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <mutex>
 #include <numeric>
 #include <system_error>
 #include <unordered_map>
@@ -16,8 +17,6 @@
 #include "core/db/store_repair.h"
 #include "core/models/json_read.h"
 #include "core/models/json_write.h"
-#include "core/service_container.h"
-#include "core/ui/transient_messages.h"
 #include "core/utils/diagnostics.h"
 
 namespace orvane {
@@ -27,7 +26,6 @@ namespace {
 using db::CachedArticle;
 using sqlite::Statement;
 
-constexpr char kFileName[] = "orvane.sqlite";
 constexpr std::string_view kDatabaseComponent = "AppDatabase";
 
 // Joins string literals at compile time, so that every statement is one constant text.
@@ -53,6 +51,11 @@ constexpr char kSelectNewest[] =
     "SELECT id FROM cached_articles ORDER BY published_at DESC, id DESC LIMIT ?1";
 constexpr char kSelectUnsaved[] = "SELECT id FROM cached_articles WHERE is_saved = 0";
 constexpr char kInSavedList[] = "SELECT 1 FROM saved_articles WHERE article_id = ?1";
+constexpr char kSelectKeptValue[] = R"(SELECT "value" FROM kept_values WHERE "key" = ?1)";
+constexpr char kKeepValue[] = R"(INSERT INTO kept_values ("key", "value") VALUES (?1, ?2) )"
+                              R"(ON CONFLICT ("key") DO UPDATE SET "value" = ?2)";
+constexpr char kKeepMissingValue[] =
+    R"(INSERT INTO kept_values ("key", "value") VALUES (?1, ?2) ON CONFLICT ("key") DO NOTHING)";
 // The saved list walks its own small table and reads each row by key (CROSS JOIN keeps
 // that order of the loops); sorting happens afterwards, in memory, so that SQLite never sorts
 // rows with their full texts.
@@ -111,6 +114,9 @@ DateTime now() {
 // Compact JSON text; text that is not valid UTF-8 is replaced rather than refused.
 std::string jsonText(const nlohmann::ordered_json& json) {
   return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+std::string jsonText(const nlohmann::json& json) {
+  return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 CachedArticle readRow(const Statement& query) {
@@ -243,21 +249,12 @@ void deliverOnMainLoop(NoticeDelivery* delivery) {
 
 }  // namespace
 
-AppDatabase::AppDatabase(std::optional<std::filesystem::path> file, Notice notice, OpenHook onOpen)
+AppDatabase::AppDatabase(std::optional<std::filesystem::path> file, Notice notice, OpenHook onOpen,
+                         std::optional<std::filesystem::path> takeOver)
     : file_(std::move(file)),
       notice_(notice ? std::make_shared<const Notice>(std::move(notice)) : nullptr),
-      onOpen_(std::move(onOpen)) {}
-
-// The messages exist before the store, so that they outlive it.
-AppDatabase::AppDatabase(ServiceContainer& services)
-    : AppDatabase(defaultPath(),
-                  [&messages = services.get<TransientMessages>()](const std::string& text) {
-                    messages.show(text);
-                  },
-                  {}) {}
-
-AppDatabase::AppDatabase(std::filesystem::path file, Notice notice, OpenHook onOpen)
-    : AppDatabase(std::optional(std::move(file)), std::move(notice), std::move(onOpen)) {}
+      onOpen_(std::move(onOpen)),
+      takeOver_(std::move(takeOver)) {}
 
 AppDatabase::~AppDatabase() = default;
 
@@ -275,7 +272,7 @@ std::optional<std::filesystem::path> AppDatabase::defaultPath() {
   const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
   if (folder == nullptr || *folder == '\0') folder = g_get_home_dir();
   if (folder == nullptr || *folder == '\0') return std::nullopt;
-  return std::filesystem::path(folder) / kFileName;
+  return std::filesystem::path(folder) / kSingleFileName;
 }
 
 Task<std::vector<Article>> AppDatabase::cachedFeed() {
@@ -338,6 +335,24 @@ Task<void> AppDatabase::keepOnlySaved(std::unordered_set<std::int64_t> ids) {
       std::move(ids));
 }
 
+Task<std::optional<nlohmann::json>> AppDatabase::keptValue(std::string key) {
+  return db::issueOn(worker_, &AppDatabase::guarded<&AppDatabase::keptValueJob, std::string>, this,
+                     std::move(key));
+}
+
+Task<void> AppDatabase::keepValue(std::string key, nlohmann::json value) {
+  return db::issueOn(worker_,
+                     &AppDatabase::guarded<&AppDatabase::keepValueJob, std::string, nlohmann::json>,
+                     this, std::move(key), std::move(value));
+}
+
+Task<void> AppDatabase::keepMissingValues(std::map<std::string, nlohmann::json> values) {
+  return db::issueOn(worker_,
+                     &AppDatabase::guarded<&AppDatabase::keepMissingValuesJob,
+                                           std::map<std::string, nlohmann::json>>,
+                     this, std::move(values));
+}
+
 sqlite::Connection& AppDatabase::connection() {
   if (!connection_) open(std::nullopt);
   return *connection_;
@@ -346,8 +361,11 @@ sqlite::Connection& AppDatabase::connection() {
 void AppDatabase::open(std::optional<DatabaseError> damage) {
   if (openFailure_) throw *openFailure_;
   try {
-    if (!file_) throw DatabaseError(SQLITE_CANTOPEN, "AppDatabase: no documents folder");
+    if (!file_)
+      throw DatabaseError(SQLITE_CANTOPEN,
+                          "AppDatabase: no file (no documents folder, or nobody signed in)");
     if (!damage) {
+      if (takeOver_) takeOverIfMissing();
       // Never moved aside nor written into: a folder is not a damaged file.
       if (std::filesystem::is_directory(*file_)) {
         throw DatabaseError(SQLITE_CANTOPEN, "AppDatabase: the store's path is a folder");
@@ -376,6 +394,23 @@ void AppDatabase::open(std::optional<DatabaseError> damage) {
     tell(kUnavailablePrefix +
          (folder ? std::string("al suo posto c'è una cartella.") : reasonOf(error)));
     throw;
+  }
+}
+
+void AppDatabase::takeOverIfMissing() {
+  // Two stores may open at once, each on its own thread: one of them takes the file.
+  static std::mutex takingOver;
+  std::lock_guard lock(takingOver);
+  std::error_code failure;
+  if (std::filesystem::exists(std::filesystem::symlink_status(*file_, failure))) return;
+  if (!std::filesystem::is_regular_file(*takeOver_, failure)) return;
+  try {
+    db::renameWithJournals(*takeOver_, *file_);
+    debugPrint(kDatabaseComponent, "copia locale ripresa: " + takeOver_->filename().string() +
+                                       " → " + file_->filename().string());
+  } catch (const DatabaseError& error) {
+    // The old file stays where it is, whole, for a later start; this store begins empty.
+    debugPrint(kDatabaseComponent, std::string("copia locale non ripresa: ") + error.what());
   }
 }
 
@@ -598,6 +633,31 @@ void AppDatabase::keepOnlySavedJob(std::unordered_set<std::int64_t> ids) {
       }
     }
     for (auto id : dropped) unsaveRow(id);
+  });
+}
+
+std::optional<nlohmann::json> AppDatabase::keptValueJob(std::string key) {
+  auto query = connection().cached(kSelectKeptValue);
+  query->bind(1, key);
+  if (!query->step()) return std::nullopt;
+  nlohmann::json value = nlohmann::json::parse(query->text(0), nullptr, false);
+  if (value.is_discarded()) return std::nullopt;
+  return value;
+}
+
+void AppDatabase::keepValueJob(std::string key, nlohmann::json value) {
+  auto query = connection().cached(kKeepValue);
+  query->bind(1, key).bind(2, jsonText(value));
+  query->run();
+}
+
+void AppDatabase::keepMissingValuesJob(std::map<std::string, nlohmann::json> values) {
+  inWriteTransaction([&] {
+    for (const auto& [key, value] : values) {
+      auto query = connection().cached(kKeepMissingValue);
+      query->bind(1, key).bind(2, jsonText(value));
+      query->run();
+    }
   });
 }
 

@@ -1,6 +1,7 @@
-// AppDatabase: the local article store, one SQLite file ("orvane.sqlite" in the user's
-// documents folder) holding a copy of the latest feed page, every article opened in the
-// reader and the saved list, so that they can be shown without the service.
+// AppDatabase: a local article store, one SQLite file holding a copy of the latest feed page,
+// every article opened in the reader, the saved list and a few small kept values (the last
+// briefing, the reader's text size), so that they can be shown without the service. Each
+// account has its own (see AccountStores).
 //
 // Every statement runs on the store's own thread, one at a time, in the order the
 // operations are called (an operation is issued when it is called, not when its task is
@@ -31,6 +32,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,8 +50,6 @@
 
 namespace orvane {
 
-class ServiceContainer;
-
 using sqlite::DatabaseError;
 
 class AppDatabase {
@@ -57,6 +57,9 @@ class AppDatabase {
   static constexpr int schemaVersion = db::schemaVersion;
   // The most articles cachedFeed() gives.
   static constexpr int feedLimit = 60;
+
+  // The device's single store of earlier versions, in the documents folder.
+  static constexpr const char* kSingleFileName = "orvane.sqlite";
 
   static constexpr const char* kRebuiltText =
       "La copia locale era danneggiata ed è stata ricostruita.";
@@ -69,19 +72,19 @@ class AppDatabase {
   // Runs on every connection as soon as it opens, before the first statement.
   using OpenHook = std::function<void(sqlite::Connection&)>;
 
-  // The container's store: "orvane.sqlite" in the documents folder (defaultPath()), telling
-  // the window's transient messages. Nothing is opened yet; the first statement creates the
-  // folder when it is missing.
-  explicit AppDatabase(ServiceContainer& services);
-  // The database at `file`, opened by the first statement.
-  explicit AppDatabase(std::filesystem::path file, Notice notice = {}, OpenHook onOpen = {});
+  // The database at `file`, opened by the first statement, which creates the folder when it
+  // is missing; without a file every operation fails. When `file` does not exist and
+  // `takeOver` names a store file, that file (with its journals) becomes `file` first.
+  explicit AppDatabase(std::optional<std::filesystem::path> file, Notice notice = {},
+                       OpenHook onOpen = {}, std::optional<std::filesystem::path> takeOver = {});
   // Runs the operations already issued, then closes the file.
   ~AppDatabase();
   AppDatabase(const AppDatabase&) = delete;
   AppDatabase& operator=(const AppDatabase&) = delete;
 
   // "orvane.sqlite" in the desktop's documents folder (XDG DOCUMENTS), or in the home folder
-  // when the desktop names none; none when neither is known.
+  // when the desktop names none; none when neither is known. The device's single store of
+  // earlier versions; the accounts' stores sit beside it.
   static std::optional<std::filesystem::path> defaultPath();
 
   // The newest stored articles by publication time (undated ones last, then the higher id
@@ -109,8 +112,14 @@ class AppDatabase {
   // that `ids` lacks; their rows stay as cache. The work grows with the local list only.
   Task<void> keepOnlySaved(std::unordered_set<std::int64_t> ids);
 
+  // The value kept under `key`; none when there is none or its text is no JSON.
+  Task<std::optional<nlohmann::json>> keptValue(std::string key);
+  // Keeps `value` under `key`, in place of the one kept before.
+  Task<void> keepValue(std::string key, nlohmann::json value);
+  // In one transaction: keeps each of `values` whose key holds nothing yet.
+  Task<void> keepMissingValues(std::map<std::string, nlohmann::json> values);
+
  private:
-  AppDatabase(std::optional<std::filesystem::path> file, Notice notice, OpenHook onOpen);
 
   // On the store's thread.
   sqlite::Connection& connection();
@@ -148,6 +157,11 @@ class AppDatabase {
   void unsaveArticleJob(std::int64_t id);
   std::vector<Article> localSavedArticlesJob();
   void keepOnlySavedJob(std::unordered_set<std::int64_t> ids);
+  std::optional<nlohmann::json> keptValueJob(std::string key);
+  void keepValueJob(std::string key, nlohmann::json value);
+  void keepMissingValuesJob(std::map<std::string, nlohmann::json> values);
+  // Renames takeOver_ to file_ when file_ does not exist yet.
+  void takeOverIfMissing();
   // Drops the article from the saved list and clears its flag. Called inside a transaction.
   void unsaveRow(std::int64_t id);
 
@@ -162,6 +176,7 @@ class AppDatabase {
   // Shared with the deliveries still on their way to the main loop.
   const std::shared_ptr<const Notice> notice_;
   const OpenHook onOpen_;
+  const std::optional<std::filesystem::path> takeOver_;
   // Only the store's thread touches these.
   std::unique_ptr<sqlite::Connection> connection_;
   std::optional<DatabaseError> openFailure_;

@@ -42,6 +42,12 @@ constexpr char kCreateSavedArticles[] =
     R"(CREATE TABLE IF NOT EXISTS "saved_articles" ()"
     R"("article_id" INTEGER NOT NULL, "saved_at" INTEGER NOT NULL, PRIMARY KEY ("article_id")))";
 
+// The account's small values kept with its articles (the last briefing, the reader's text size),
+// each a JSON text under its key.
+constexpr char kCreateKeptValues[] =
+    R"(CREATE TABLE IF NOT EXISTS "kept_values" ()"
+    R"("key" TEXT NOT NULL, "value" TEXT NOT NULL, PRIMARY KEY ("key")))";
+
 // In the order of the feed copy, and covering the list of unsaved rows: both are read from it
 // instead of from the rows with their full texts.
 constexpr char kCreateDirectoryIndex[] =
@@ -51,8 +57,8 @@ constexpr char kCreateDirectoryIndex[] =
 constexpr char kFindDirectoryIndex[] =
     "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'cached_articles_by_age'";
 
-constexpr char kSetVersion[] = "PRAGMA user_version = 5";
-static_assert(schemaVersion == 5, "kSetVersion writes the schema version");
+constexpr char kSetVersion[] = "PRAGMA user_version = 6";
+static_assert(schemaVersion == 6, "kSetVersion writes the schema version");
 
 // The upgrade steps: a file whose version is below `below` gains `columns`, in this order.
 struct UpgradeStep {
@@ -89,6 +95,7 @@ std::string createCachedArticles() {
 void create(sqlite::Connection& connection) {
   connection.run(createCachedArticles());
   connection.run(kCreateSavedArticles);
+  connection.run(kCreateKeptValues);
 }
 
 void upgrade(sqlite::Connection& connection, std::int64_t version) {
@@ -100,6 +107,7 @@ void upgrade(sqlite::Connection& connection, std::int64_t version) {
       connection.run(sql);
     }
   }
+  connection.run(kCreateKeptValues);
 }
 
 bool hasDirectoryIndex(sqlite::Connection& connection) {

@@ -173,19 +173,23 @@ bool isDamage(const sqlite::DatabaseError& error) {
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-fs::path moveAside(const fs::path& file) {
-  const fs::path aside = freeNameBeside(file);
+void renameWithJournals(const fs::path& file, const fs::path& to) {
   std::error_code failure;
-  fs::rename(file, aside, failure);
+  fs::rename(file, to, failure);
   if (failure) {
-    throw sqlite::DatabaseError(SQLITE_CANTOPEN,
-                                "cannot move the damaged file aside: " + failure.message());
+    throw sqlite::DatabaseError(SQLITE_CANTOPEN, "cannot rename " + file.filename().string() +
+                                                     ": " + failure.message());
   }
-  // A journal left by the damaged file belongs to it: the fresh file must not replay it.
+  // A journal belongs to its file: left behind, the next file of that name would replay it.
   for (const char* suffix : kJournalSuffixes) {
     const fs::path journal = file.string() + suffix;
-    if (fs::exists(journal, failure)) fs::rename(journal, aside.string() + suffix, failure);
+    if (fs::exists(journal, failure)) fs::rename(journal, to.string() + suffix, failure);
   }
+}
+
+fs::path moveAside(const fs::path& file) {
+  const fs::path aside = freeNameBeside(file);
+  renameWithJournals(file, aside);
   return aside;
 }
 

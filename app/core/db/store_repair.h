@@ -13,6 +13,11 @@ namespace orvane::db {
 // Whether the error says the file's content is damaged (corrupt pages, or not a database).
 bool isDamage(const sqlite::DatabaseError& error);
 
+// Renames `file` to `to`, with the journal files beside it ("-journal", "-wal", "-shm"), so
+// that the file keeps whatever its journal still holds. Raises DatabaseError when the file
+// itself cannot be renamed.
+void renameWithJournals(const std::filesystem::path& file, const std::filesystem::path& to);
+
 // Renames `file`, and the journal files beside it, to "<name>.damaged-YYYYMMDD-HHMMSS" (local
 // time; "-2", "-3"… when that name is taken) in the same folder; gives the new path.
 std::filesystem::path moveAside(const std::filesystem::path& file);

@@ -1,13 +1,13 @@
 #include "core/utils/preferences_store.h"
 
-#include <gio/gio.h>
+#include <glib.h>
 
 #include <stdexcept>
 
 #include "core/models/json_read.h"
 #include "core/utils/atomic_file.h"
 #include "core/utils/diagnostics.h"
-#include "core/utils/glib_text.h"
+#include "core/utils/small_file.h"
 
 namespace orvane {
 
@@ -21,27 +21,16 @@ struct StoreFailure : std::runtime_error {
 // discarded value when the file holds no JSON object or is larger than kMaxFileBytes (it
 // is not read further, so a huge file cannot hold up the start).
 std::optional<nlohmann::json> readValues(std::filesystem::path path) {
-  g_autoptr(GFile) file = g_file_new_for_path(path.c_str());
-  GError* error = nullptr;
-  g_autoptr(GFileInputStream) stream = g_file_read(file, nullptr, &error);
-  if (stream == nullptr) {
-    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_FOUND)) {
-      g_error_free(error);
-      return std::nullopt;
-    }
-    throw StoreFailure("preferenze non leggibili: " + takeErrorMessage(error));
-  }
-  std::string text(PreferencesStore::kMaxFileBytes + 1, '\0');
-  gsize length = 0;
-  if (!g_input_stream_read_all(G_INPUT_STREAM(stream), text.data(), text.size(), &length, nullptr,
-                               &error)) {
-    throw StoreFailure("preferenze non leggibili: " + takeErrorMessage(error));
-  }
-  if (length > PreferencesStore::kMaxFileBytes) {
+  std::optional<std::string> text;
+  try {
+    text = readSmallFile(path, PreferencesStore::kMaxFileBytes);
+  } catch (const SmallFileTooLarge&) {
     return nlohmann::json(nlohmann::json::value_t::discarded);
+  } catch (const SmallFileError& error) {
+    throw StoreFailure(std::string("preferenze non leggibili: ") + error.what());
   }
-  text.resize(length);
-  auto values = nlohmann::json::parse(text, nullptr, false);
+  if (!text) return std::nullopt;
+  auto values = nlohmann::json::parse(*text, nullptr, false);
   if (!values.is_object()) return nlohmann::json(nlohmann::json::value_t::discarded);
   return values;
 }

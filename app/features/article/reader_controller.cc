@@ -8,11 +8,10 @@
 
 #include "core/api/api_exception.h"
 #include "core/async/spawn.h"
-#include "core/db/app_database.h"
+#include "core/db/account_stores.h"
 #include "core/service_container.h"
 #include "core/ui/transient_messages.h"
 #include "core/utils/diagnostics.h"
-#include "core/utils/preferences_store.h"
 #include "features/article/article_repository.h"
 #include "features/article/reader_ai_steps.h"
 #include "features/feed/feed_controller.h"
@@ -34,10 +33,9 @@ Task<std::optional<Article>> storedArticle(AppDatabase& database, std::int64_t i
   co_return std::nullopt;
 }
 
-Task<void> storeTextScale(ServiceContainer& services, double scale) {
+Task<void> storeTextScale(AppDatabase& database, double scale) {
   try {
-    Task<void> store = services.preferences().setDouble(kTextScaleKey, scale);
-    co_await std::move(store);
+    co_await database.keepValue(kTextScaleKey, scale);
   } catch (const std::exception& error) {
     debugPrint(kReaderComponent, std::string("scala del testo non salvata: ") + error.what());
   }
@@ -59,6 +57,8 @@ Task<void> ReaderController::load() {
   const LifetimeToken shown = lifetime();
   ServiceContainer& services = services_;
   const std::int64_t id = state().id;
+  // The copy of the account that opened the article, whoever is signed in when it arrives.
+  AppDatabase& database = services.get<AccountStores>().current();
   update([](ReaderState& state) {
     state.loading = true;
     state.error.reset();
@@ -71,7 +71,6 @@ Task<void> ReaderController::load() {
   } catch (const ApiException& error) {
     failure = error.message();
   }
-  AppDatabase& database = services.get<AppDatabase>();
   if (!article) {
     article = co_await storedArticle(database, id);
     if (!article) {
@@ -110,23 +109,26 @@ Task<void> ReaderController::load() {
 }
 
 Task<void> ReaderController::restoreTextScale() {
-  std::optional<double> stored;
+  const LifetimeToken shown = lifetime();
+  std::optional<nlohmann::json> stored;
   try {
-    stored = services_.preferences().getDouble(kTextScaleKey);
+    stored = co_await services_.get<AccountStores>().current().keptValue(kTextScaleKey);
   } catch (const std::exception& error) {
     debugPrint(kReaderComponent, std::string("scala del testo illeggibile: ") + error.what());
   }
-  if (stored && std::isfinite(*stored)) {
-    update([&](ReaderState& state) { state.textScale = clampTextScale(*stored); });
+  if (!shown || textScaleChanged_ || !stored || !stored->is_number()) co_return;
+  const double scale = stored->get<double>();
+  if (std::isfinite(scale)) {
+    update([&](ReaderState& state) { state.textScale = clampTextScale(scale); });
   }
-  co_return;
 }
 
 void ReaderController::changeTextScale(double delta) {
   // Kept to hundredths, so that steps of 0.1 land exactly on the limits.
   const double scale = clampTextScale(std::round((state().textScale + delta) * 100) / 100);
+  textScaleChanged_ = true;
   update([&](ReaderState& state) { state.textScale = scale; });
-  spawn(storeTextScale(services_, scale));
+  spawn(storeTextScale(services_.get<AccountStores>().current(), scale));
 }
 
 void ReaderController::resetTextScale() {

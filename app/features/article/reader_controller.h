@@ -35,7 +35,7 @@ class ReaderController : public StateCell<ReaderState> {
 
   // Loads or reloads the article: the service's copy, else the stored one.
   Task<void> load();
-  // The stored text scale, clamped; failures leave 1.0.
+  // The stored text scale, clamped, unless the scale changed meanwhile; failures leave 1.0.
   Task<void> restoreTextScale();
   // delta is −0.1 or +0.1; the new scale is stored without waiting.
   void changeTextScale(double delta);
@@ -58,6 +58,7 @@ class ReaderController : public StateCell<ReaderState> {
   void showMessage(std::string text);
 
   ServiceContainer& services_;
+  bool textScaleChanged_ = false;  // by the user, before the stored scale was read
 };
 
 // The messages of a failed translation step and of a failed deep-dive request, chosen by

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/api/api_exception.h"
-#include "core/db/app_database.h"
+#include "core/db/account_stores.h"
 #include "core/service_container.h"
 #include "features/article/article_repository.h"
 #include "features/article/reader_ai_steps.h"
@@ -23,7 +23,7 @@ Task<void> ReaderController::requestDeepDive() {
   if (!state().article || state().deepDiveLoading) co_return;
   const LifetimeToken shown = lifetime();
   ArticleRepository& repository = services_.get<ArticleRepository>();
-  AppDatabase& database = services_.get<AppDatabase>();
+  AppDatabase& database = services_.get<AccountStores>().current();
   const std::int64_t articleId = state().article->id;
   update([](ReaderState& state) {
     state.deepDiveLoading = true;

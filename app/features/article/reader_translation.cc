@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/api/api_exception.h"
-#include "core/db/app_database.h"
+#include "core/db/account_stores.h"
 #include "core/service_container.h"
 #include "features/article/article_repository.h"
 #include "features/article/reader_ai_steps.h"
@@ -55,7 +55,7 @@ Task<void> ReaderController::translateAll() {
 Task<void> ReaderController::translateMissing(std::int64_t articleId, TranslationPage page) {
   const LifetimeToken shown = lifetime();
   ArticleRepository& repository = services_.get<ArticleRepository>();
-  AppDatabase& database = services_.get<AppDatabase>();
+  AppDatabase& database = services_.get<AccountStores>().current();
 
   TranslationPage current = page;
   std::optional<std::string> failure;

@@ -1,5 +1,6 @@
-// The local copy of the last briefing shown, so that it can be read offline: one JSON
-// text under the preference "orvane.last_briefing". Only one briefing is kept.
+// The local copy of the last briefing shown, so that it can be read offline: one JSON object
+// kept under "orvane.last_briefing" in the signed-in account's store. Only one briefing is
+// kept per account.
 #pragma once
 
 #include <optional>
@@ -13,24 +14,25 @@ namespace orvane {
 // The name that begins the diagnostic lines of the morning briefing.
 inline constexpr std::string_view kBriefingComponent = "Briefing";
 
-class PreferencesStore;
+class AppDatabase;
 class ServiceContainer;
 
 class BriefingCache {
  public:
   static constexpr const char* kKey = "orvane.last_briefing";
 
+  // The signed-in account's copy.
   explicit BriefingCache(ServiceContainer& services);
-  explicit BriefingCache(PreferencesStore& preferences);
+  explicit BriefingCache(AppDatabase& store);
 
   // Replaces the stored briefing; a failed write is ignored.
   Task<void> save(Briefing briefing);
-  // The stored briefing from the store's memory; none when there is none, when the text
-  // is not a JSON object or not a readable briefing, or when it has neither id nor title.
-  std::optional<Briefing> load() const;
+  // The stored briefing; none when there is none, when the store cannot be read, when the
+  // value is not a JSON object or not a readable briefing, or when it has neither id nor title.
+  Task<std::optional<Briefing>> load();
 
  private:
-  PreferencesStore& preferences_;
+  AppDatabase& store_;
 };
 
 }  // namespace orvane

@@ -41,7 +41,7 @@ BriefingScreen::BriefingScreen(ServiceContainer& services, std::optional<std::in
                                bool autoGenerate, BriefingClock clock)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       repository_(services.get<BriefingRepository>()),
-      cache_(services.get<BriefingCache>()),
+      cache_(services),
       today_(services.get<BriefingTodayHolder>()),
       router_(services.get<Router>()),
       id_(id),
@@ -92,7 +92,9 @@ Task<void> BriefingScreen::load() {
       co_return;
     }
     if (!shown) co_return;
-    if (std::optional<Briefing> copy = _matchingCopy()) {
+    std::optional<Briefing> copy = co_await _matchingCopy();
+    if (!shown) co_return;
+    if (copy) {
       co_await show(std::move(*copy), true);
       co_return;
     }
@@ -108,7 +110,9 @@ Task<void> BriefingScreen::load() {
   // The preparation reports its own failures.
   if (prepareNow) co_await generate();
   if (!failure || !shown) co_return;
-  if (std::optional<Briefing> copy = _matchingCopy()) {
+  std::optional<Briefing> copy = co_await _matchingCopy();
+  if (!shown) co_return;
+  if (copy) {
     co_await show(std::move(*copy), true);
     co_return;
   }
@@ -163,11 +167,11 @@ Task<void> BriefingScreen::generate() {
   render();
 }
 
-std::optional<Briefing> BriefingScreen::_matchingCopy() const {
-  std::optional<Briefing> copy = cache_.load();
-  if (!copy) return std::nullopt;
+Task<std::optional<Briefing>> BriefingScreen::_matchingCopy() {
+  std::optional<Briefing> copy = co_await cache_.load();
+  if (!copy) co_return std::nullopt;
   const bool matches = id_ ? copy->id == *id_ : isToday(copy->date, clock_());
-  return matches ? copy : std::nullopt;
+  co_return matches ? copy : std::nullopt;
 }
 
 void BriefingScreen::render() {

@@ -21,13 +21,13 @@
 #include "core/ui/screen_top_bar.h"
 #include "core/ui/status_stack.h"
 #include "core/ui/status_views.h"
+#include "features/briefing/briefing_cache.h"
 #include "features/briefing/briefing_content.h"
 #include "features/briefing/briefing_day.h"
 #include "features/briefing/briefing_not_ready.h"
 
 namespace orvane {
 
-class BriefingCache;
 class BriefingRepository;
 class BriefingTodayHolder;
 class Router;
@@ -65,11 +65,11 @@ class BriefingScreen : public Gtk::Box {
 
  private:
   // The local copy, if it is the briefing this screen asks for.
-  std::optional<Briefing> _matchingCopy() const;
+  Task<std::optional<Briefing>> _matchingCopy();
   void render();
 
   BriefingRepository& repository_;
-  BriefingCache& cache_;
+  BriefingCache cache_;  // of the account signed in when the screen opened
   BriefingTodayHolder& today_;
   Router& router_;
   std::optional<std::int64_t> id_;

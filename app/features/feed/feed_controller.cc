@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/api/api_exception.h"
-#include "core/db/app_database.h"
+#include "core/db/account_stores.h"
 #include "core/service_container.h"
 #include "core/utils/diagnostics.h"
 #include "features/article/article_repository.h"
@@ -22,7 +22,7 @@ void reportFailure(std::string_view step, const std::exception_ptr& failure) {
 
 FeedController::FeedController(ServiceContainer& services)
     : FeedController(services.get<FeedRepository>(), services.get<ArticleRepository>(),
-                     services.get<AppDatabase>()) {}
+                     services.get<AccountStores>().current()) {}
 
 FeedController::FeedController(FeedRepository& repository, ArticleRepository& articles,
                                AppDatabase& database)

@@ -2,7 +2,7 @@
 // created, that is after every sign-in, discardAll() drops every holder listed here from
 // the container, so that the next use builds and loads it afresh and nothing of a
 // previous user remains. Services and holders that are not tied to the user (the
-// router, the authentication state, the database) never join.
+// router, the authentication state, the accounts' stores) never join.
 //
 // A holder type joins with add<T>() (its discard<T>()); a keyed family joins with its own
 // discard function. The program's own holders are added in the constructor.

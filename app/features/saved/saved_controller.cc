@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/api/api_exception.h"
-#include "core/db/app_database.h"
+#include "core/db/account_stores.h"
 #include "core/service_container.h"
 #include "core/utils/diagnostics.h"
 #include "features/article/article_repository.h"
@@ -65,7 +65,7 @@ std::vector<Article> without(const std::vector<Article>& articles, std::int64_t 
 
 SavedController::SavedController(ServiceContainer& services)
     : SavedController(services.get<SavedRepository>(), services.get<ArticleRepository>(),
-                      services.get<AppDatabase>(), [&services](std::int64_t id, bool isSaved) {
+                      services.get<AccountStores>().current(), [&services](std::int64_t id, bool isSaved) {
                         services.get<FeedController>().applyFlags(id, isSaved);
                       }) {}
 

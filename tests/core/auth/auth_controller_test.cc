@@ -124,23 +124,23 @@ TEST_F(AuthControllerTest, TheLastUserRecordFollowsTheSession) {
   Session session(service.baseUrl());
   auto controller = session.start();
   ASSERT_EQ(Session::settled(*controller), AuthStatus::unauthenticated);
-  EXPECT_FALSE(session.lastUser.load().has_value());
+  EXPECT_FALSE(runTask(session.lastUser.load()).has_value());
 
   runTask(controller->login(service.demoEmail(), service.demoPassword()));
-  ASSERT_TRUE(session.lastUser.load().has_value());
-  EXPECT_EQ(*session.lastUser.load(), *controller->state().user);
+  ASSERT_TRUE(runTask(session.lastUser.load()).has_value());
+  EXPECT_EQ(*runTask(session.lastUser.load()), *controller->state().user);
   // The record is the user alone: no token reaches the file.
   std::string file = testing::readFile(session.folder / LastUserRecord::kFileName);
   EXPECT_EQ(file.find(*runTask(session.tokens.refreshToken())), std::string::npos);
   EXPECT_EQ(file.find(*runTask(session.tokens.accessToken())), std::string::npos);
 
-  session.lastUser.remove();
+  runTask(session.lastUser.remove());
   auto restored = session.start();
   ASSERT_EQ(Session::settled(*restored), AuthStatus::authenticated);
-  EXPECT_EQ(session.lastUser.load(), restored->state().user);
+  EXPECT_EQ(runTask(session.lastUser.load()), restored->state().user);
 
   runTask(restored->logout());
-  EXPECT_FALSE(session.lastUser.load().has_value());
+  EXPECT_FALSE(runTask(session.lastUser.load()).has_value());
 }
 
 TEST_F(AuthControllerTest, AStartThatCannotCheckTheSessionOpensOfflineAsTheLastUser) {
@@ -169,7 +169,7 @@ TEST_F(AuthControllerTest, AStartThatCannotCheckTheSessionOpensOfflineAsTheLastU
     Session session(c.serviceStopped ? unreachable : service.baseUrl());
     auto signedIn = service.signInDemo();
     User user = User::fromJson(signedIn.at("user"));
-    session.lastUser.save(user);
+    runTask(session.lastUser.save(user));
     runTask(session.tokens.save(
         signedIn.at("access_token").get<std::string>(),
         c.refused ? "sbagliato" : signedIn.at("refresh_token").get<std::string>()));
@@ -184,7 +184,7 @@ TEST_F(AuthControllerTest, AStartThatCannotCheckTheSessionOpensOfflineAsTheLastU
     EXPECT_FALSE(controller->restoreFailure().has_value());
     // Kept for the check that comes with the connection; a refused session is over.
     EXPECT_EQ(runTask(session.tokens.hasRefreshToken()), offline);
-    EXPECT_EQ(session.lastUser.load().has_value(), offline);
+    EXPECT_EQ(runTask(session.lastUser.load()).has_value(), offline);
     service.clearFaults();
   }
 }
@@ -230,7 +230,7 @@ TEST_F(AuthControllerTest, TheNextAnswerOfTheServiceChecksAnOfflineSessionAgain)
     ASSERT_TRUE(iterateUntil([&] { return !controller->state().offline; }));
     EXPECT_EQ(controller->state().status, c.status);
     EXPECT_EQ(controller->state().user.has_value(), !c.revokedMeanwhile);
-    EXPECT_EQ(session.lastUser.load().has_value(), !c.revokedMeanwhile);
+    EXPECT_EQ(runTask(session.lastUser.load()).has_value(), !c.revokedMeanwhile);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/models/iso_time.h"
+#include "support/article_ids.h"
 #include "support/temp_dir.h"
 #include "support/test_loop.h"
 #include "text/field_limits.h"
@@ -19,6 +20,7 @@ namespace orvane {
 namespace {
 
 using sqlite::Connection;
+using testing::idsOf;
 using testing::runTask;
 using testing::TempDir;
 
@@ -34,12 +36,6 @@ std::vector<Article> articles(std::int64_t first, std::int64_t last) {
   std::vector<Article> list;
   for (auto id = first; id <= last; ++id) list.push_back(article(id));
   return list;
-}
-
-std::vector<std::int64_t> idsOf(const std::vector<Article>& list) {
-  std::vector<std::int64_t> ids;
-  for (const auto& item : list) ids.push_back(item.id);
-  return ids;
 }
 
 std::vector<std::int64_t> range(std::int64_t first, std::int64_t last) {

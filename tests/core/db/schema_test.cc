@@ -14,6 +14,7 @@
 
 #include "core/db/app_database.h"
 #include "core/models/iso_time.h"
+#include "support/article_ids.h"
 #include "support/temp_dir.h"
 #include "support/test_loop.h"
 
@@ -21,6 +22,7 @@ namespace orvane {
 namespace {
 
 using sqlite::Connection;
+using testing::idsOf;
 using testing::runTask;
 using testing::TempDir;
 
@@ -73,12 +75,6 @@ const std::vector<std::string> kIndexes = {"cached_articles_by_age(published_at,
 std::int64_t userVersionOf(const std::filesystem::path& file) {
   Connection raw(file);
   return raw.userVersion();
-}
-
-std::vector<std::int64_t> idsOf(const std::vector<Article>& articles) {
-  std::vector<std::int64_t> ids;
-  for (const auto& article : articles) ids.push_back(article.id);
-  return ids;
 }
 
 // The first statement opens the file.

@@ -8,17 +8,14 @@
 #include <vector>
 
 #include "core/models/json_read.h"
+#include "support/article_ids.h"
 
 namespace orvane {
 namespace {
 
-using nlohmann::json;
+using testing::idsOf;
 
-std::vector<std::int64_t> idsOf(const std::vector<Article>& articles) {
-  std::vector<std::int64_t> ids;
-  for (const auto& article : articles) ids.push_back(article.id);
-  return ids;
-}
+using nlohmann::json;
 
 TEST(FeedPageTest, ReadsTheObjectsOfTheItemsListInOrder) {
   const std::pair<const char*, std::vector<std::int64_t>> cases[] = {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "core/auth/auth_controller.h"
-#include "core/db/app_database.h"
+#include "core/db/account_stores.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
 #include "core/ui/article_image.h"
@@ -161,7 +161,7 @@ class ArticleScreenTest : public testing::AppWindowTest {
   int requests(const std::string& method, std::int64_t id, const std::string& tail = "") {
     return service.requestCount(method, "/articles/" + std::to_string(id) + tail);
   }
-  AppDatabase& database() { return services->get<AppDatabase>(); }
+  AppDatabase& database() { return services->get<AccountStores>().current(); }
 
   testing::TempDir folder;
   std::shared_ptr<PreferencesStore> preferences;
@@ -338,7 +338,7 @@ TEST_F(ArticleScreenTest, TheTextScaleIsClampedSteppedAndStored) {
     double shown;
   } restored[] = {{2.0, 1.6}, {0.5, 0.8}};
   for (const auto& c : restored) {
-    runTask(preferences->setDouble(kScaleKey, c.stored));
+    runTask(database().keepValue(kScaleKey, c.stored));
     openLoaded(id);
     EXPECT_DOUBLE_EQ(screen->state().textScale, c.shown);
     EXPECT_DOUBLE_EQ(body()->textScale(), c.shown);
@@ -346,13 +346,13 @@ TEST_F(ArticleScreenTest, TheTextScaleIsClampedSteppedAndStored) {
     EXPECT_EQ(sensitive("article_text_smaller"), c.shown > 0.8);
   }
 
-  runTask(preferences->remove(kScaleKey));
+  runTask(database().keepValue(kScaleKey, nullptr));
   openLoaded(id);
   EXPECT_DOUBLE_EQ(screen->state().textScale, 1.0);
   for (double expected : {0.9, 0.8}) {
     press("article_text_smaller");
     EXPECT_DOUBLE_EQ(screen->state().textScale, expected);
-    EXPECT_EQ(preferences->getDouble(kScaleKey), expected);
+    EXPECT_EQ(runTask(database().keptValue(kScaleKey)), nlohmann::json(expected));
   }
   EXPECT_FALSE(sensitive("article_text_smaller"));
   for (double expected : {0.9, 1.0, 1.1, 1.2, 1.3, 1.4}) {
@@ -362,7 +362,7 @@ TEST_F(ArticleScreenTest, TheTextScaleIsClampedSteppedAndStored) {
   press("article_text_larger");
   press("article_text_larger");
   EXPECT_DOUBLE_EQ(screen->state().textScale, 1.6);
-  EXPECT_EQ(preferences->getDouble(kScaleKey), 1.6);
+  EXPECT_EQ(runTask(database().keptValue(kScaleKey)), nlohmann::json(1.6));
   EXPECT_FALSE(sensitive("article_text_larger"));
   EXPECT_DOUBLE_EQ(body()->basePixels(), 16 * 1.6);
 }

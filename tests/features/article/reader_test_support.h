@@ -15,7 +15,7 @@
 #include <string>
 
 #include "core/auth/auth_controller.h"
-#include "core/db/app_database.h"
+#include "core/db/account_stores.h"
 #include "features/article/reader_controller.h"
 #include "support/app_window_test.h"
 #include "support/test_loop.h"
@@ -37,14 +37,14 @@ class ReaderControllerTest : public AppWindowTest {
   void SetUp() override {
     AppWindowTest::SetUp();
     if (IsSkipped()) return;
-    // A store of its own for each test (the container opens it on first use), also when
-    // the tests of a binary share one process and one home folder.
-    if (auto file = AppDatabase::defaultPath()) {
+    runTask(services->get<AuthController>().login(service.demoEmail(), service.demoPassword()));
+    // A store of its own for each test (opened by its first statement), also when the tests
+    // of a binary share one process and one home folder.
+    if (auto file = services->get<AccountStores>().pathOf(services->get<AuthController>().state().user->id)) {
       for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         std::filesystem::remove(file->string() + suffix);
       }
     }
-    runTask(services->get<AuthController>().login(service.demoEmail(), service.demoPassword()));
   }
 
   void TearDown() override {
@@ -106,7 +106,7 @@ class ReaderControllerTest : public AppWindowTest {
   }
 
   std::optional<Article> stored(std::int64_t id) {
-    return runTask(services->get<AppDatabase>().articleById(id));
+    return runTask(services->get<AccountStores>().current().articleById(id));
   }
 
   std::unique_ptr<ReaderController> reader;

@@ -1,6 +1,6 @@
 // The briefing's data layer against the local news service: today's state (ready, not
 // ready with the expected time, answers the service did not mean), one briefing, the
-// archive, the shared holders, and the local copy in a real preferences file.
+// archive, the shared holders, and the local copy in a real store file.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,6 +10,7 @@
 #include "core/api/api_client.h"
 #include "core/api/api_exception.h"
 #include "core/api/token_storage.h"
+#include "core/db/app_database.h"
 #include "core/utils/preferences_store.h"
 #include "features/briefing/briefing_archive_controller.h"
 #include "features/briefing/briefing_cache.h"
@@ -195,32 +196,35 @@ TEST_F(BriefingDataTest, TheArchiveHolderKeepsItsListOrItsFailure) {
 
 class BriefingCacheTest : public ::testing::Test {
  protected:
-  std::shared_ptr<PreferencesStore> open() {
-    return runTask(PreferencesStore::open(folder / "preferences.json"));
-  }
-
   testing::TempDir folder;
-  std::shared_ptr<PreferencesStore> preferences = open();
-  BriefingCache cache{*preferences};
+  std::optional<AppDatabase> store{folder / "orvane-1.sqlite"};
+  BriefingCache cache{*store};
 };
 
 TEST_F(BriefingCacheTest, OnlyAReadableBriefingWithAnIdOrATitleLoads) {
-  EXPECT_EQ(cache.load(), std::nullopt);
-  const char* unusable[] = {"",
-                            "non JSON",
-                            "[1, 2]",
-                            "{}",
-                            R"({"id": 0, "title": ""})",
-                            R"({"id": "7", "title": "Testo al posto del numero"})"};
-  for (const char* text : unusable) {
-    runTask(preferences->setString(BriefingCache::kKey, text));
-    EXPECT_EQ(cache.load(), std::nullopt) << text;
+  EXPECT_EQ(runTask(cache.load()), std::nullopt);
+  // Earlier versions kept the briefing as a JSON text: both forms are read.
+  const nlohmann::json unusable[] = {"",
+                                     "non JSON",
+                                     "[1, 2]",
+                                     nlohmann::json::array({1, 2}),
+                                     nullptr,
+                                     7,
+                                     "{}",
+                                     R"({"id": 0, "title": ""})",
+                                     R"({"id": "7", "title": "Testo al posto del numero"})"};
+  for (const nlohmann::json& value : unusable) {
+    runTask(store->keepValue(BriefingCache::kKey, value));
+    EXPECT_EQ(runTask(cache.load()), std::nullopt) << value.dump();
   }
-  runTask(preferences->setString(BriefingCache::kKey, R"({"title": "Solo il titolo"})"));
-  auto titled = cache.load();
-  ASSERT_TRUE(titled);
-  EXPECT_EQ(titled->id, 0);
-  EXPECT_EQ(titled->title, "Solo il titolo");
+  for (const nlohmann::json& value :
+       {nlohmann::json(R"({"title": "Solo il titolo"})"), nlohmann::json{{"title", "Solo il titolo"}}}) {
+    runTask(store->keepValue(BriefingCache::kKey, value));
+    auto titled = runTask(cache.load());
+    ASSERT_TRUE(titled) << value.dump();
+    EXPECT_EQ(titled->id, 0);
+    EXPECT_EQ(titled->title, "Solo il titolo");
+  }
 }
 
 TEST_F(BriefingCacheTest, TheSavedBriefingSurvivesARestart) {
@@ -230,10 +234,11 @@ TEST_F(BriefingCacheTest, TheSavedBriefingSurvivesARestart) {
                     .brief = {{"Senza articolo", std::nullopt}},
                     .createdAt = at("2024-05-01T06:00:00.125Z")};
   runTask(cache.save(briefing));
-  EXPECT_EQ(cache.load(), briefing);
+  EXPECT_EQ(runTask(cache.load()), briefing);
 
-  auto reopened = open();
-  EXPECT_EQ(BriefingCache(*reopened).load(), briefing);
+  store.reset();
+  AppDatabase reopened(folder / "orvane-1.sqlite");
+  EXPECT_EQ(runTask(BriefingCache(reopened).load()), briefing);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "core/utils/preferences_store.h"
 #include "features/briefing/briefing_archive_controller.h"
 #include "features/briefing/briefing_archive_screen.h"
+#include "core/db/account_stores.h"
 #include "features/briefing/briefing_cache.h"
 #include "features/briefing/briefing_card.h"
 #include "features/briefing/briefing_routes.h"
@@ -235,7 +236,7 @@ TEST_F(BriefingScreensTest, PreparingShowsTheBriefingAndTheCardFollowsWithoutARe
   EXPECT_NE(testing::findAccessible(tree, ATK_ROLE_PUSH_BUTTON, "Leggi"), nullptr)
       << testing::dump(tree);
   // And the briefing shown is the local copy now.
-  auto copy = services->get<BriefingCache>().load();
+  auto copy = runTask(BriefingCache(*services).load());
   ASSERT_TRUE(copy);
   EXPECT_EQ(copy->id, screen.state().briefing->id);
 
@@ -291,7 +292,7 @@ TEST_F(BriefingScreensTest, GenerateOnTheRoutePreparesOnlyWhatIsNotReady) {
   closeAll();
 
   // Not ready, and no local copy of today: only "generate=1" prepares it.
-  runTask(services->preferences().remove(BriefingCache::kKey));
+  runTask(services->get<AccountStores>().current().keepValue(BriefingCache::kKey, nullptr));
   const json notReady = {
       {"path", "/briefings/today"}, {"method", "GET"}, {"status", 404}, {"times", 2}};
   service.addFault(notReady);
@@ -308,7 +309,7 @@ TEST_F(BriefingScreensTest, WithoutTheServiceOnlyTheMatchingLocalCopyShows) {
   auto copy = [](std::int64_t id, DateTime date) {
     return Briefing{.id = id, .date = date, .title = "Copia " + std::to_string(id)};
   };
-  BriefingCache& cache = services->get<BriefingCache>();
+  BriefingCache cache(*services);
   service.addFault({{"path", "/briefings/today"}, {"drop", true}, {"times", 0}});
   service.addFault({{"path", "/briefings/50"}, {"drop", true}, {"times", 0}});
   service.addFault({{"path", "/briefings/51"}, {"drop", true}, {"times", 0}});
@@ -403,7 +404,7 @@ TEST_F(BriefingScreensTest, TheLayoutCarriesItsKeysAndTheKeyboardReachesEveryLin
                                                        {"briefing_brief_1", "Con articolo"}};
   for (const auto& [key, name] : names)
     EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(shown(key)->gobj())), name) << key;
-  EXPECT_EQ(services->get<BriefingCache>().load()->id, 77);
+  EXPECT_EQ(runTask(BriefingCache(*services).load())->id, 77);
 
   // At most 760 wide, within margins of 16.
   Gtk::Widget* title = shown("briefing_title");

@@ -17,6 +17,7 @@
 #include "core/api/token_storage.h"
 #include "core/db/app_database.h"
 #include "features/article/article_repository.h"
+#include "support/article_ids.h"
 #include "support/local_service.h"
 #include "support/temp_dir.h"
 #include "support/test_loop.h"
@@ -25,17 +26,12 @@ namespace orvane {
 namespace {
 
 using nlohmann::json;
+using testing::idsOf;
 using testing::iterateUntil;
 using testing::runTask;
 using Kind = FeedChange::Kind;
 
 const std::string kNoConnection = "Impossibile contattare il server. Controlla la connessione.";
-
-std::vector<std::int64_t> ids(const std::vector<Article>& articles) {
-  std::vector<std::int64_t> result;
-  for (const Article& article : articles) result.push_back(article.id);
-  return result;
-}
 
 std::vector<std::int64_t> sorted(std::vector<std::int64_t> values) {
   std::sort(values.begin(), values.end());
@@ -96,7 +92,7 @@ class FeedControllerTest : public ::testing::Test {
                         {"body", page.dump()}});
   }
   int feedRequests() { return service().requestCount("GET", "/feed"); }
-  std::vector<std::int64_t> storedIds() { return sorted(ids(runTask(database.cachedFeed()))); }
+  std::vector<std::int64_t> storedIds() { return sorted(idsOf(runTask(database.cachedFeed()))); }
 
   testing::TempDir folder;
   AppDatabase database{folder / "orvane.sqlite"};
@@ -119,7 +115,7 @@ TEST_F(FeedControllerTest, TheFirstPageIsShownAndBecomesTheLocalCopy) {
   EXPECT_EQ(state.items.size(), 20u);
   EXPECT_TRUE(state.nextCursor.has_value());
   EXPECT_FALSE(state.isOffline || state.isLoadingMore || state.category);
-  EXPECT_EQ(storedIds(), sorted(ids(state.items)));
+  EXPECT_EQ(storedIds(), sorted(idsOf(state.items)));
 }
 
 TEST_F(FeedControllerTest, WithoutConnectionTheStoredArticlesAreShownOffline) {
@@ -127,7 +123,7 @@ TEST_F(FeedControllerTest, WithoutConnectionTheStoredArticlesAreShownOffline) {
   cutConnection();
   auto feed = startFeed();
   const FeedState& state = feed->value().value();
-  EXPECT_EQ(sorted(ids(state.items)), sorted(ids(madeUpArticles(12))));
+  EXPECT_EQ(sorted(idsOf(state.items)), sorted(idsOf(madeUpArticles(12))));
   EXPECT_TRUE(state.isOffline);
   EXPECT_FALSE(state.nextCursor.has_value());
 }
@@ -188,7 +184,7 @@ TEST_F(FeedControllerTest, NextPagesAppendWithoutRepeatsOneAtATimeUntilTheLastPa
 
 TEST_F(FeedControllerTest, CategoriesLoadTheirOwnFirstPageAndOnlyAllArticlesAreStored) {
   auto feed = startFeed();
-  const auto all = ids(feed->value().value().items);
+  const auto all = idsOf(feed->value().value().items);
   bool showedLoading = false;
   feed->signalChanged().connect([&] { showedLoading |= feed->value().isLoading(); });
 
@@ -197,7 +193,7 @@ TEST_F(FeedControllerTest, CategoriesLoadTheirOwnFirstPageAndOnlyAllArticlesAreS
   const FeedState technology = feed->value().value();
   EXPECT_EQ(technology.category, "Tecnologia");
   EXPECT_FALSE(technology.items.empty());
-  EXPECT_NE(ids(technology.items), all);
+  EXPECT_NE(idsOf(technology.items), all);
   EXPECT_EQ(storedIds(), sorted(all));
 
   service().resetRequestCounts();
@@ -208,13 +204,13 @@ TEST_F(FeedControllerTest, CategoriesLoadTheirOwnFirstPageAndOnlyAllArticlesAreS
   cutConnection();
   runTask(feed->setCategory("Sport"));
   EXPECT_EQ(feed->value().value().category, "Tecnologia");
-  EXPECT_EQ(ids(feed->value().value().items), ids(technology.items));
+  EXPECT_EQ(idsOf(feed->value().value().items), idsOf(technology.items));
   EXPECT_TRUE(feed->value().value().isOffline);
 
   service().clearFaults();
   runTask(feed->setCategory(std::nullopt));
   EXPECT_FALSE(feed->value().value().category || feed->value().value().isOffline);
-  EXPECT_EQ(ids(feed->value().value().items), all);
+  EXPECT_EQ(idsOf(feed->value().value().items), all);
   EXPECT_EQ(storedIds(), sorted(all));
 }
 
@@ -247,7 +243,7 @@ TEST_F(FeedControllerTest, ARefreshWithoutConnectionKeepsTheListOrGivesANewError
 
   cutConnection();
   runTask(feed->refresh());
-  EXPECT_EQ(ids(feed->value().value().items), ids(online.items));
+  EXPECT_EQ(idsOf(feed->value().value().items), idsOf(online.items));
   EXPECT_EQ(feed->value().value().nextCursor, online.nextCursor);
   EXPECT_TRUE(feed->value().value().isOffline);
   EXPECT_EQ(feed->lastChange().kind, Kind::status);
@@ -323,7 +319,7 @@ TEST_F(FeedControllerTest, ANextPageArrivingAfterANewListIsDropped) {
     ASSERT_TRUE(iterateUntil([&] { return more->done; }));
     rethrowOutcome(more);
     const FeedState& state = feed->value().value();
-    EXPECT_EQ(ids(state.items), ids(fresh.items));
+    EXPECT_EQ(idsOf(state.items), idsOf(fresh.items));
     EXPECT_EQ(state.items.size(), 20u);
     EXPECT_EQ(state.category, c.category);
     EXPECT_FALSE(state.isLoadingMore);
@@ -356,7 +352,7 @@ TEST_F(FeedControllerTest, AnUnreadablePageFailsLikeABadAnswerAndLeavesAUsableSt
     answerNextPage(unreadable);
     EXPECT_NO_THROW(runTask(c.operation(*feed)));
     const FeedState& state = feed->value().value();
-    EXPECT_EQ(ids(state.items), ids(before.items));
+    EXPECT_EQ(idsOf(state.items), idsOf(before.items));
     EXPECT_EQ(state.nextCursor, before.nextCursor);
     EXPECT_FALSE(state.category || state.isLoadingMore);
     EXPECT_EQ(state.isOffline, c.offline);

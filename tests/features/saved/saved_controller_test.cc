@@ -21,6 +21,7 @@
 #include "features/feed/feed_controller.h"
 #include "features/feed/feed_repository.h"
 #include "features/saved/saved_repository.h"
+#include "support/article_ids.h"
 #include "support/local_service.h"
 #include "support/temp_dir.h"
 #include "support/test_loop.h"
@@ -29,16 +30,11 @@ namespace orvane {
 namespace {
 
 using nlohmann::json;
+using testing::idsOf;
 using testing::iterateUntil;
 using testing::runTask;
 
 const std::string kNoConnection = "Impossibile contattare il server. Controlla la connessione.";
-
-std::vector<std::int64_t> ids(const std::vector<Article>& articles) {
-  std::vector<std::int64_t> result;
-  for (const Article& article : articles) result.push_back(article.id);
-  return result;
-}
 
 class SavedControllerTest : public ::testing::Test {
  protected:
@@ -104,7 +100,7 @@ class SavedControllerTest : public ::testing::Test {
   void cutConnection(const char* path = "/saved") {
     service().addFault({{"path", path}, {"drop", true}, {"times", 0}});
   }
-  std::vector<std::int64_t> localIds() { return ids(runTask(database.localSavedArticles())); }
+  std::vector<std::int64_t> localIds() { return idsOf(runTask(database.localSavedArticles())); }
   std::vector<std::int64_t> sortedLocalIds() {
     std::vector<std::int64_t> local = localIds();
     std::sort(local.begin(), local.end());
@@ -134,7 +130,7 @@ TEST_F(SavedControllerTest, TheServicesListIsShownAndKeptLocallyForOfflineUse) {
   const std::vector<std::int64_t> newestFirst{feedPage[0].id, feedPage[1].id, feedPage[2].id};
   {
     auto saved = startSaved();
-    EXPECT_EQ(ids(state(*saved).items), newestFirst);
+    EXPECT_EQ(idsOf(state(*saved).items), newestFirst);
     EXPECT_FALSE(state(*saved).isOffline || state(*saved).nextCursor);
     for (const Article& article : state(*saved).items) EXPECT_TRUE(article.isSaved);
     ASSERT_TRUE(iterateUntil([&] { return localIds().size() == 3; }));
@@ -153,7 +149,7 @@ TEST_F(SavedControllerTest, TheServicesListIsShownAndKeptLocallyForOfflineUse) {
   cutConnection();
   auto offline = startSaved();
   EXPECT_TRUE(state(*offline).isOffline);
-  std::vector<std::int64_t> shown = ids(state(*offline).items);
+  std::vector<std::int64_t> shown = idsOf(state(*offline).items);
   std::sort(shown.begin(), shown.end());
   std::vector<std::int64_t> expected = newestFirst;
   std::sort(expected.begin(), expected.end());
@@ -185,19 +181,19 @@ TEST_F(SavedControllerTest, SaveAndRemoveChangeTheListTheStoreAndTheFeedWithoutR
 
   runTask(saved->save(first));
   runTask(saved->save(second));
-  EXPECT_EQ(ids(state(*saved).items), (std::vector<std::int64_t>{second.id, first.id}));
+  EXPECT_EQ(idsOf(state(*saved).items), (std::vector<std::int64_t>{second.id, first.id}));
   EXPECT_TRUE(state(*saved).items.front().isSaved);
   EXPECT_TRUE(feedFlag(first.id) && feedFlag(second.id));
   // Saving again moves the article to the front instead of listing it twice.
   runTask(saved->save(first));
-  EXPECT_EQ(ids(state(*saved).items), (std::vector<std::int64_t>{first.id, second.id}));
+  EXPECT_EQ(idsOf(state(*saved).items), (std::vector<std::int64_t>{first.id, second.id}));
   // Saved within the same second, the local list may have them in either order.
   std::vector<std::int64_t> local = localIds();
   const std::vector<std::int64_t> swapped{second.id, first.id};
-  EXPECT_TRUE(local == ids(state(*saved).items) || local == swapped);
+  EXPECT_TRUE(local == idsOf(state(*saved).items) || local == swapped);
 
   runTask(saved->unsave(first.id));
-  EXPECT_EQ(ids(state(*saved).items), std::vector<std::int64_t>{second.id});
+  EXPECT_EQ(idsOf(state(*saved).items), std::vector<std::int64_t>{second.id});
   EXPECT_FALSE(feedFlag(first.id));
   EXPECT_TRUE(feedFlag(second.id));
   EXPECT_EQ(localIds(), std::vector<std::int64_t>{second.id});
@@ -241,7 +237,7 @@ TEST_F(SavedControllerTest, ARefusedOrUnreachableChangeIsRaisedAndChangesNothing
     }
     counted.disconnect();
     EXPECT_EQ(changes, 0);
-    EXPECT_EQ(ids(state(*saved).items), std::vector<std::int64_t>{feedPage[0].id});
+    EXPECT_EQ(idsOf(state(*saved).items), std::vector<std::int64_t>{feedPage[0].id});
     EXPECT_EQ(localIds(), std::vector<std::int64_t>{feedPage[0].id});
     EXPECT_TRUE(feed->value().value().items[0].isSaved);
     EXPECT_FALSE(feed->value().value().items[1].isSaved);
@@ -258,7 +254,7 @@ TEST_F(SavedControllerTest, ARefreshWithoutConnectionKeepsTheListWhenTheLocalOne
   // A local list: it replaces the one shown.
   runTask(database.unsaveArticle(feedPage[0].id));
   runTask(saved->refresh());
-  EXPECT_EQ(ids(state(*saved).items), std::vector<std::int64_t>{feedPage[1].id});
+  EXPECT_EQ(idsOf(state(*saved).items), std::vector<std::int64_t>{feedPage[1].id});
   EXPECT_TRUE(state(*saved).isOffline);
 
   // An empty local list: the list shown stays, marked offline.
@@ -270,7 +266,8 @@ TEST_F(SavedControllerTest, ARefreshWithoutConnectionKeepsTheListWhenTheLocalOne
   runTask(database.unsaveArticle(feedPage[0].id));
   runTask(database.unsaveArticle(feedPage[1].id));
   runTask(saved->refresh());
-  EXPECT_EQ(ids(state(*saved).items), (std::vector<std::int64_t>{feedPage[0].id, feedPage[1].id}));
+  EXPECT_EQ(idsOf(state(*saved).items),
+            (std::vector<std::int64_t>{feedPage[0].id, feedPage[1].id}));
   EXPECT_TRUE(state(*saved).isOffline);
 }
 
@@ -312,7 +309,7 @@ TEST_F(SavedControllerTest, OnlyTheWholeListReadDropsWhatWasRemovedElsewhere) {
   cutConnection();
   runTask(saved->refresh());
   EXPECT_TRUE(state(*saved).isOffline);
-  EXPECT_EQ(sorted(ids(state(*saved).items)), sorted({kept, added}));
+  EXPECT_EQ(sorted(idsOf(state(*saved).items)), sorted({kept, added}));
 }
 
 TEST_F(SavedControllerTest, MoreThanOnePageIsReachedOnePageAtATimeWithoutRepeats) {
@@ -338,7 +335,7 @@ TEST_F(SavedControllerTest, MoreThanOnePageIsReachedOnePageAtATimeWithoutRepeats
   runTask(saved->loadMore());
   ASSERT_TRUE(iterateUntil([&] { return first->done; }));
   EXPECT_EQ(service().requestCount("GET", "/saved"), 1);
-  std::vector<std::int64_t> all = ids(state(*saved).items);
+  std::vector<std::int64_t> all = idsOf(state(*saved).items);
   std::vector<std::int64_t> reached = all;
   std::sort(reached.begin(), reached.end());
   std::sort(sixty.begin(), sixty.end());

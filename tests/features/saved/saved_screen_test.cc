@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/auth/auth_controller.h"
-#include "core/db/app_database.h"
+#include "core/db/account_stores.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
 #include "core/ui/banners.h"
@@ -26,7 +26,6 @@
 #include "features/saved/saved_controller.h"
 #include "support/accessible_tree.h"
 #include "support/app_window_test.h"
-#include "support/temp_dir.h"
 #include "support/test_loop.h"
 #include "support/widget_driver.h"
 
@@ -39,31 +38,17 @@ using testing::iterateUntil;
 using testing::pressKey;
 using testing::runTask;
 
-class SavedScreenTest : public testing::AppWindowTest {
+class SavedScreenTest : public testing::OwnHomeAppWindowTest {
  protected:
-  static void SetUpTestSuite() {
-    // The program's store lives in the home folder: one of this process's own.
-    home_ = std::make_unique<testing::TempDir>();
-    g_setenv("HOME", home_->path().c_str(), TRUE);
-    AppWindowTest::SetUpTestSuite();
-  }
-  static void TearDownTestSuite() {
-    AppWindowTest::TearDownTestSuite();
-    home_.reset();
-  }
-
   void SetUp() override {
-    AppWindowTest::SetUp();
+    OwnHomeAppWindowTest::SetUp();
     if (IsSkipped()) return;
-    ASSERT_EQ(AppDatabase::defaultPath()->parent_path(), home_->path());
+    ASSERT_EQ(AppDatabase::defaultPath()->parent_path(), home());
     static int users = 0;
     const std::string email = "salvati" + std::to_string(++users) + "@orvane.test";
     accessToken = service.registerAccount(email).at("access_token").get<std::string>();
     runTask(services->get<AuthController>().login(email, "una-password-di-prova"));
     feedPage = runTask(services->get<FeedRepository>().fetchFeed()).items;
-    // The store outlives each test of this process: nothing saved by an earlier one.
-    for (const Article& article : runTask(database().localSavedArticles()))
-      runTask(database().unsaveArticle(article.id));
     services->get<TransientMessages>().signalShow().connect(
         [this](const std::string& text) { messages.push_back(text); });
     window->set_default_size(900, 700);
@@ -96,7 +81,7 @@ class SavedScreenTest : public testing::AppWindowTest {
   std::size_t localCount() { return runTask(database().localSavedArticles()).size(); }
 
   SavedController& saved() { return services->get<SavedController>(); }
-  AppDatabase& database() { return services->get<AppDatabase>(); }
+  AppDatabase& database() { return services->get<AccountStores>().current(); }
   Gtk::Widget* shown(const std::string& key) { return findByKey(*window, key); }
   Gtk::Widget* row(const Article& article) { return shown("saved_" + std::to_string(article.id)); }
   int savedRequests() { return service.requestCount("GET", "/saved"); }
@@ -107,7 +92,6 @@ class SavedScreenTest : public testing::AppWindowTest {
   std::string accessToken;
 
  private:
-  static inline std::unique_ptr<testing::TempDir> home_;
 };
 
 TEST_F(SavedScreenTest, OfflineTheLocalCopyShowsUnderTheBannerAndTheRowsAnswerTheKeys) {

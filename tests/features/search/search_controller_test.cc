@@ -13,6 +13,7 @@
 #include "core/api/http_test_server.h"
 #include "core/api/token_storage.h"
 #include "features/search/search_repository.h"
+#include "support/article_ids.h"
 #include "support/local_service.h"
 #include "support/test_loop.h"
 
@@ -20,14 +21,9 @@ namespace orvane {
 namespace {
 
 using nlohmann::json;
+using testing::idsOf;
 using testing::iterateUntil;
 using testing::runTask;
-
-std::vector<std::int64_t> ids(const std::vector<Article>& articles) {
-  std::vector<std::int64_t> result;
-  for (const Article& article : articles) result.push_back(article.id);
-  return result;
-}
 
 json pageOf(const std::vector<std::int64_t>& articleIds, const json& nextCursor) {
   json items = json::array();
@@ -105,16 +101,16 @@ TEST_F(SearchControllerTest, PagesFollowWithoutRepeatsToTheLastOne) {
   runTask(search.loadMore());
   ASSERT_EQ(state().items.size(), 40u);
   std::set<std::int64_t> distinct;
-  for (std::int64_t id : ids(state().items)) EXPECT_TRUE(distinct.insert(id).second) << id;
+  for (std::int64_t id : idsOf(state().items)) EXPECT_TRUE(distinct.insert(id).second) << id;
 
   // A page that repeats a listed article adds only the new one; without a cursor it is
   // the last, and loadMore does nothing more.
-  const std::vector<std::int64_t> before = ids(state().items);
+  const std::vector<std::int64_t> before = idsOf(state().items);
   answerNext(pageOf({before[3], 990001}, nullptr));
   runTask(search.loadMore());
   std::vector<std::int64_t> expected = before;
   expected.push_back(990001);
-  EXPECT_EQ(ids(state().items), expected);
+  EXPECT_EQ(idsOf(state().items), expected);
   EXPECT_FALSE(state().nextCursor.has_value());
   const int requests = searchRequests();
   runTask(search.loadMore());
@@ -144,12 +140,12 @@ TEST_F(SearchControllerTest, FailuresOfTheServiceBecomeTheMessageShown) {
   // search.
   runTask(search.search("il"));
   EXPECT_FALSE(state().error);
-  const std::vector<std::int64_t> shown = ids(state().items);
+  const std::vector<std::int64_t> shown = idsOf(state().items);
   const std::optional<std::string> cursor = state().nextCursor;
   service().addFault({{"path", "/search"}, {"status", 502}, {"message", "Pagina non caricata."}});
   runTask(search.loadMore());
   EXPECT_EQ(state().error, "Pagina non caricata.");
-  EXPECT_EQ(ids(state().items), shown);
+  EXPECT_EQ(idsOf(state().items), shown);
   EXPECT_EQ(state().nextCursor, cursor);
   EXPECT_FALSE(state().isLoadingMore);
 }
@@ -160,12 +156,12 @@ TEST_F(SearchControllerTest, TheAnswerOfASupersededSearchOrItsNextPageIsDropped)
   auto older = testing::start(search.search("vecchia ricerca"));
   ASSERT_TRUE(iterateUntil([&] { return searchRequests() == 1; }));
   runTask(search.search("cometa"));
-  const std::vector<std::int64_t> newer = ids(state().items);
+  const std::vector<std::int64_t> newer = idsOf(state().items);
   ASSERT_FALSE(newer.empty());
   service().releaseHeld();
   ASSERT_TRUE(iterateUntil([&] { return older->done; }));
   EXPECT_EQ(state().query, "cometa");
-  EXPECT_EQ(ids(state().items), newer);
+  EXPECT_EQ(idsOf(state().items), newer);
 
   // So does a next page of the older results.
   runTask(search.search("il"));
@@ -176,7 +172,7 @@ TEST_F(SearchControllerTest, TheAnswerOfASupersededSearchOrItsNextPageIsDropped)
   service().releaseHeld();
   ASSERT_TRUE(iterateUntil([&] { return more->done; }));
   EXPECT_EQ(state().query, "cometa");
-  EXPECT_EQ(ids(state().items), newer);
+  EXPECT_EQ(idsOf(state().items), newer);
   EXPECT_FALSE(state().isLoadingMore);
 }
 
