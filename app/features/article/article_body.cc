@@ -21,6 +21,8 @@ constexpr int kIndentPerLevel = 24;
 // A quote's bar: where it starts in its level of indentation, and how wide it is.
 constexpr double kQuoteBarStart = 6;
 constexpr double kQuoteBarWidth = 3;
+// Between a code block's text and the edges of its background.
+constexpr int kCodePadding = 8;
 // Between a table's columns, in body text sizes.
 constexpr double kColumnGap = 1.5;
 constexpr double kLineHeight = 1.6;
@@ -116,6 +118,8 @@ void ArticleBody::createTags() {
   auto pre = add("pre");
   pre->property_family() = "monospace";
   pre->property_wrap_mode() = Gtk::WRAP_WORD_CHAR;
+  pre->property_left_margin() = kCodePadding;
+  pre->property_right_margin() = kCodePadding;
   add("quote");  // muted: its colour follows the style
   auto caption = add("caption");
   caption->property_justification() = Gtk::JUSTIFY_CENTER;
@@ -343,8 +347,15 @@ Glib::RefPtr<Gtk::TextTag> ArticleBody::indentTag(const HtmlBlock& block) {
   if (auto tag = table->lookup(name)) return tag;
   auto tag = Gtk::TextTag::create(name);
   tag->property_left_margin() = levels * kIndentPerLevel;
-  // A list item's marker hangs in the margin before its text.
-  if (marked) tag->property_indent() = -kIndentPerLevel;
+  if (marked) {
+    // A list item's marker hangs a level to the left of its text, which starts at the
+    // tab after it, where its wrapped lines go (Pango indents those by the hang).
+    tag->property_left_margin() = std::max(0, levels - 1) * kIndentPerLevel;
+    tag->property_indent() = -kIndentPerLevel;
+    Pango::TabArray tabs(1, true);
+    tabs.set_tab(0, Pango::TAB_LEFT, kIndentPerLevel);
+    tag->property_tabs() = tabs;
+  }
   table->add(tag);
   return tag;
 }
@@ -695,7 +706,8 @@ void ArticleBody::drawDecorations(const Cairo::RefPtr<Cairo::Context>& cr) {
   for (const auto& piece : pieces_) {
     const int content = pieceStart + (piece.leadingBreak ? 1 : 0);
     pieceStart += piece.length;
-    for (const auto& decoration : piece.decorations) {
+    for (std::size_t i = 0; i < piece.decorations.size(); ++i) {
+      const Decoration& decoration = piece.decorations[i];
       int top = 0, height = 0, lastTop = 0, lastHeight = 0;
       get_line_yrange(buffer->get_iter_at_offset(content + decoration.start), top, height);
       get_line_yrange(
@@ -718,15 +730,17 @@ void ArticleBody::drawDecorations(const Cairo::RefPtr<Cairo::Context>& cr) {
       auto table = std::find_if(piece.tables.begin(), piece.tables.end(),
                                 [&](const Table& t) { return t.id == decoration.table; });
       if (table == piece.tables.end()) continue;
-      // Rules above and below the row, and between its columns.
+      // Rules below the row (above it too for the table's first), and between its columns.
       const double start =
           left + (decoration.inset + decoration.quoteDepth) * kIndentPerLevel + 0.5;
       cr->set_source_rgba(rule.get_red(), rule.get_green(), rule.get_blue(), rule.get_alpha());
       cr->set_line_width(1);
-      for (const double y : {y0 + 0.5, y1 - 0.5}) {
-        cr->move_to(start, y);
-        cr->line_to(start + table->width, y);
+      if (i == 0 || piece.decorations[i - 1].table != decoration.table) {
+        cr->move_to(start, y0 + 0.5);
+        cr->line_to(start + table->width, y0 + 0.5);
       }
+      cr->move_to(start, y1 - 0.5);
+      cr->line_to(start + table->width, y1 - 0.5);
       for (const int stop : table->stops) {
         cr->move_to(start + stop - gap / 2, y0);
         cr->line_to(start + stop - gap / 2, y1);
