@@ -4,23 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <numeric>
 
 #include "core/async/spawn.h"
 #include "core/async/worker.h"
 #include "core/ui/accessible.h"
 #include "core/ui/article_image.h"
 #include "core/utils/diagnostics.h"
+#include "features/article/body_decorations.h"
 #include "features/article/reader_embed.h"
 
 namespace orvane {
 namespace {
 
 constexpr int kIndentPerLevel = 24;
-// A quote's bar: where it starts in its level of indentation, and how wide it is.
-constexpr double kQuoteBarStart = 6;
-constexpr double kQuoteBarWidth = 3;
 // Between a code block's text and the edges of its background.
 constexpr int kCodePadding = 8;
 // Between a table's columns, in body text sizes.
@@ -529,25 +525,26 @@ void ArticleBody::on_style_updated() {
   auto style = get_style_context();
   auto table = get_buffer()->get_tag_table();
   // A tag that changes lays its text out again: only a new colour is set.
-  auto follow = [&](const char* name, const char* tagName, bool background = false) {
+  auto follow = [&](const char* name, Glib::PropertyProxy<bool> set,
+                    Glib::PropertyProxy<Gdk::RGBA> rgba) {
     Gdk::RGBA colour;
-    auto tag = table->lookup(tagName);
     if (!style->lookup_color(name, colour)) return;
-    auto set = background ? tag->property_background_set() : tag->property_foreground_set();
-    auto rgba = background ? tag->property_background_rgba() : tag->property_foreground_rgba();
     // An unset colour reads as a null value, which cannot be compared.
     if (!set.get_value() || rgba.get_value() != colour) rgba = colour;
   };
-  follow("orvane_primary", "link");
-  follow("orvane_on_surface_variant", "caption");
-  follow("orvane_on_surface_variant", "quote");
-  follow("orvane_surface_container", "code", true);
-  Gdk::RGBA block;
+  auto foreground = [&](const char* name, const char* tagName) {
+    auto tag = table->lookup(tagName);
+    follow(name, tag->property_foreground_set(), tag->property_foreground_rgba());
+  };
+  foreground("orvane_primary", "link");
+  foreground("orvane_on_surface_variant", "caption");
+  foreground("orvane_on_surface_variant", "quote");
+  auto code = table->lookup("code");
+  follow("orvane_surface_container", code->property_background_set(),
+         code->property_background_rgba());
   auto pre = table->lookup("pre");
-  if (style->lookup_color("orvane_surface_container", block) &&
-      (!pre->property_paragraph_background_set() ||
-       pre->property_paragraph_background_rgba().get_value() != block))
-    pre->property_paragraph_background_rgba() = block;
+  follow("orvane_surface_container", pre->property_paragraph_background_set(),
+         pre->property_paragraph_background_rgba());
 }
 
 std::string ArticleBody::linkAt(int offset) const {
@@ -623,56 +620,16 @@ bool ArticleBody::jumpTo(std::string_view name) {
 }
 
 void ArticleBody::alignTables(Piece& piece) {
-  const double base = basePixels();
-  const int gap = static_cast<int>(std::lround(kColumnGap * base));
   Pango::FontDescription font = get_pango_context()->get_font_description();
-  font.set_absolute_size(base * PANGO_SCALE);
+  font.set_absolute_size(basePixels() * PANGO_SCALE);
   auto layout = create_pango_layout("");
   layout->set_font_description(font);
-  // The widest cell of each column, table by table.
-  std::map<int, std::vector<int>> widths;
-  for (const auto& block : piece.document.blocks) {
-    if (block.kind != HtmlBlockKind::tableRow || block.table == 0) continue;
-    std::vector<int>& columns = widths[block.table];
-    const std::string text = blockText(block);
-    for (std::size_t from = 0, column = 0;; ++column) {
-      const std::size_t tab = text.find('\t', from);
-      layout->set_text(text.substr(from, tab == std::string::npos ? tab : tab - from));
-      int width = 0, height = 0;
-      layout->get_pixel_size(width, height);
-      if (columns.size() <= column) columns.push_back(0);
-      columns[column] = std::max(columns[column], width);
-      if (tab == std::string::npos) break;
-      from = tab + 1;
-    }
-  }
-  for (auto& [id, columns] : widths) {
-    // Wider than the measure, the columns share it in proportion to their cells.
-    const int gaps = gap * static_cast<int>(columns.size() - 1);
-    const int cells = std::accumulate(columns.begin(), columns.end(), 0);
-    const int room = std::max(static_cast<int>(columns.size()), measure_ - gaps);
-    if (cells > room)
-      for (int& width : columns) width = std::max(1, width * room / cells);
-    auto found = std::find_if(piece.tables.begin(), piece.tables.end(),
-                              [id = id](const Table& table) { return table.id == id; });
-    if (found == piece.tables.end()) {
-      piece.tables.push_back({id, Gtk::TextTag::create(), {}, 0});
-      get_buffer()->get_tag_table()->add(piece.tables.back().tag);
-      found = std::prev(piece.tables.end());
-    }
-    found->stops.clear();
-    int edge = columns.front();
-    for (std::size_t column = 1; column < columns.size(); ++column) {
-      found->stops.push_back(edge + gap);
-      edge += gap + columns[column];
-    }
-    found->width = edge;
-    if (found->stops.empty()) continue;
-    Pango::TabArray tabs(static_cast<int>(found->stops.size()), true);
-    for (std::size_t i = 0; i < found->stops.size(); ++i)
-      tabs.set_tab(static_cast<int>(i), Pango::TAB_LEFT, found->stops[i]);
-    found->tag->property_tabs() = tabs;
-  }
+  orvane::alignTables(piece.document, layout, columnGap(), measure_, get_buffer()->get_tag_table(),
+                      piece.tables);
+}
+
+int ArticleBody::columnGap() const {
+  return static_cast<int>(std::lround(kColumnGap * basePixels()));
 }
 
 void ArticleBody::dropPiece(Piece& piece) {
@@ -693,60 +650,16 @@ bool ArticleBody::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 }
 
 void ArticleBody::drawDecorations(const Cairo::RefPtr<Cairo::Context>& cr) {
-  Gdk::RGBA bar, rule;
-  auto style = get_style_context();
-  if (!style->lookup_color("orvane_primary", bar) ||
-      !style->lookup_color("orvane_outline_variant", rule))
+  DecorationStyle style{.columnGap = columnGap(), .indentPerLevel = kIndentPerLevel};
+  if (!get_style_context()->lookup_color("orvane_primary", style.bar) ||
+      !get_style_context()->lookup_color("orvane_outline_variant", style.rule))
     return;
-  Gdk::Rectangle visible;
-  get_visible_rect(visible);
-  auto buffer = get_buffer();
-  const double gap = std::lround(kColumnGap * basePixels());
   int pieceStart = 0;
   for (const auto& piece : pieces_) {
     const int content = pieceStart + (piece.leadingBreak ? 1 : 0);
     pieceStart += piece.length;
-    for (std::size_t i = 0; i < piece.decorations.size(); ++i) {
-      const Decoration& decoration = piece.decorations[i];
-      int top = 0, height = 0, lastTop = 0, lastHeight = 0;
-      get_line_yrange(buffer->get_iter_at_offset(content + decoration.start), top, height);
-      get_line_yrange(
-          buffer->get_iter_at_offset(content + std::max(decoration.start, decoration.end - 1)),
-          lastTop, lastHeight);
-      const int bottom = lastTop + lastHeight;
-      // In the order of the text, so none after one below the view is in it.
-      if (top > visible.get_y() + visible.get_height()) return;
-      if (bottom < visible.get_y()) continue;
-      int left = 0, y0 = 0, y1 = 0;
-      buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, get_left_margin(), top, left, y0);
-      buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, get_left_margin(), bottom, left, y1);
-      if (decoration.quoteDepth > 0) {
-        cr->set_source_rgba(bar.get_red(), bar.get_green(), bar.get_blue(), 0.7);
-        for (int level = 0; level < decoration.quoteDepth; ++level)
-          cr->rectangle(left + level * kIndentPerLevel + kQuoteBarStart, y0, kQuoteBarWidth,
-                        y1 - y0);
-        cr->fill();
-      }
-      auto table = std::find_if(piece.tables.begin(), piece.tables.end(),
-                                [&](const Table& t) { return t.id == decoration.table; });
-      if (table == piece.tables.end()) continue;
-      // Rules below the row (above it too for the table's first), and between its columns.
-      const double start =
-          left + (decoration.inset + decoration.quoteDepth) * kIndentPerLevel + 0.5;
-      cr->set_source_rgba(rule.get_red(), rule.get_green(), rule.get_blue(), rule.get_alpha());
-      cr->set_line_width(1);
-      if (i == 0 || piece.decorations[i - 1].table != decoration.table) {
-        cr->move_to(start, y0 + 0.5);
-        cr->line_to(start + table->width, y0 + 0.5);
-      }
-      cr->move_to(start, y1 - 0.5);
-      cr->line_to(start + table->width, y1 - 0.5);
-      for (const int stop : table->stops) {
-        cr->move_to(start + stop - gap / 2, y0);
-        cr->line_to(start + stop - gap / 2, y1);
-      }
-      cr->stroke();
-    }
+    if (!orvane::drawDecorations(*this, cr, style, content, piece.decorations, piece.tables))
+      return;
   }
 }
 

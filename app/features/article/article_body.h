@@ -30,6 +30,7 @@
 
 #include "core/async/lifetime.h"
 #include "core/async/task.h"
+#include "features/article/body_decorations.h"
 #include "features/article/html_document.h"
 
 namespace orvane {
@@ -116,21 +117,6 @@ class ArticleBody : public Gtk::TextView {
     std::string name;
     int offset;  // from the start of the piece's text
   };
-  // A table's tab stops (where its columns start), for its rows' tag and rules.
-  struct Table {
-    int id;
-    Glib::RefPtr<Gtk::TextTag> tag;
-    std::vector<int> stops;
-    int width;
-  };
-  // A block drawn over: a quote's bar, a table row's rules.
-  struct Decoration {
-    int start;  // from the start of the piece's text
-    int end;
-    int quoteDepth;
-    int table;  // a table row's table (1 on), 0 for none
-    int inset;
-  };
   struct Piece {
     std::optional<std::string> html;  // none for a document shown as it came
     HtmlDocument document;
@@ -142,8 +128,8 @@ class ArticleBody : public Gtk::TextView {
     std::vector<Child> children;
     std::vector<Unread> unread;
     std::vector<Target> targets;
-    std::vector<Decoration> decorations;
-    std::vector<Table> tables;
+    std::vector<BodyDecoration> decorations;
+    std::vector<BodyTable> tables;
   };
 
   // A span of the buffer and the tag it takes.
@@ -172,6 +158,7 @@ class ArticleBody : public Gtk::TextView {
   Glib::RefPtr<Gtk::TextTag> indentTag(const HtmlBlock& block);
   // Tab stops for each table of the piece, after its widest cells, within the measure.
   void alignTables(Piece& piece);
+  int columnGap() const;
   void addChild(Piece& piece, const HtmlBlock& block, Gtk::TextBuffer::iterator& at);
   void addUnread(Piece& piece, const HtmlRun& run, int offset);
   // The label's font: the body's at this scale, in the run's styles.

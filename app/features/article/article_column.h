@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "content/article_parts.h"
 #include "core/models/article.h"
 #include "core/ui/article_image.h"
 #include "core/ui/wrap_row.h"
 #include "features/article/article_body.h"
 #include "features/article/reader_cards.h"
 #include "features/article/reader_panel.h"
+#include "content/article_parts.h"
 
 namespace orvane {
 

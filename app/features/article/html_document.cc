@@ -236,7 +236,10 @@ class TreeReader {
       case GUMBO_TAG_TD:
       case GUMBO_TAG_TH:
         if (cellsInRow_++ > 0) writer_.text(nestedTables_ > 0 ? " " : "\t", styles_, link_, true);
-        break;
+        ++openCells_;
+        inlineChildren(element);
+        --openCells_;
+        return;
       case GUMBO_TAG_Q: {
         const auto [open, close] = quoteMarks(english(lang_), ++quotesOpen_);
         text(open);
@@ -289,7 +292,7 @@ class TreeReader {
   }
 
   void table(const GumboElement& element) {
-    if (cellsInRow_ > 0 || nestedTables_ > 0) {
+    if (openCells_ > 0) {
       const int savedCells = std::exchange(cellsInRow_, 0);
       const int savedRows = std::exchange(rowsInNested_, 0);
       ++nestedTables_;
@@ -332,6 +335,7 @@ class TreeReader {
   int quotesOpen_ = 0;
   int tables_ = 0;
   int table_ = 0;
+  int openCells_ = 0;  // table cells around the element being read
   int nestedTables_ = 0;
   int rowsInNested_ = 0;
   int cellsInRow_ = 0;

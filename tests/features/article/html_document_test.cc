@@ -109,6 +109,9 @@ TEST(HtmlDocument, ElementsKeepTheirReadingForm) {
       {"<table><tr><td>a</td><td><table><tr><td>x</td><td>y</td></tr><tr><td>z</td></tr>"
        "</table></td><td>b</td></tr><tr><td>c</td></tr></table>",
        "tr|a\tx y\nz\tb\ntr|c\n"},
+      {"<table><tr><td>a</td><td>b</td></tr></table><table><tr><td>c</td><td>d</td></tr>"
+       "</table>",
+       "tr|a\tb\ntr|c\td\n"},
       {"<p>sia <math><mi>x</mi><mo>=</mo><mn>2</mn></math> e <math><semantics><mi>y</mi>"
        "<annotation encoding='application/x-tex'>\\sqrt{y}</annotation></semantics></math>"
        "</p><math display=block><mi>z</mi><annotation-xml>w</annotation-xml></math>",
@@ -124,6 +127,13 @@ TEST(HtmlDocument, ElementsKeepTheirReadingForm) {
        "embed https://www.instagram.com/p/a/|\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(summary(parseHtmlFragment(c.html)), c.blocks) << c.html;
+  const HtmlDocument tables = parseHtmlFragment(
+      "<table><tr><td>a</td></tr><tr><td>b</td></tr></table><p>x</p><table><tr>"
+      "<td>c</td></tr></table>");
+  ASSERT_EQ(tables.blocks.size(), 4u);
+  EXPECT_EQ(tables.blocks[1].table, 1);
+  EXPECT_EQ(tables.blocks[2].table, 0);
+  EXPECT_EQ(tables.blocks[3].table, 2);
 
   EXPECT_EQ(styledRuns(parseHtmlFragment("<p>km<sup>2</sup> H<sub>2</sub>O<sup><a "
                                          "href='#n1'>1</a></sup> <math><mi>x</mi></math></p>"
