@@ -49,7 +49,7 @@ class ArticleBody : public Gtk::TextView {
   using JumpHandler = std::function<void(int y)>;
   using MeasureHandler = std::function<void(int width)>;
   // Characters of body text a line of the column holds, about (a line breaks at words).
-  static constexpr int kCharactersPerLine = 75;
+  static constexpr int kCharactersPerLine = 73;
 
   explicit ArticleBody(ImageLoader& loader);
 
