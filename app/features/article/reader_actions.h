@@ -7,7 +7,7 @@
 //   win.scroll(n)     Space, Page Down (1); Page Up (-1)  scrolls by a page
 //   win.jump-back     Alt+Left                            back to where the reader was
 //                                                         before following a link "#…"
-// While jump-back is enabled (only after such a jump) it takes Alt+Left from win.back.
+// Enabled only after such a jump, jump-back takes Alt+Left from win.back meanwhile.
 #pragma once
 
 #include "core/ui/action_table.h"

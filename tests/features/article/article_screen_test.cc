@@ -162,15 +162,6 @@ class ArticleScreenTest : public testing::AppWindowTest {
     return service.requestCount(method, "/articles/" + std::to_string(id) + tail);
   }
   AppDatabase& database() { return services->get<AccountStores>().current(); }
-  // How often the key goes back from the screen (to a stand-in for the router's way back).
-  int backsOnKey(guint keyval, GdkModifierType modifiers) {
-    int backs = 0;
-    ActionBinding back(*window, windowActions::kBack,
-                       [&backs](const Glib::VariantBase&) { ++backs; });
-    back.setEnabled(true);
-    pressKey(*window, keyval, modifiers);
-    return backs;
-  }
 
   testing::TempDir folder;
   std::shared_ptr<PreferencesStore> preferences;
@@ -581,7 +572,12 @@ TEST_F(ArticleScreenTest, TheKeyboardSizesSavesOpensScrollsAndGoesBack) {
   pressKey(*window, GDK_KEY_space);
   EXPECT_DOUBLE_EQ(screen->state().textScale, 1.1);
 
-  EXPECT_EQ(backsOnKey(GDK_KEY_w, GDK_CONTROL_MASK), 1);
+  int backs = 0;
+  ActionBinding back(*window, windowActions::kBack,
+                     [&backs](const Glib::VariantBase&) { ++backs; });
+  back.setEnabled(true);
+  pressKey(*window, GDK_KEY_w, GDK_CONTROL_MASK);
+  EXPECT_EQ(backs, 1);
 }
 
 // About 70–75 characters a line at the default text size, whatever the window's width
@@ -635,6 +631,11 @@ TEST_F(ArticleScreenTest, ALinkInsideTheArticleJumpsAndAltLeftComesBack) {
     return top - position->get_value();
   };
 
+  // The router's way back is there all along; the jumps take Alt+Left from it.
+  int backs = 0;
+  ActionBinding back(*window, windowActions::kBack,
+                     [&backs](const Glib::VariantBase&) { ++backs; });
+  back.setEnabled(true);
   ASSERT_TRUE(body()->openLink("#nota-1"));
   EXPECT_GT(position->get_value(), position->get_page_size());
   EXPECT_TRUE(iterateUntil([&] { return std::abs(shownAt("nota-1")) < 1; }));
@@ -648,7 +649,9 @@ TEST_F(ArticleScreenTest, ALinkInsideTheArticleJumpsAndAltLeftComesBack) {
   EXPECT_DOUBLE_EQ(position->get_value(), atNote);
   pressKey(*window, GDK_KEY_Left, GDK_MOD1_MASK);
   EXPECT_DOUBLE_EQ(position->get_value(), 0);
-  EXPECT_EQ(backsOnKey(GDK_KEY_Left, GDK_MOD1_MASK), 1);
+  EXPECT_EQ(backs, 0);
+  pressKey(*window, GDK_KEY_Left, GDK_MOD1_MASK);
+  EXPECT_EQ(backs, 1);
   EXPECT_DOUBLE_EQ(position->get_value(), 0);
   EXPECT_TRUE(launcher->opened.empty());
 }
