@@ -366,7 +366,12 @@ TEST_F(ArticleBodyTest, AnEmbedIsAPlaceholderThatOpensInTheBrowser) {
            std::vector<int>{body_.get_allocated_width() - 24, body_.get_allocated_width()};
   })) << widths[0]
       << " " << widths[1] << " of " << body_.get_allocated_width();
-  dynamic_cast<Gtk::Button*>(buttons[0])->clicked();
+  // Tab goes on from the text to the button, and Enter opens the embed's address.
+  body_.grab_focus();
+  testing::pressKey(window_, GDK_KEY_Tab);
+  EXPECT_EQ(window_.get_focus(), buttons[0]);
+  testing::pressKey(window_, GDK_KEY_Return);
+  EXPECT_TRUE(iterateUntil([&] { return !opened_.empty(); }));
   EXPECT_EQ(opened_, std::vector<std::string>{"https://www.youtube.com/embed/abc"});
 }
 
