@@ -606,7 +606,14 @@ std::optional<int> ArticleBody::targetOffset(std::string_view name) const {
 }
 
 bool ArticleBody::jumpTo(std::string_view name) {
-  const std::optional<int> offset = targetOffset(name);
+  std::optional<int> offset = targetOffset(name);
+  // A link may write its target percent-encoded ("#caff%C3%A8" for the id "caffè").
+  if (!offset) {
+    if (gchar* decoded = g_uri_unescape_string(std::string(name).c_str(), nullptr)) {
+      offset = targetOffset(decoded);
+      g_free(decoded);
+    }
+  }
   if (!offset) {
     debugPrint("ArticleBody", "link target not in the text");
     return false;

@@ -192,9 +192,9 @@ TEST_F(ArticleBodyTest, ALinkToATargetInTheTextJumpsThere) {
   body_.onJump([&](int y) { jumps.push_back(y); });
   body_.setHtml(
       "<p>Vedi la nota<sup><a href='#n1'>1</a></sup>.</p><p>in mezzo</p>"
-      "<ol><li id='n1'>Nota</li></ol>");
+      "<ol><li id='n1'>Nota</li></ol><p id='caffè'>Caffè</p>");
   show();
-  ASSERT_TRUE(shows("Vedi la nota1.\nin mezzo\n1.\tNota"));
+  ASSERT_TRUE(shows("Vedi la nota1.\nin mezzo\n1.\tNota\nCaffè"));
   EXPECT_EQ(body_.targetOffset("n1"), offsetOf("Nota"));
   EXPECT_EQ(body_.targetOffset("n2"), std::nullopt);
   clickAt(offsetOf("1.\t"));
@@ -205,6 +205,10 @@ TEST_F(ArticleBodyTest, ALinkToATargetInTheTextJumpsThere) {
   int x = 0, y = 0;
   body_.buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, 0, place.get_y(), x, y);
   EXPECT_EQ(jumps, std::vector<int>{y});
+  EXPECT_TRUE(body_.openLink("#caff%C3%A8"));
+  EXPECT_FALSE(body_.openLink("#caff%"));
+  ASSERT_EQ(jumps.size(), 2u);
+  EXPECT_GT(jumps[1], jumps[0]);
   EXPECT_TRUE(opened_.empty());
   EXPECT_TRUE(refused_.empty());
 }
