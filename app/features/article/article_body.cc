@@ -12,6 +12,7 @@
 #include "core/utils/diagnostics.h"
 #include "features/article/body_decorations.h"
 #include "features/article/reader_embed.h"
+#include "features/article/unread_label.h"
 
 namespace orvane {
 namespace {
@@ -437,8 +438,7 @@ int ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuff
 }
 
 void ArticleBody::addUnread(Piece& piece, const HtmlRun& run, int offset) {
-  auto* label = Gtk::manage(new Gtk::Label(run.text));
-  hideFromScreenReaders(*label);
+  auto* label = Gtk::manage(new UnreadLabel(run.text));
   label->show();
   add_child_at_anchor(*label,
                       get_buffer()->create_child_anchor(get_buffer()->get_iter_at_offset(offset)));
