@@ -583,10 +583,12 @@ TEST_F(ArticleScreenTest, TheKeyboardSizesSavesOpensScrollsAndGoesBack) {
 // About 70–75 characters a line at the default text size, whatever the window's width
 // beyond; a narrower window narrows the column with it.
 TEST_F(ArticleScreenTest, TheColumnKeepsAMeasureOfAboutSeventyCharactersALine) {
-  json article = articleWhere(fullText);
+  json article = articleWhere(
+      [](const json& a) { return fullText(a) && a.value("image_url", json()).is_string(); });
   std::string words;
   for (int i = 0; i < 40; ++i) words += "una frase di parole comuni, ";
-  article["content"] = "<p>" + words + "</p>";
+  article["content"] =
+      "<p>" + words + "</p><img src='" + article["image_url"].get<std::string>() + "'>";
   answerNext(article);
   openLoaded(article["id"]);
   ASSERT_TRUE(iterateUntil([&] { return !bodyText().empty(); }));
@@ -604,6 +606,10 @@ TEST_F(ArticleScreenTest, TheColumnKeepsAMeasureOfAboutSeventyCharactersALine) {
   ASSERT_TRUE(iterateUntil([&] { return window->get_allocated_width() == 600; }));
   ASSERT_TRUE(iterateUntil([&] { return body()->get_allocated_width() <= 600 - 32; }));
   EXPECT_GT(charactersOnFirstLine(), 40);
+  // The picture in the text narrows with it.
+  ASSERT_EQ(body()->images().size(), 1u);
+  EXPECT_TRUE(iterateUntil(
+      [&] { return body()->images()[0]->get_allocated_width() == body()->get_allocated_width(); }));
 }
 
 // A link "#name" scrolls to its target; Alt+Left scrolls back, jump by jump, and then
