@@ -57,15 +57,14 @@ constexpr char kKeepValue[] = R"(INSERT INTO kept_values ("key", "value") VALUES
                               R"(ON CONFLICT ("key") DO UPDATE SET "value" = ?2)";
 constexpr char kKeepMissingValue[] =
     R"(INSERT INTO kept_values ("key", "value") VALUES (?1, ?2) ON CONFLICT ("key") DO NOTHING)";
-// The saved list walks its own small table and reads each card by key from the index of the
-// saved rows' cards (CROSS JOIN keeps that order of the loops; "is_saved = 1" lets the index
-// serve), never the rows with their full texts, whose columns it gives as NULL so that
-// readRow() reads it; sorting happens afterwards, in memory.
+// The saved list reads its cards from the index of the saved rows' cards, joining each to its
+// entry of the list by key, never the rows with their full texts: their columns come as NULL,
+// so that readRow() reads it. Sorting happens afterwards, in memory.
 constexpr char kSelectSavedCards[] =
     "SELECT id, source_id, source_title, source_icon_url, source_type, title, url, "
     "discussion_url, author, excerpt, NULL, image_url, published_at, is_read, is_saved, "
-    "has_content, NULL, NULL, cached_at, NULL, NULL, saved_at FROM saved_articles CROSS JOIN "
-    "cached_articles ON id = article_id AND is_saved = 1";
+    "has_content, NULL, NULL, cached_at, NULL, NULL, saved_at FROM cached_articles CROSS JOIN "
+    "saved_articles ON article_id = id WHERE is_saved = 1";
 // Every column but the id is replaced in place, so that columns added by a later version of
 // the program (whose file this one may be using) keep their values.
 constexpr auto kWriteRow = joined(

@@ -48,23 +48,26 @@ constexpr char kCreateKeptValues[] =
     R"(CREATE TABLE IF NOT EXISTS "kept_values" ()"
     R"("key" TEXT NOT NULL, "value" TEXT NOT NULL, PRIMARY KEY ("key")))";
 
-// In the order of the feed copy, and covering the list of unsaved rows: both are read from it
-// instead of from the rows with their full texts.
+// In the order of the feed copy, which is read from it instead of from the rows with their
+// full texts.
 constexpr char kCreateDirectoryIndex[] =
     R"(CREATE INDEX IF NOT EXISTS "cached_articles_by_age" )"
     R"(ON "cached_articles" ("published_at", "id", "is_saved"))";
 
 // The unsaved rows alone, few whatever the table's size: the rows a new feed page replaces.
-constexpr char kCreateUnsavedIndex[] = R"(CREATE INDEX IF NOT EXISTS "cached_articles_unsaved" )"
-                                       R"(ON "cached_articles" ("id") WHERE "is_saved" = 0)";
+// Both partial indexes begin with the flag they hold one value of, so that a query naming
+// that value is served by them alone.
+constexpr char kCreateUnsavedIndex[] =
+    R"(CREATE INDEX IF NOT EXISTS "cached_articles_unsaved_rows" )"
+    R"(ON "cached_articles" ("is_saved", "id") WHERE "is_saved" = 0)";
 
 // What a card of the saved list shows, for the saved rows alone: the list is read from it,
 // never from the rows with their full texts.
 constexpr char kCreateSavedCardsIndex[] =
     R"(CREATE INDEX IF NOT EXISTS "cached_articles_saved_cards" ON "cached_articles" ()"
-    R"("id", "source_id", "source_title", "source_icon_url", "source_type", "title", "url", )"
-    R"("discussion_url", "author", "excerpt", "image_url", "published_at", "is_read", )"
-    R"("has_content", "cached_at") WHERE "is_saved" = 1)";
+    R"("is_saved", "id", "source_id", "source_title", "source_icon_url", "source_type", )"
+    R"("title", "url", "discussion_url", "author", "excerpt", "image_url", "published_at", )"
+    R"("is_read", "has_content", "cached_at") WHERE "is_saved" = 1)";
 
 // Early versions could leave the flag of a row of the saved list clear.
 constexpr char kFlagSavedRows[] =
@@ -73,7 +76,7 @@ constexpr char kFlagSavedRows[] =
 
 constexpr char kCountIndexes[] =
     "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
-    "('cached_articles_by_age', 'cached_articles_unsaved', 'cached_articles_saved_cards')";
+    "('cached_articles_by_age', 'cached_articles_unsaved_rows', 'cached_articles_saved_cards')";
 
 constexpr char kSetVersion[] = "PRAGMA user_version = 6";
 static_assert(schemaVersion == 6, "kSetVersion writes the schema version");

@@ -9,14 +9,17 @@
 // with other pieces supersedes one still parsing. Only the pieces that changed are
 // parsed and their range of the buffer replaced; the others keep their text, images
 // and links.
-// Images, rules and the placeholders of embeds sit in the text as child widgets as wide as
-// the column; images come through the image loader only, embeds are never loaded. A
-// link's address goes to the opener only for http, https and mailto; a link "#name"
-// jumps to its target in the text; any other link is shown as plain text.
+// Rules and the placeholders of embeds sit in the text as child widgets as wide as the
+// column; embeds are never loaded; images are the body's own (reader_images.h) and come
+// through the image loader only. Relative addresses resolve against the article's; an
+// image that opens the article as its lead image already shows is left out. A link's
+// address goes to the opener only for http, https and mailto; a link "#name" jumps to
+// its target in the text; any other link is shown as plain text.
 // Block quotes have a bar at their start, table rows light rules and columns that line
-// up, code a tinted background.
+// up (body_decorations.h), code a tinted background.
 #pragma once
 
+#include <glibmm/extraclassinit.h>
 #include <gtkmm/gesturemultipress.h>
 #include <gtkmm/textview.h>
 
@@ -32,17 +35,17 @@
 #include "core/async/task.h"
 #include "features/article/body_decorations.h"
 #include "features/article/html_document.h"
+#include "features/article/reader_images.h"
 
 namespace orvane {
 
-class ArticleImage;
 class ImageLoader;
 class WorkerThread;
 
 // The one thread that parses the HTML of every body, one document after the other.
 WorkerThread& htmlParseWorker();
 
-class ArticleBody : public Gtk::TextView {
+class ArticleBody : public Glib::ExtraClassInit, public Gtk::TextView {
  public:
   using LinkHandler = std::function<void(const std::string& address)>;
   // The top of a link's target, in the body's own coordinates.
@@ -55,6 +58,9 @@ class ArticleBody : public Gtk::TextView {
 
   ~ArticleBody() override;
 
+  // The article's address, which its relative addresses resolve against, and its lead
+  // image's; for the HTML set from now on.
+  void setSource(std::string address, std::optional<std::string> leadImage);
   void setHtml(std::string_view html);
   void setHtmlPieces(std::vector<std::string> pieces);
   // Shows a parsed document at once, as the one piece.
@@ -83,17 +89,17 @@ class ArticleBody : public Gtk::TextView {
   // The link's address at `offset` in the buffer, empty when there is none.
   std::string linkAt(int offset) const;
 
-  const std::vector<ArticleImage*>& images() const { return images_; }
+  const ReaderImages& images() const { return images_; }
 
  protected:
-  bool on_motion_notify_event(GdkEventMotion* event) override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  bool on_motion_notify_event(GdkEventMotion* event) override;
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+  void on_style_updated() override;
   // At least a third of the measure: a text view asks for its widest line (and its
   // widest child) as its minimum, which would keep the column from narrowing with the
   // window; the text wraps anew and the children follow the width it is given.
   void get_preferred_width_vfunc(int& minimum, int& natural) const override;
-  void on_size_allocate(Gtk::Allocation& allocation) override;
-  void on_style_updated() override;
 
  private:
   struct Link {
@@ -101,11 +107,11 @@ class ArticleBody : public Gtk::TextView {
     int end;
     std::string address;
   };
-  struct Child {
+  // A rule or the placeholder of an embed, as wide as its column.
+  struct Rule {
     Gtk::Widget* widget;
-    int inset;            // the levels of indentation it sits in
-    ArticleImage* image;  // null for a rule or an embed
-    bool naturalHeight;   // an embed's placeholder: as high as it asks
+    int inset;           // the levels of indentation it sits in
+    bool naturalHeight;  // an embed's placeholder: as high as it asks
   };
   // Text the page hides from screen readers, shown as a label in the text: a text
   // view reads all of its own text out.
@@ -125,11 +131,34 @@ class ArticleBody : public Gtk::TextView {
     int length = 0;
     bool leadingBreak = false;
     std::vector<Link> links;
-    std::vector<Child> children;
+    std::vector<Rule> rules;
+    std::vector<std::unique_ptr<ReaderImage>> images;
     std::vector<Unread> unread;
     std::vector<Target> targets;
     std::vector<BodyDecoration> decorations;
     std::vector<BodyTable> tables;
+    // Where its text starts in the buffer, after its leading line break.
+    std::shared_ptr<int> contentStart = std::make_shared<int>(0);
+  };
+
+  // Text on its way into the buffer at one place, inserted in one go before an anchor
+  // goes in and at the end: every insertion costs the view its notifications.
+  struct Insertion {
+    int start;   // where `text` goes
+    int offset;  // where the next text goes, after `text`
+    std::string text;
+    struct InlineImage {
+      int offset;
+      const HtmlImage* image;
+      int indent;
+      std::size_t slot;  // its place in the piece's images, kept in the text's order
+    };
+    std::vector<InlineImage> images;  // to take the place of their characters in `text`
+    struct UnreadText {
+      int offset;
+      const HtmlRun* run;
+    };
+    std::vector<UnreadText> unread;  // labels to take the place of their characters
   };
 
   // A span of the buffer and the tag it takes.
@@ -151,30 +180,37 @@ class ArticleBody : public Gtk::TextView {
 
   void createTags();
   void applyScale();
-  // Inserts the block's text at `at` (moved past it), collecting its tags in `spans`;
-  // the offset where its text (after any marker) starts.
-  int insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuffer::iterator& at,
-                  int contentStart, std::vector<Span>& spans);
-  Glib::RefPtr<Gtk::TextTag> indentTag(const HtmlBlock& block);
-  // Tab stops for each table of the piece, after its widest cells, within the measure.
-  void alignTables(Piece& piece);
-  int columnGap() const;
-  void addChild(Piece& piece, const HtmlBlock& block, Gtk::TextBuffer::iterator& at);
+  // Adds the block's text at `at`, collecting its tags in `spans`; the offset where its
+  // text (after any marker) starts.
+  int insertBlock(Piece& piece, const HtmlBlock& block, Insertion& at, int contentStart,
+                  std::vector<Span>& spans);
   void addUnread(Piece& piece, const HtmlRun& run, int offset);
   // The label's font: the body's at this scale, in the run's styles.
   void styleUnread(const Unread& unread);
+  // Tab stops for each table of the piece, after its widest cells, within the measure.
+  void alignTables(Piece& piece);
+  int columnGap() const;
   void dropPiece(Piece& piece);
   bool jumpTo(std::string_view name);
   void drawDecorations(const Cairo::RefPtr<Cairo::Context>& cr);
-  void sizeChildren();
+  void flush(Piece& piece, Insertion& at);
+  // Flushes and puts an anchor at the end.
+  Glib::RefPtr<Gtk::TextChildAnchor> addAnchor(Piece& piece, Insertion& at);
+  Glib::RefPtr<Gtk::TextTag> indentTag(const HtmlBlock& block);
+  void sizeRules();
+  // The first block left out when it is the lead image again.
+  void dropLeadImage(HtmlDocument& document) const;
   // The link under a point of the window `where`.
   std::string linkAtPoint(Gtk::TextWindowType where, double x, double y);
 
   ImageLoader& loader_;
   double scale_ = 1.0;
   std::string appliedFont_;  // the font and scale the tags were last sized for
+  std::string address_;
+  std::optional<std::string> leadImage_;
+  // Before the pieces, whose images it outlives.
+  ReaderImages images_{*this, loader_};
   std::vector<Piece> pieces_;
-  std::vector<ArticleImage*> images_;
   // The pieces being parsed, while they are.
   std::optional<std::vector<std::string>> parsing_;
   // Counts the calls that change the pieces; a parse for an older one is dropped.

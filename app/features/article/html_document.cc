@@ -3,6 +3,8 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <utility>
 
 #include "core/models/shown_lengths.h"
@@ -13,6 +15,7 @@
 #include "features/article/html_math.h"
 #include "features/article/html_scan.h"
 #include "features/article/html_tags.h"
+#include "features/article/image_sources.h"
 #include "text/ascii_case.h"
 #include "text/shown_text.h"
 
@@ -69,9 +72,46 @@ std::pair<const char*, const char*> quoteMarks(bool inEnglish, int depth) {
   return inner ? std::pair{"‹", "›"} : std::pair{"«", "»"};
 }
 
+// A size attribute in CSS pixels ("48", "48px"); 0 for none or a percentage.
+int pixelsAttribute(const GumboElement& element, const char* name) {
+  const std::string value = trimmed(attribute(element, name));
+  char* end = nullptr;
+  const long pixels = std::strtol(value.c_str(), &end, 10);
+  if (end == value.c_str() || (*end != '\0' && std::string_view(end) != "px")) return 0;
+  return pixels > 0 && pixels <= 100000 ? static_cast<int>(pixels) : 0;
+}
+
+// Images up to about two lines of body text high (emoji, icons) flow in the text.
+constexpr int kInlineImageMaxHeight = 51;
+
+// A source type that the decoder reads, or none said.
+bool decodableType(std::string_view type) {
+  for (std::string_view known : {"", "image/jpeg", "image/png", "image/gif", "image/webp"})
+    if (type == known) return true;
+  return false;
+}
+
+const GumboElement* firstChild(const GumboElement& element, GumboTag tag) {
+  for (unsigned i = 0; i < element.children.length; ++i) {
+    const auto* node = static_cast<const GumboNode*>(element.children.data[i]);
+    if (node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == tag) return &node->v.element;
+  }
+  return nullptr;
+}
+
+bool isPicture(const GumboElement& element) {
+  if (element.tag != GUMBO_TAG_UNKNOWN || element.tag_namespace != GUMBO_NAMESPACE_HTML)
+    return false;
+  GumboStringPiece name = element.original_tag;
+  gumbo_tag_from_original_text(&name);
+  return name.length == 7 && std::equal(name.data, name.data + 7, "picture", [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
 class TreeReader {
  public:
-  explicit TreeReader(HtmlDocument& document) : writer_(document) {}
+  TreeReader(HtmlDocument& document, std::string_view base) : writer_(document), base_(base) {}
 
   void read(const GumboNode& node) {
     visit(node);
@@ -134,7 +174,7 @@ class TreeReader {
     return block;
   }
 
-  // A block of its own (an image, an embed) takes the marker of the item it begins.
+  // An embed's placeholder takes the marker of the item it begins.
   void addBlock(HtmlBlock block) {
     block.marker = waitingMarker();
     writer_.add(std::move(block));
@@ -149,8 +189,77 @@ class TreeReader {
     }
   }
 
+  // The image of an <img>: its address, or the one a lazy-loading page keeps aside,
+  // and its candidates.
+  HtmlImage imageOf(const GumboElement& img) {
+    HtmlImage image;
+    std::string source = trimmed(attribute(img, "src"));
+    if (placeholderImage(source)) source = trimmed(attribute(img, "data-src"));
+    if (!placeholderImage(source)) {
+      image.url = resolvedAddress(base_, source);
+      if (!webAddress(image.url)) image.url.clear();
+    }
+    image.candidates = parseSrcset(attribute(img, "srcset"), base_);
+    if (image.candidates.empty())
+      image.candidates = parseSrcset(attribute(img, "data-srcset"), base_);
+    image.alt = shownText(trimmed(attribute(img, "alt")), kMaxAltTextLength);
+    image.width = pixelsAttribute(img, "width");
+    image.height = pixelsAttribute(img, "height");
+    return image;
+  }
+
+  void addImage(HtmlImage image) {
+    if (image.url.empty() && image.candidates.empty()) return;
+    // Without a name a screen reader skips it, as it skips what the page hides from it.
+    if (styles_ & htmlScreenHidden) image.alt.clear();
+    // Small by its attributes, or of a size still unknown after text in its line.
+    const bool small = image.height > 0 && image.height <= kInlineImageMaxHeight;
+    const bool unsized = image.width == 0 && image.height == 0;
+    if (small || (unsized && writer_.lineHasText())) {
+      writer_.image(std::make_shared<const HtmlImage>(std::move(image)), styles_, link_);
+      return;
+    }
+    // In its list item's indent; the item's marker waits for its text, as the image
+    // stands centred on a line of its own.
+    HtmlBlock block = shaped(HtmlBlockKind::image);
+    block.image = std::move(image);
+    writer_.add(std::move(block));
+  }
+
+  // A <picture>: its <img>, with the candidates of its first <source> it can decode when
+  // the <img> has none of its own.
+  void picture(const GumboElement& element) {
+    const GumboElement* img = firstChild(element, GUMBO_TAG_IMG);
+    HtmlImage image = img ? imageOf(*img) : HtmlImage{};
+    if (image.candidates.empty()) {
+      for (unsigned i = 0; i < element.children.length && image.candidates.empty(); ++i) {
+        const auto* node = static_cast<const GumboNode*>(element.children.data[i]);
+        if (node->type != GUMBO_NODE_ELEMENT || node->v.element.tag != GUMBO_TAG_SOURCE) continue;
+        const GumboElement& source = node->v.element;
+        if (!decodableType(trimmed(attribute(source, "type")))) continue;
+        image.candidates = parseSrcset(attribute(source, "srcset"), base_);
+        if (image.candidates.empty())
+          image.candidates = parseSrcset(attribute(source, "data-srcset"), base_);
+      }
+    }
+    addImage(std::move(image));
+  }
+
+  // A link's target resolved against the article; one within the page stays as written.
+  std::string linkTarget(const GumboElement& anchor) {
+    std::string target = trimmed(attribute(anchor, "href"));
+    if (target.empty() || target.front() == '#') return target;
+    std::string resolved = resolvedAddress(base_, target);
+    return resolved.empty() ? target : resolved;
+  }
+
   void element(const GumboElement& element) {
     if (hiddenElement(element)) return;
+    if (isPicture(element)) {
+      targets(element);
+      picture(element);
+      return;
+    }
     if (element.tag == GUMBO_TAG_MATH) {
       targets(element);
       math(element);
@@ -254,18 +363,9 @@ class TreeReader {
       case GUMBO_TAG_HR:
         writer_.add(shaped(HtmlBlockKind::rule));
         return;
-      case GUMBO_TAG_IMG: {
-        std::string source = trimmed(attribute(element, "src"));
-        if (webAddress(source)) {
-          HtmlBlock image = shaped(HtmlBlockKind::image);
-          image.image = std::move(source);
-          // Without a name a screen reader skips it, as it skips what the page hides from it.
-          if (!(styles_ & htmlScreenHidden))
-            image.alt = shownText(trimmed(attribute(element, "alt")), kMaxAltTextLength);
-          addBlock(std::move(image));
-        }
+      case GUMBO_TAG_IMG:
+        addImage(imageOf(element));
         return;
-      }
       default:
         if (blockLevel(tag)) {
           const unsigned savedStyles = styles_;
@@ -285,7 +385,7 @@ class TreeReader {
     std::string savedLink;
     styles_ |= inlineStyle(element.tag);
     const bool anchor = element.tag == GUMBO_TAG_A;
-    if (anchor) savedLink = std::exchange(link_, trimmed(attribute(element, "href")));
+    if (anchor) savedLink = std::exchange(link_, linkTarget(element));
     children(element.children);
     if (anchor) link_ = std::move(savedLink);
     styles_ = savedStyles;
@@ -320,12 +420,13 @@ class TreeReader {
   // A social post keeps its text as a quotation; every embed leaves a placeholder.
   void embed(const GumboElement& element) {
     HtmlBlock placeholder = shaped(HtmlBlockKind::embed);
-    placeholder.embed = embedAddress(element);
+    placeholder.embed = embedAddress(element, base_);
     if (socialPost(element)) blockOrInline(element);
     addBlock(std::move(placeholder));
   }
 
   BlockWriter writer_;
+  std::string_view base_;
   std::vector<HtmlListCounter> lists_;
   unsigned styles_ = 0;
   std::string link_;
@@ -367,7 +468,8 @@ bool withinLimits(const GumboNode& root, const HtmlLimits& limits) {
 
 }  // namespace
 
-HtmlDocument parseHtmlFragment(std::string_view html, const HtmlLimits& limits) {
+HtmlDocument parseHtmlFragment(std::string_view html, const HtmlLimits& limits,
+                               std::string_view base) {
   if (html.size() > limits.maxBytes) return plainTextDocument(html);
   const TagCensus census = takeTagCensus(html, limits.maxNodes, limits.maxScanDepth);
   if (census.startTags > limits.maxNodes || census.depth > limits.maxScanDepth)
@@ -377,7 +479,7 @@ HtmlDocument parseHtmlFragment(std::string_view html, const HtmlLimits& limits) 
   options.max_errors = 0;
   GumboOutput* output = gumbo_parse_with_options(&options, html.data(), html.size());
   if (withinLimits(*output->document, limits)) {
-    TreeReader(document).read(*output->document);
+    TreeReader(document, base).read(*output->document);
   } else {
     document = plainTextDocument(html);
   }

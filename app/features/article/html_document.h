@@ -2,14 +2,16 @@
 // inline runs. Only what reading needs is kept; scripts, styles, forms, SVG and what the
 // page hides are dropped with their content; frames, media and social embeds become
 // placeholders naming their address, MathML its text (or its TeX annotation); and
-// attributes other than a link's target, an image's or an embed's address and the
-// names of link targets never leave the parser. A document past the limits
+// attributes other than a link's target, an image's sources, size and text, an embed's
+// address and the names of link targets never leave the parser. Addresses are resolved
+// against the article's own. A document past the limits
 // (too large, too many nodes or too deep) is kept as plain text, so a hostile page costs
 // bounded work: the limits of size, tag count and nesting are checked by a linear scan
 // before the HTML parser, whose work grows with the square of the nesting, ever runs.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,10 +30,29 @@ enum HtmlStyle : unsigned {
   htmlScreenHidden = 256,  // aria-hidden: shown, but not read by screen readers
 };
 
+// One address an image can be had from: a srcset candidate with its width in pixels
+// ("480w") or its density ("2x"); neither is the plain source, 1x.
+struct HtmlImageCandidate {
+  std::string url;
+  int width = 0;
+  double density = 0;
+};
+
+struct HtmlImage {
+  std::string url;  // http(s); empty when only the candidates say where it is
+  std::vector<HtmlImageCandidate> candidates;
+  std::string alt;  // its alternative text, what a screen reader reads
+  // From its attributes, in CSS pixels; 0 where not given.
+  int width = 0;
+  int height = 0;
+};
+
 struct HtmlRun {
   std::string text;
   unsigned styles = 0;  // HtmlStyle flags
-  std::string link;     // the target as written; empty outside links
+  std::string link;     // the target, resolved; empty outside links
+  // A small image in the line of text (its text is U+FFFC).
+  std::shared_ptr<const HtmlImage> image;
 };
 
 enum class HtmlBlockKind {
@@ -53,8 +74,7 @@ struct HtmlBlock {
   int indent = 0;      // list items and definitions around the block, its own included
   int table = 0;       // table row: its table, counted from 1 in the document
   std::string marker;  // the first block of a list item: "•" or "3."
-  std::string image;   // image: its http(s) address
-  std::string alt;     // image: its alternative text, what a screen reader reads
+  HtmlImage image;     // image
   std::string embed;   // embed: the http(s) address it would load; empty when unknown
   std::vector<HtmlRun> runs;
 };
@@ -82,7 +102,10 @@ struct HtmlDocument {
   bool plainText = false;  // past the limits: paragraphs of text only
 };
 
-HtmlDocument parseHtmlFragment(std::string_view html, const HtmlLimits& limits = {});
+// `base`: the article's address, against which relative addresses resolve; without it
+// only absolute ones are kept.
+HtmlDocument parseHtmlFragment(std::string_view html, const HtmlLimits& limits = {},
+                               std::string_view base = {});
 
 // The text of a block, its runs one after the other.
 std::string blockText(const HtmlBlock& block);

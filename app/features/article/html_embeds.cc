@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "features/article/html_attributes.h"
+#include "features/article/image_sources.h"
 #include "text/ascii_case.h"
 
 namespace orvane {
@@ -15,9 +16,10 @@ constexpr std::string_view kSocialClasses[] = {
     "twitter-tweet",   "twitter-video", "instagram-media", "tiktok-embed",         "reddit-card",
     "reddit-embed-bq", "bluesky-embed", "text-post-media", "fb-xfbml-parse-ignore"};
 
-std::string webAddressOf(std::string address) {
+std::string webAddressOf(std::string address, std::string_view base) {
   address = trimmed(address);
-  if (address.starts_with("//")) address = "https:" + address;
+  if (base.empty() && address.starts_with("//")) address = "https:" + address;
+  address = resolvedAddress(base, address);
   return webAddress(address) ? address : std::string();
 }
 
@@ -27,14 +29,15 @@ const GumboElement* childElement(const GumboNode* node) {
 
 // The first web address among the `source` children (video, audio) or, for a post, the
 // last link inside it (the post's own page, after its text).
-std::string addressInside(const GumboElement& element, GumboTag tag, const char* name, bool last) {
+std::string addressInside(const GumboElement& element, GumboTag tag, const char* name, bool last,
+                          std::string_view base) {
   std::string found;
   const GumboVector& children = element.children;
   for (unsigned i = 0; i < children.length; ++i) {
     const GumboElement* child = childElement(static_cast<const GumboNode*>(children.data[i]));
     if (child == nullptr) continue;
-    std::string address = child->tag == tag ? webAddressOf(attribute(*child, name)) : "";
-    if (address.empty()) address = addressInside(*child, tag, name, last);
+    std::string address = child->tag == tag ? webAddressOf(attribute(*child, name), base) : "";
+    if (address.empty()) address = addressInside(*child, tag, name, last, base);
     if (!address.empty()) {
       found = std::move(address);
       if (!last) break;
@@ -66,23 +69,23 @@ bool embedElement(const GumboElement& element) {
   }
 }
 
-std::string embedAddress(const GumboElement& element) {
+std::string embedAddress(const GumboElement& element, std::string_view base) {
   switch (element.tag) {
     case GUMBO_TAG_OBJECT:
-      return webAddressOf(attribute(element, "data"));
+      return webAddressOf(attribute(element, "data"), base);
     case GUMBO_TAG_VIDEO:
     case GUMBO_TAG_AUDIO: {
-      std::string own = webAddressOf(attribute(element, "src"));
-      return own.empty() ? addressInside(element, GUMBO_TAG_SOURCE, "src", false) : own;
+      std::string own = webAddressOf(attribute(element, "src"), base);
+      return own.empty() ? addressInside(element, GUMBO_TAG_SOURCE, "src", false, base) : own;
     }
     case GUMBO_TAG_BLOCKQUOTE:
       for (const char* name : {"data-instgrm-permalink", "cite"}) {
-        if (std::string address = webAddressOf(attribute(element, name)); !address.empty())
+        if (std::string address = webAddressOf(attribute(element, name), base); !address.empty())
           return address;
       }
-      return addressInside(element, GUMBO_TAG_A, "href", true);
+      return addressInside(element, GUMBO_TAG_A, "href", true, base);
     default:
-      return webAddressOf(attribute(element, "src"));
+      return webAddressOf(attribute(element, "src"), base);
   }
 }
 

@@ -15,9 +15,9 @@ namespace orvane {
 bool embedElement(const GumboElement& element);
 bool socialPost(const GumboElement& element);
 
-// The http(s) address the embed would load (an address without a scheme, "//host/…",
-// taken as https); empty when it has none.
-std::string embedAddress(const GumboElement& element);
+// The http(s) address the embed would load, resolved against `base` (the article's; an
+// address without a scheme, "//host/…", taken as https without one); empty when it has none.
+std::string embedAddress(const GumboElement& element, std::string_view base);
 
 // "Contenuto incorporato · youtube.com", or without the host when it is unknown.
 std::string embedLabel(std::string_view address);

@@ -72,10 +72,10 @@ std::vector<std::string> indexesOf(const std::filesystem::path& file) {
 
 const std::vector<std::string> kIndexes = {
     "cached_articles_by_age(published_at, id, is_saved)",
-    "cached_articles_saved_cards(id, source_id, source_title, source_icon_url, source_type, title, "
-    "url, discussion_url, author, excerpt, image_url, published_at, is_read, has_content, "
-    "cached_at)",
-    "cached_articles_unsaved(id)"};
+    "cached_articles_saved_cards(is_saved, id, source_id, source_title, source_icon_url, "
+    "source_type, title, url, discussion_url, author, excerpt, image_url, published_at, is_read, "
+    "has_content, cached_at)",
+    "cached_articles_unsaved_rows(is_saved, id)"};
 
 std::int64_t userVersionOf(const std::filesystem::path& file) {
   Connection raw(file);

@@ -608,8 +608,8 @@ TEST_F(ArticleScreenTest, TheColumnKeepsAMeasureOfAboutSeventyCharactersALine) {
   EXPECT_GT(charactersOnFirstLine(), 40);
   // The picture in the text narrows with it.
   ASSERT_EQ(body()->images().size(), 1u);
-  EXPECT_TRUE(iterateUntil(
-      [&] { return body()->images()[0]->get_allocated_width() == body()->get_allocated_width(); }));
+  EXPECT_TRUE(
+      iterateUntil([&] { return body()->images().at(0).width <= body()->get_allocated_width(); }));
 }
 
 // A link "#name" scrolls to its target; Alt+Left scrolls back, jump by jump, and then
