@@ -51,6 +51,10 @@ void addReaderActions(ActionTable& table) {
              .accelerators = {"Home"},
              .title = "Torna all'inizio dell'articolo",
              .section = reading});
+  table.add({.action = kJumpBack,
+             .accelerators = {"<Alt>Left"},
+             .title = "Torna al punto da cui hai seguito un rimando",
+             .section = reading});
 }
 
 }  // namespace orvane

@@ -8,6 +8,9 @@
 //                      Shift+Space, Page Up (-1)
 //   win.scroll-line(n) Down (1); Up (-1)                   scrolls by a line
 //   win.scroll-end(n)  End (1); Home (-1)                  to the end or the top
+//   win.jump-back      Alt+Left                            back to where the reader was
+//                                                          before following a link "#…"
+// Enabled only after such a jump, jump-back takes Alt+Left from win.back meanwhile.
 #pragma once
 
 #include "core/ui/action_table.h"
@@ -23,6 +26,7 @@ inline constexpr const char* kOpenOriginal = "open-original";
 inline constexpr const char* kScroll = "scroll";           // parameter: pages down (negative: up)
 inline constexpr const char* kScrollLine = "scroll-line";  // parameter: lines down
 inline constexpr const char* kScrollEnd = "scroll-end";    // parameter: 1 the end, -1 the top
+inline constexpr const char* kJumpBack = "jump-back";
 }  // namespace readerActions
 
 void addReaderActions(ActionTable& table);

@@ -25,6 +25,7 @@ class ReaderShortcuts {
     std::function<void()> openOriginal;
     // `direction` 1 is down, -1 up.
     std::function<void(ScrollStep step, int direction)> scroll;
+    std::function<void()> jumpBack;
   };
 
   // Binds while `screen` is mapped.
@@ -35,6 +36,8 @@ class ReaderShortcuts {
 
   // Whether there is an article to act on (the actions but scrolling need one).
   void setArticleShown(bool shown);
+  // Whether there is a jump inside the article to go back from.
+  void setCanJumpBack(bool can);
 
  private:
   void bind();
@@ -46,6 +49,8 @@ class ReaderShortcuts {
   bool articleShown_ = false;
   std::vector<ActionBinding> articleActions_;
   std::vector<ActionBinding> scrollActions_;
+  ActionBinding jumpBack_;
+  bool canJumpBack_ = false;
   sigc::connection mapped_;
   sigc::connection unmapped_;
   sigc::connection focusChanged_;

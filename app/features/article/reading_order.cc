@@ -93,6 +93,8 @@ void ReadingOrder::set(std::vector<ReadingItem> items) {
 AtkObject* ReadingOrder::ref(int index, AtkObject* parent) {
   if (index < 0 || index >= count()) return nullptr;
   const ReadingItem& item = items_[static_cast<std::size_t>(index)];
+  if (item.widget != nullptr)
+    return ATK_OBJECT(g_object_ref(gtk_widget_get_accessible(item.widget)));
   AtkObject*& object = objects_[static_cast<std::size_t>(index)];
   if (object == nullptr) {
     object = ATK_OBJECT(g_object_new(itemType(), nullptr));

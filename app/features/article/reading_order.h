@@ -17,6 +17,7 @@ struct ReadingItem {
   AtkRole role;
   std::string name;
   std::string description;
+  GtkWidget* widget = nullptr;  // a child of the view (an embed), which its accessible stands for
 };
 
 // The items of one body and the accessible objects made for them, each when first asked.

@@ -27,8 +27,9 @@ class PartWriter {
   }
 
   void run(const HtmlRun& run) {
-    if (run.image) {
-      // An image in the line is its one character, whole, and a break opportunity.
+    if (run.image || (run.styles & htmlScreenHidden)) {
+      // An image in the line, or a label of text hidden from screen readers, is its one
+      // character in the view, whole, and a break opportunity.
       if (characters_ >= kMaxPartCharacters) cut();
       runs().push_back(run);
       ++characters_;
