@@ -322,6 +322,10 @@ TEST_F(ArticleBodyTest, TextHiddenFromScreenReadersIsShownButNotRead) {
   gchar* read = atk_text_get_text(ATK_TEXT(accessible), 0, -1);
   EXPECT_STREQ(read, "La formula x al quadrato fine");
   g_free(read);
+  EXPECT_NE(testing::findAccessible(testing::accessibleTree(body_), ATK_ROLE_PARAGRAPH,
+                                    "La formula x al quadrato fine"),
+            nullptr)
+      << testing::dump(testing::accessibleTree(body_));
   std::vector<Gtk::Label*> labels;
   for (Gtk::Widget* child : body_.get_children())
     if (auto* label = dynamic_cast<Gtk::Label*>(child)) labels.push_back(label);
@@ -373,6 +377,11 @@ TEST_F(ArticleBodyTest, AnEmbedIsAPlaceholderThatOpensInTheBrowser) {
   EXPECT_TRUE(buttons[0]->get_can_focus());
   EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(buttons[0]->gobj())),
                "Apri nel browser: Contenuto incorporato · youtube.com");
+  // A screen reader finds the button in the text's reading order.
+  EXPECT_NE(testing::findAccessible(testing::accessibleTree(body_), ATK_ROLE_PUSH_BUTTON,
+                                    "Apri nel browser: Contenuto incorporato · youtube.com"),
+            nullptr)
+      << testing::dump(testing::accessibleTree(body_));
   std::vector<int> widths;
   ASSERT_TRUE(iterateUntil([&] {
     widths = {embeds[0]->get_allocated_width(), embeds[1]->get_allocated_width()};
