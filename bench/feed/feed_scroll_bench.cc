@@ -29,6 +29,7 @@
 #include "core/service_container.h"
 #include "core/ui/icons.h"
 #include "core/ui/theme.h"
+#include "core/utils/memory_policy.h"
 #include "features/feed/feed_controller.h"
 #include "features/feed/feed_screen.h"
 #include "features/home/navigation_bar.h"
@@ -318,6 +319,8 @@ int run(int articles, int step) {
 }  // namespace orvane
 
 int main(int argc, char** argv) {
+  // As the program's own start does.
+  orvane::returnLargeBlocksToTheSystem();
   int articles = 2000;
   int step = 40;
   bool warmUp = false;
