@@ -15,6 +15,7 @@
 
 #include "content_fixture.h"
 #include "support/feed_server.h"
+#include "support/test_loop.h"
 
 namespace orvane::testing {
 namespace {
@@ -109,10 +110,8 @@ class StoryFeedsTest : public ContentTest {
       ASSERT_EQ(added.status, 201) << added.printable();
       feedSources.insert(added.json()["id"].get<std::int64_t>());
     }
-    // The articles find their clusters just after the answers.
-    for (int reads = 0; reads < 200 && !allPlaced(); ++reads) {
-    }
-    ASSERT_TRUE(allPlaced());
+    // The analysis worker places the articles into their clusters after the answers.
+    ASSERT_TRUE(iterateUntil([&] { return allPlaced(); }));
   }
 
   bool allPlaced() {
