@@ -1,6 +1,6 @@
-// The screen at "/home" that a signed-in user sees: the five sections (all alive, only
-// the selected one shown), a navigation rail at window widths of 840 and more or a bottom
-// bar below that, and a top bar with the section's title, the search button (feed only)
+// The screen at "/home" that a signed-in user sees: the five sections (each built when it
+// is first shown, then kept alive while hidden), a navigation rail at window widths of 840 and more
+// or a bottom bar below that, and a top bar with the section's title, the search button (feed only)
 // and the account menu with "Esci".
 //
 // On creation it discards the per-user state holders (PerUserState), then starts the
@@ -47,6 +47,7 @@ class HomeShell : public Gtk::Box {
   void on_unmap() override;
 
  private:
+  void build(int index);
   void showSelected();
   void useRail(bool rail);
   void enableActions(bool enabled);
@@ -71,6 +72,7 @@ class HomeShell : public Gtk::Box {
   NavigationBar rail_{NavigationBar::Kind::rail};
   Gtk::Stack stack_;
   NavigationBar bottomBar_{NavigationBar::Kind::bottomBar};
+  HomeSectionFactories factories_;
   std::array<HomeSectionView, kHomeSectionCount> sections_;
   BackOnline backOnline_{services_};
 
