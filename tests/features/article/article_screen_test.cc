@@ -610,7 +610,9 @@ TEST_F(ArticleScreenTest, TheKeyboardSizesSavesOpensScrollsAndGoesBack) {
       else if (key.goes == Goes::up)
         EXPECT_LT(now, middle);
       else
-        EXPECT_EQ(now, key.goes == Goes::toEnd ? last : 0);
+        // The end of the column as it is now, which laying its text out may still move.
+        EXPECT_EQ(now,
+                  key.goes == Goes::toEnd ? position->get_upper() - position->get_page_size() : 0);
     }
   }
   EXPECT_EQ(entry.get_text().substr(0, 1), " ");
