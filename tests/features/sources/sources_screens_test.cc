@@ -204,7 +204,9 @@ TEST_F(SourcesScreensTest, TheListShowsTheTagsAndTheFilterFallsBackWhenItsTagIsG
   EXPECT_TRUE(card(a) != nullptr && card(b) == nullptr);
   pick(a, "delete");
   ASSERT_NE(screen()->openDialog(), nullptr);
-  click(*findByKey(dialog(), "source_remove_confirm"));
+  Gtk::Widget* confirm = findByKey(dialog(), "source_remove_confirm");
+  EXPECT_TRUE(confirm->get_style_context()->has_class("destructive-action"));
+  click(*confirm);
   ASSERT_TRUE(iterateUntil([&] { return card(a) == nullptr && card(b) != nullptr; }));
   EXPECT_NE(card(c), nullptr);
   EXPECT_TRUE(chosen("tag_filter_all"));
