@@ -14,8 +14,10 @@
 
 #include <gtkmm.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "content/article_cards.h"
@@ -25,6 +27,9 @@
 #include "features/search/search_hint.h"
 
 namespace orvane {
+
+// "1 risultato", "12 risultati"; the service stops counting at a thousand.
+std::string resultCountText(std::int64_t total);
 
 class ImageLoader;
 class SearchController;
@@ -69,6 +74,7 @@ class SearchScreen : public Gtk::Box {
   SearchHint hint_;
   Gtk::ScrolledWindow list_;
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::Label count_;
   Gtk::Box rowsBox_{Gtk::ORIENTATION_VERTICAL, kRowSpacing};
   PageFooter footer_;
   std::vector<std::unique_ptr<ArticleListTile>> rows_;
