@@ -39,7 +39,8 @@ AddSourceSheet::AddSourceSheet(Gtk::Window& parent, ServiceContainer& services, 
       submit_("add_source_submit", "Aggiungi fonte") {
   set_name("add_source_sheet");
   get_style_context()->add_class("add-source-sheet");
-  set_default_size(560, 720);
+  // As tall as what it shows: it grows when the preview comes.
+  set_default_size(560, -1);
 
   title_.set_xalign(0);
   title_.get_style_context()->add_class("title-text");

@@ -75,7 +75,6 @@ class SourceEditScreen : public Gtk::Box {
   Gtk::Box titleRow_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Label titleCounter_;
   Gtk::Button resetTitle_{"Usa il nome originale"};
-  Gtk::Label tagsHeading_{"Tag"};
   TagInput tagInput_;
   Gtk::Label tagsError_;
   FormField url_;
