@@ -4,6 +4,7 @@
 #include "core/models/json_write.h"
 #include "core/models/shown_lengths.h"
 #include "text/shown_text.h"
+#include "text/unicode_text.h"
 
 namespace orvane {
 
@@ -23,6 +24,11 @@ nlohmann::ordered_json localDateOrNull(const std::optional<DateTime>& time) {
 
 std::string BriefingArticle::displaySource() const {
   return sourceTitle.empty() ? "Fonte" : sourceTitle;
+}
+
+std::string BriefingArticle::chipLabel() const {
+  if (title.empty()) return displaySource();
+  return capLength(title, kChipTitleLength) + " · " + displaySource();
 }
 
 BriefingArticle BriefingArticle::fromJson(const nlohmann::json& json) {

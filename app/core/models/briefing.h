@@ -22,6 +22,10 @@ struct BriefingArticle {
 
   // `sourceTitle` when not empty, else "Fonte".
   std::string displaySource() const;
+  // What its chip says: the title cut to kChipTitleLength, then the source; the source
+  // alone when the article has no title. Chips of one story differ by their articles.
+  std::string chipLabel() const;
+  static constexpr std::size_t kChipTitleLength = 32;
 
   static BriefingArticle fromJson(const nlohmann::json& json);
   nlohmann::ordered_json toJson() const;  // "id", "title", "source_title"

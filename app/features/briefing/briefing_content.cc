@@ -176,7 +176,7 @@ Gtk::Widget& BriefingContent::articleChips(const std::vector<BriefingArticle>& a
   auto* row = Gtk::manage(new WrapRow(8, 4));
   for (const BriefingArticle& article : articles) {
     Gtk::Button& each =
-        chip(icons::kArticle, article.displaySource(), keyPrefix + std::to_string(article.id));
+        chip(icons::kArticle, article.chipLabel(), keyPrefix + std::to_string(article.id));
     if (!article.title.empty()) {
       each.set_tooltip_text(article.title);
       setAccessibleDescription(each, article.title);
@@ -197,7 +197,7 @@ Gtk::Button& BriefingContent::chip(const char* iconName, const std::string& labe
   auto* name = Gtk::manage(new Gtk::Label());
   setupIconButton(*button, *Gtk::manage(new Gtk::Image()), *name, iconName, 16, label, 6);
   name->set_ellipsize(Pango::ELLIPSIZE_END);
-  name->set_max_width_chars(40);
+  name->set_max_width_chars(56);  // an article's cut title and its source
   return *button;
 }
 

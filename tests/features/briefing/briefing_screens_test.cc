@@ -21,6 +21,7 @@
 
 #include "app_screens.h"
 #include "core/auth/auth_controller.h"
+#include "core/db/account_stores.h"
 #include "core/router/route_table.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
@@ -28,7 +29,6 @@
 #include "core/utils/preferences_store.h"
 #include "features/briefing/briefing_archive_controller.h"
 #include "features/briefing/briefing_archive_screen.h"
-#include "core/db/account_stores.h"
 #include "features/briefing/briefing_cache.h"
 #include "features/briefing/briefing_card.h"
 #include "features/briefing/briefing_routes.h"
@@ -395,13 +395,14 @@ TEST_F(BriefingScreensTest, TheLayoutCarriesItsKeysAndTheKeyboardReachesEveryLin
   EXPECT_FALSE(screen.state().offline);
   EXPECT_EQ(text("briefing_title"), "Il mattino in breve");
   EXPECT_EQ(text("briefing_date"), "lunedì 2 marzo 2026");
-  EXPECT_EQ(texts("briefing_top_1_article_103"), "Fonte");
+  EXPECT_EQ(texts("briefing_top_1_article_103"), "Articolo 103 · Fonte");
   EXPECT_EQ(texts("briefing_brief_1"), "•|Con articolo|Fonte");
   EXPECT_EQ(shown("briefing_cluster_0"), nullptr);  // one article: no full coverage
   // Assistive technologies read the visible text.
-  const std::pair<const char*, const char*> names[] = {{"briefing_top_0_article_101", "Fonte Uno"},
-                                                       {"briefing_cluster_1", "Copertura completa"},
-                                                       {"briefing_brief_1", "Con articolo"}};
+  const std::pair<const char*, const char*> names[] = {
+      {"briefing_top_0_article_101", "Articolo 101 · Fonte Uno"},
+      {"briefing_cluster_1", "Copertura completa"},
+      {"briefing_brief_1", "Con articolo"}};
   for (const auto& [key, name] : names)
     EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(shown(key)->gobj())), name) << key;
   EXPECT_EQ(runTask(BriefingCache(*services).load())->id, 77);
