@@ -373,7 +373,8 @@ TEST_F(BriefingScreensTest, TheLayoutCarriesItsKeysAndTheKeyboardReachesEveryLin
          {"cluster_id", 5},
          {"articles", {articleRef(101, "Fonte Uno")}}},
         {{"headline", "Due fonti"},
-         {"text", "Raccontata da due fonti."},
+         {"text", "Raccontata da due…"},
+         {"full_text", "Raccontata da due fonti, per intero."},
          {"cluster_id", 6},
          {"articles", {articleRef(102, "Fonte Due"), articleRef(103, "")}}}}},
       {"topics",
@@ -417,18 +418,24 @@ TEST_F(BriefingScreensTest, TheLayoutCarriesItsKeysAndTheKeyboardReachesEveryLin
   EXPECT_FALSE(shown("briefing_brief_0")->get_can_focus());
 
   // Tab goes through every chip, the coverage button and the row with an article.
-  const std::vector<std::string> order = {"briefing_top_0_article_101",
-                                          "briefing_top_1_article_102",
-                                          "briefing_top_1_article_103",
-                                          "briefing_cluster_1",
-                                          "briefing_topic_clima",
-                                          "briefing_topic_clima_article_104",
-                                          "briefing_brief_1"};
+  const std::vector<std::string> order = {
+      "briefing_top_0_article_101",       "briefing_top_1_more", "briefing_top_1_article_102",
+      "briefing_top_1_article_103",       "briefing_cluster_1",  "briefing_topic_clima",
+      "briefing_topic_clima_article_104", "briefing_brief_1"};
   shown(order.front())->grab_focus();
   for (std::size_t i = 1; i < order.size(); ++i) {
     pressKey(*window, GDK_KEY_Tab);
     EXPECT_TRUE(shown(order[i])->has_focus()) << order[i];
   }
+  // A cut text opens to the whole and closes again.
+  EXPECT_EQ(texts("briefing_top_1_summary"), "Raccontata da due…|Mostra tutto");
+  for (const char* expected :
+       {"Raccontata da due fonti, per intero.|Mostra meno", "Raccontata da due…|Mostra tutto"}) {
+    shown("briefing_top_1_more")->grab_focus();
+    pressKey(*window, GDK_KEY_space);
+    EXPECT_EQ(texts("briefing_top_1_summary"), expected);
+  }
+  EXPECT_EQ(shown("briefing_top_0_summary"), nullptr);  // whole already: no button
   const struct {
     const char* key;
     std::string location;

@@ -258,6 +258,36 @@ TEST_F(FeedScreenTest, HugeAndFloodedTitlesAreShownCutAndThinned) {
   EXPECT_TRUE(testing::fitsOnMonitor(*window));
 }
 
+TEST_F(FeedScreenTest, AGridCardWithoutAnImageGivesItsRoomToTheText) {
+  const std::string text(400, 'x');
+  answerNextPage({{"items",
+                   {{{"id", 71}, {"title", "In evidenza"}},
+                    {{"id", 72},
+                     {"title", text},
+                     {"excerpt", text},
+                     {"image_url", service.origin() + "/media/nessuna.jpg"}},
+                    {{"id", 73}, {"title", text}, {"excerpt", text}}}},
+                  {"next_cursor", nullptr}});
+  open();
+  ASSERT_TRUE(iterateUntil([&] { return shown("article_73") != nullptr; }));
+  auto lines = [&](const char* card, const char* part) {
+    return testing::control<Gtk::Label>(*shown(card), part)->get_lines();
+  };
+  EXPECT_EQ(lines("article_72", "article_card_title"), 3);
+  EXPECT_EQ(lines("article_72", "article_card_excerpt"), 2);
+  EXPECT_EQ(lines("article_73", "article_card_title"), 5);
+  EXPECT_EQ(lines("article_73", "article_card_excerpt"), 6);
+  // Both keep the grid's height, and the longer text still fits in it.
+  for (const char* card : {"article_72", "article_73"}) {
+    Gtk::Widget* excerpt = findByKey(*shown(card), "article_card_excerpt");
+    ASSERT_TRUE(iterateUntil([&] { return excerpt->get_allocated_height() > 1; })) << card;
+    int x = 0, y = 0;
+    excerpt->translate_coordinates(*shown(card), 0, 0, x, y);
+    EXPECT_LE(y + excerpt->get_allocated_height(), ArticleCard::kHeight) << card;
+    EXPECT_EQ(shown(card)->get_allocated_height(), ArticleCard::kHeight) << card;
+  }
+}
+
 TEST_F(FeedScreenTest, NearTheEndOneNextPageIsAskedForAndAppendedUnderTheSameCards) {
   open(500, 700);
   ASSERT_NE(shown("feed_load_more"), nullptr);
@@ -512,14 +542,15 @@ TEST_F(FeedScreenTest, DISABLED_Screenshots) {
   for (bool dark : {false, true}) {
     theme->apply(dark);
     std::string variant = dark ? "dark" : "light";
-    if (!screen) open(1100, 900);
+    // A laptop's 1280 × 720 and a narrow window of 600 × 900, rail included.
+    if (!screen) open(1280 - kRailWidth, 720);
     ASSERT_TRUE(iterateUntil([&] { return shown("feed_category_bar") != nullptr; }));
     testing::waitForStillPicture(*window);
     testing::saveScreenshot(*window, "feed-" + variant);
-    resizeTo(500, 900);
+    resizeTo(600 - kRailWidth, 900);
     testing::waitForStillPicture(*window);
     testing::saveScreenshot(*window, "feed-narrow-" + variant);
-    resizeTo(1100, 900);
+    resizeTo(1280 - kRailWidth, 720);
   }
 }
 
