@@ -31,7 +31,7 @@ class ServiceContainer;
 
 class ArticleScreen : public Gtk::Box {
  public:
-  static constexpr int kMaxColumnWidth = 760;
+  static constexpr int kMaxColumnWidth = kTextColumnMaxWidth;
 
   ArticleScreen(ServiceContainer& services, std::int64_t id);
   ~ArticleScreen() override;

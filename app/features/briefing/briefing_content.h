@@ -20,7 +20,7 @@ class Router;
 
 class BriefingContent : public Gtk::ScrolledWindow {
  public:
-  static constexpr int kMaxWidth = 760;
+  static constexpr int kMaxWidth = kTextColumnMaxWidth;
 
   explicit BriefingContent(Router& router);
 

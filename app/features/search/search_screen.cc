@@ -100,7 +100,9 @@ SearchScreen::SearchScreen(ServiceContainer& services)
   content_.pack_start(rowsBox_, Gtk::PACK_SHRINK);
   content_.pack_start(footer_, Gtk::PACK_SHRINK);
   content_.set_focus_vadjustment(list_.get_vadjustment());
-  list_.add(content_);
+  clamp_.set_focus_vadjustment(list_.get_vadjustment());
+  clamp_.add(content_);
+  list_.add(clamp_);
 
   status_.setError(failure_);
   status_.setEmpty(hint_);

@@ -24,6 +24,7 @@
 #include "core/ui/page_footer.h"
 #include "core/ui/screen_top_bar.h"
 #include "core/ui/status_stack.h"
+#include "core/ui/width_clamp.h"
 #include "features/search/search_hint.h"
 
 namespace orvane {
@@ -73,6 +74,7 @@ class SearchScreen : public Gtk::Box {
   Gtk::Label failure_;
   SearchHint hint_;
   Gtk::ScrolledWindow list_;
+  WidthClamp clamp_{kCardListMaxWidth};
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Label count_;
   Gtk::Box rowsBox_{Gtk::ORIENTATION_VERTICAL, kRowSpacing};

@@ -224,7 +224,7 @@ TEST_F(BriefingScreensTest, PreparingShowsTheBriefingAndTheCardFollowsWithoutARe
   EXPECT_EQ(shown("briefing_not_ready"), nullptr);
   EXPECT_TRUE(card.get_visible());
   EXPECT_EQ(texts("briefing_today_card")
-                .rfind("Il briefing di oggi|" + screen.state().briefing->title, 0),
+                .rfind("Il briefing di oggi|Leggi|" + screen.state().briefing->title, 0),
             0u);
   // A screen reader hears the title, then the heading and the intro, and reaches "Leggi".
   const auto tree = testing::accessibleTree(*shown("briefing_today_card"));

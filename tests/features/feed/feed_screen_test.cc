@@ -18,6 +18,7 @@
 #include "core/router/router.h"
 #include "core/service_container.h"
 #include "core/ui/image_loader.h"
+#include "core/ui/width_clamp.h"
 #include "features/feed/category_bar.h"
 #include "features/feed/feed_controller.h"
 #include "features/sources/sources_controller.h"
@@ -121,7 +122,7 @@ TEST_F(FeedScreenTest, TheGridHasOneTwoOrThreeColumnsByTheFeedsWidth) {
   const struct {
     int feedWidth;
     int columns;
-  } cases[] = {{599, 1}, {600, 2}, {1200, 2}, {1201, 3}, {700, 2}, {599, 1}};
+  } cases[] = {{599, 1}, {600, 2}, {1200, 2}, {1201, 3}, {1500, 3}, {700, 2}, {599, 1}};
   for (const auto& c : cases) {
     resizeTo(c.feedWidth);
     EXPECT_EQ(screen->columns(), c.columns) << c.feedWidth;
@@ -129,8 +130,10 @@ TEST_F(FeedScreenTest, TheGridHasOneTwoOrThreeColumnsByTheFeedsWidth) {
     Gtk::Widget* fourth = gridCard(4);
     ASSERT_NE(fourth, nullptr);
     EXPECT_EQ(fourth->get_allocated_height(), ArticleCard::kHeight) << c.feedWidth;
-    // Equal columns within the grid's margins of 16 and gaps of 12.
-    const int width = (c.feedWidth - 32 - 12 * (c.columns - 1)) / c.columns;
+    // Equal columns within the grid's margins of 16 and gaps of 12, in a list no wider
+    // than a list of cards may be.
+    const int listWidth = std::min(c.feedWidth, kCardListMaxWidth);
+    const int width = (listWidth - 32 - 12 * (c.columns - 1)) / c.columns;
     EXPECT_TRUE(iterateUntil([&] { return std::abs(fourth->get_allocated_width() - width) <= 1; }))
         << c.feedWidth << ": " << fourth->get_allocated_width();
     EXPECT_NEAR(leftInGrid(*fourth), (3 % c.columns) * (width + 12), 1) << c.feedWidth;
@@ -395,6 +398,24 @@ TEST_F(FeedScreenTest, ABarOfVeryManyCategoriesShowsTheFirstAndSaysSo) {
   ASSERT_NE(note, nullptr);
   EXPECT_TRUE(note->get_visible());
   EXPECT_EQ(note->get_text(), "Sono mostrate le prime 100 categorie su 150.");
+  // The wheel over a row wider than the bar moves the chips sideways.
+  shownIn.resize(600, 80);
+  Glib::RefPtr<Gtk::Adjustment> sideways = bar.get_hadjustment();
+  ASSERT_TRUE(iterateUntil([&] { return sideways->get_upper() > sideways->get_page_size(); }));
+  for (GdkScrollDirection direction : {GDK_SCROLL_DOWN, GDK_SCROLL_UP}) {
+    const double before = sideways->get_value();
+    GdkEvent* wheel = gdk_event_new(GDK_SCROLL);
+    wheel->scroll.window = GDK_WINDOW(g_object_ref(bar.get_window()->gobj()));
+    wheel->scroll.direction = direction;
+    gdk_event_set_device(
+        wheel, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    EXPECT_TRUE(gtk_widget_event(GTK_WIDGET(bar.gobj()), wheel));
+    gdk_event_free(wheel);
+    if (direction == GDK_SCROLL_DOWN)
+      EXPECT_GT(sideways->get_value(), before);
+    else
+      EXPECT_LT(sideways->get_value(), before);
+  }
   categories.resize(3);
   bar.setCategories(categories, std::nullopt);
   EXPECT_FALSE(note->get_visible());
