@@ -62,6 +62,7 @@ class LocalService {
   const std::string& demoEmail() const { return demoEmail_; }
   const std::string& demoPassword() const { return demoPassword_; }
   const std::filesystem::path& databasePath() const { return database_; }
+  pid_t pid() const { return process_->pid(); }
 
   // A new, unused invitation code (from `orvane-service invite`).
   std::string newInviteCode();
@@ -74,6 +75,9 @@ class LocalService {
   nlohmann::json signInDemo();
   // Registers a new account with a fresh invitation code; the session it answers with.
   nlohmann::json registerAccount(const std::string& email);
+  // POST /briefings/today for the account, with the service's clock at this instant (the
+  // briefing time of the day is then behind), and the clock back to its own.
+  HttpReply prepareTodaysBriefing(const std::string& accessToken);
 
   // The test fault switch (see service/faults/fault.h for the description's keys).
   void addFault(const nlohmann::json& description);
