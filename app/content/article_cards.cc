@@ -65,6 +65,8 @@ ArticleCardText::ArticleCardText(ImageLoader& loader, const Article& article, co
     badge_->set_margin_top(style.badgeGap);
     pack_start(*badge_, Gtk::PACK_SHRINK);
   }
+  title_.set_name("article_card_title");
+  excerpt_.set_name("article_card_excerpt");
   setupText(title_, style.titleClass, style.titleLines);
   title_.set_margin_top(style.titleGap);
   title_.set_vexpand(style.titleFills);
@@ -86,11 +88,16 @@ void ArticleCardText::bind(const Article& article) {
   excerpt_.set_visible(article.excerpt || excerptAlways_);
 }
 
+void ArticleCardText::setLines(int titleLines, int excerptLines) {
+  title_.set_lines(titleLines);
+  excerpt_.set_lines(excerptLines);
+}
+
 FeaturedArticleCard::FeaturedArticleCard(ImageLoader& loader, const Article& article,
                                          ArticleAction onTap, ArticleAction onClusterTap)
     : Glib::ObjectBase(kTypeName),
       ArticleCardFrame(article, std::move(onTap), "featured"),
-      image_(loader, "", 260),
+      image_(loader, "", kImageHeight),
       text_(loader, article,
             {false, 8, 10, "featured-title", 3, false, 8, "card-excerpt", 3, false},
             bound(onClusterTap, article_)) {
@@ -130,6 +137,8 @@ void ArticleCard::bind(const Article& article) {
   bindFrame(article);
   text_.bind(article);
   bindImage(image_, article);
+  const bool withImage = article.imageUrl.has_value();
+  text_.setLines(withImage ? 3 : 5, withImage ? 2 : 6);
 }
 
 void ArticleCard::get_preferred_height_vfunc(int& minimum, int& natural) const {

@@ -60,6 +60,8 @@ class ArticleCardText : public Gtk::Box {
                   std::function<void()> onClusterTap);
 
   void bind(const Article& article);
+  // Line limits other than the style's: a card without its image has room for more.
+  void setLines(int titleLines, int excerptLines);
   // The cluster badge, for the cards that have one.
   ClusterBadge* badge() { return badge_.get(); }
 
@@ -71,10 +73,13 @@ class ArticleCardText : public Gtk::Box {
   Gtk::Label excerpt_;
 };
 
-// The newest article: image 260 high, source line, cluster badge, a large title (3 lines)
-// and the excerpt (3 lines).
+// The newest article: image 200 high (low enough that a laptop's first screen shows the
+// title and the cards under it), source line, cluster badge, a large title (3 lines) and
+// the excerpt (3 lines).
 class FeaturedArticleCard : public ArticleCardFrame {
  public:
+  static constexpr int kImageHeight = 200;
+
   FeaturedArticleCard(ImageLoader& loader, const Article& article, ArticleAction onTap,
                       ArticleAction onClusterTap);
 
@@ -87,7 +92,8 @@ class FeaturedArticleCard : public ArticleCardFrame {
 };
 
 // A grid card named "article_<id>", exactly 320 high: image 140 high, compact source line,
-// cluster badge, title (3 lines) and excerpt (2 lines). The feed's grid shows one card
+// cluster badge, title (3 lines) and excerpt (2 lines); without an image the text takes
+// its room, title 5 lines and excerpt 6. The feed's grid shows one card
 // for one article after another as the list scrolls.
 class ArticleCard : public ArticleCardFrame {
  public:

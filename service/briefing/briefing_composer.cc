@@ -89,6 +89,12 @@ std::string shortened(const std::string& text) {
   return text.substr(0, cut) + "…";
 }
 
+// "text" shortened and, when that cut it, the whole under "full_text".
+void putText(nlohmann::json& item, const std::string& text) {
+  item["text"] = shortened(text);
+  if (item["text"] != text) item["full_text"] = text;
+}
+
 nlohmann::json articleRef(const DayArticle& article) {
   return {{"id", article.id}, {"title", article.title}, {"source_title", article.sourceTitle}};
 }
@@ -152,11 +158,12 @@ nlohmann::json topItem(const std::vector<const DayArticle*>& story) {
     articles.push_back(articleRef(*story[i]));
   }
   const DayArticle& central = centralArticle(story);
-  return {
+  nlohmann::json item = {
       {"headline", story.size() > 1 && !lead.clusterTitle.empty() ? lead.clusterTitle : lead.title},
-      {"text", shortened(central.gist.empty() ? central.title : central.gist)},
       {"cluster_id", lead.clusterId ? nlohmann::json(*lead.clusterId) : nlohmann::json()},
       {"articles", std::move(articles)}};
+  putText(item, central.gist.empty() ? central.title : central.gist);
+  return item;
 }
 
 nlohmann::json topicItem(const FollowedTopic& topic,
@@ -172,10 +179,10 @@ nlohmann::json topicItem(const FollowedTopic& topic,
   std::string text =
       (count == 1 ? std::string("Un articolo") : std::to_string(count) + " articoli") + " su " +
       topic.label + ". " + storyText(story);
-  return {{"slug", topic.slug},
-          {"label", topic.label},
-          {"text", shortened(text)},
-          {"articles", std::move(articles)}};
+  nlohmann::json item = {
+      {"slug", topic.slug}, {"label", topic.label}, {"articles", std::move(articles)}};
+  putText(item, text);
+  return item;
 }
 
 std::string introText(std::size_t articleCount, const nlohmann::json& top) {

@@ -89,8 +89,11 @@ nlohmann::json articleJson(const ArticleRow& article, const std::string& origin,
 nlohmann::json pageJson(const ArticlePage& page, const std::string& origin) {
   nlohmann::json items = nlohmann::json::array();
   for (const ArticleRow& article : page.items) items.push_back(articleJson(article, origin, false));
-  return {{"items", items},
-          {"next_cursor", page.nextCursor ? nlohmann::json(*page.nextCursor) : nlohmann::json()}};
+  nlohmann::json answer = {
+      {"items", items},
+      {"next_cursor", page.nextCursor ? nlohmann::json(*page.nextCursor) : nlohmann::json()}};
+  if (page.total) answer["total"] = *page.total;
+  return answer;
 }
 
 nlohmann::json deepDiveJson(const std::string& prepared, std::int64_t createdAt) {

@@ -48,6 +48,10 @@ struct ArticleRow {
 struct ArticlePage {
   std::vector<ArticleRow> items;
   std::optional<std::string> nextCursor;
+  // Search: the number of matches, counted up to kMaxCountedMatches.
+  std::optional<std::int64_t> total;
 };
+
+inline constexpr std::int64_t kMaxCountedMatches = 1000;
 
 }  // namespace orvane::service

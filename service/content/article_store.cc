@@ -62,6 +62,12 @@ const std::string kSearchQuery =
     "ORDER BY bm25(article_search, 5.0, 2.0, 1.0), a.published_at DESC, a.id DESC "
     "LIMIT ?3 OFFSET ?4";
 
+// The matches among the user's sources, counted no further than the cap (?3).
+const std::string kSearchCountQuery =
+    "SELECT count(*) FROM (SELECT 1 FROM article_search f JOIN articles a ON a.id = f.rowid "
+    "JOIN subscriptions s ON s.source_id = a.source_id AND s.user_id = ?1 "
+    "WHERE article_search MATCH ?2 LIMIT ?3)";
+
 const std::string kArticleQuery = kArticleColumns +
                                   ", a.content, a.deep_dive, a.deep_dive_at FROM articles a " +
                                   kUserJoins + "WHERE a.id = ?2";
@@ -185,6 +191,11 @@ ArticlePage ArticleStore::search(std::int64_t userId, const std::string& matchQu
     query->bind(1, userId).bind(2, matchQuery);
     query->bind(3, static_cast<std::int64_t>(limit) + 1).bind(4, offset);
     page.items = readRows(*query, false);
+  }
+  {
+    auto count = db_.cached(kSearchCountQuery);
+    count->bind(1, userId).bind(2, matchQuery).bind(3, kMaxCountedMatches);
+    if (count->step()) page.total = count->integer(0);
   }
   if (page.items.size() > static_cast<std::size_t>(limit)) {
     page.items.resize(static_cast<std::size_t>(limit));

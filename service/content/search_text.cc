@@ -40,8 +40,10 @@ std::optional<std::string> ftsQuery(std::string_view text) {
   if (words.empty()) return std::nullopt;
   std::string query;
   for (const std::string& w : words) {
-    // Words hold no quote characters, so quoting them needs no escapes.
-    query += (query.empty() ? "\"" : " \"") + w + "\"*";
+    // Words hold no quote characters, so quoting them needs no escapes. The whole word
+    // matches twice, so that it ranks over the longer words it starts.
+    if (!query.empty()) query += " AND ";
+    query += "(\"" + w + "\" OR \"" + w + "\"*)";
   }
   return query;
 }

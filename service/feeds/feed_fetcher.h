@@ -46,6 +46,7 @@ class FeedFetcher {
   void fetch(const std::string& url, std::function<void(FetchResult)> done);
 
   const FeedNetworkRules& rules() const { return rules_; }
+  const FetchLimits& limits() const { return limits_; }
 
  private:
   struct Download;

@@ -118,7 +118,7 @@ std::optional<SourceAddress> readSourceAddress(std::string_view input) {
                   g_uri_get_port(uri), path.c_str(), query, nullptr);
   g_autofree gchar* url = g_uri_to_string(normal);
   std::string type = detectType(host, path);
-  return SourceAddress{type, url, host, feedUrlFor(type, url, host, path, query)};
+  return SourceAddress{type, url, host, feedUrlFor(type, url, host, path, query), bare};
 }
 
 }  // namespace orvane::service

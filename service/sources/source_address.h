@@ -17,6 +17,7 @@ struct SourceAddress {
   // Hacker News through an RSS bridge; other addresses are the feed or a page that
   // names it. None for "newsapi", which is not read from a feed.
   std::optional<std::string> feedUrl;
+  bool withoutScheme = false;  // typed as a bare domain, taken as https
 };
 
 // An http(s) address, a bare domain with an optional path (taken as https) or a Mastodon

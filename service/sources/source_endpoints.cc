@@ -4,6 +4,7 @@
 
 #include "content/article_json.h"
 #include "content/request_values.h"
+#include "feeds/feed_discovery.h"
 #include "feeds/feed_reader.h"
 #include "http/api_error.h"
 #include "http/field_errors.h"
@@ -130,6 +131,23 @@ Response follow(SourceServices& services, const NewEntry& entry, const FeedDocum
   return Response::json(201, sourceJson(source.value(), entry.origin));
 }
 
+// A plain web address may be a site rather than its feed: the feed is looked for. Other
+// kinds name their feed themselves.
+void readFeedOf(FeedFetcher& fetcher, const SourceAddress& address,
+                std::function<void(FeedReading)> done) {
+  if (address.type == "rss" && address.feedUrl == address.url) {
+    return discoverFeed(fetcher, address.url, address.withoutScheme, std::move(done));
+  }
+  readFeed(fetcher, *address.feedUrl, std::move(done));
+}
+
+// The address of the feed found for `typed`, or `typed` itself.
+SourceAddress foundAddress(const SourceAddress& typed, const FeedReading& reading) {
+  std::optional<SourceAddress> discovered;
+  if (reading.discoveredUrl) discovered = readSourceAddress(*reading.discoveredUrl);
+  return discovered ? *discovered : typed;
+}
+
 ApiError unreadable(const std::string& message) {
   return ApiError(422, "validation_error", message + ".", {{"url", message}});
 }
@@ -148,14 +166,15 @@ void add(SourceServices& services, const Request& request, Finish finish) {
   if (known || !address->feedUrl) {
     return finish([&]() { return follow(services, entry, nullptr); });
   }
-  readFeed(services.fetcher, *address->feedUrl,
-           [&services, entry, finish](const FeedReading& reading) {
-             finish([&]() {
-               // Any other failure may pass: the next reads try again.
-               if (reading.forbidden) throw unreadable(reading.failure.value_or(""));
-               return follow(services, entry, reading.failure ? nullptr : &reading.document);
-             });
-           });
+  readFeedOf(services.fetcher, *address, [&services, entry, finish](const FeedReading& reading) {
+    finish([&]() {
+      // Any other failure may pass: the next reads try again.
+      if (reading.forbidden) throw unreadable(reading.failure.value_or(""));
+      NewEntry found = entry;
+      found.address = foundAddress(entry.address, reading);
+      return follow(services, found, reading.failure ? nullptr : &reading.document);
+    });
+  });
 }
 
 Response update(SourceServices& services, const Request& request) {
@@ -211,9 +230,7 @@ nlohmann::json storedPreview(SourceServices& services, const SourceAddress& addr
 // What the feed at the address says of itself: name, site, icon and newest items. A
 // page that named its feed gives way to the feed's own address.
 nlohmann::json readPreview(const SourceAddress& typed, const FeedReading& reading) {
-  std::optional<SourceAddress> discovered;
-  if (reading.discoveredUrl) discovered = readSourceAddress(*reading.discoveredUrl);
-  const SourceAddress& address = discovered ? *discovered : typed;
+  const SourceAddress address = foundAddress(typed, reading);
   nlohmann::json sample = nlohmann::json::array();
   const auto& items = reading.document.items;
   for (std::size_t i = 0; i < items.size() && i < kPreviewSamples; ++i) {
@@ -240,13 +257,12 @@ void preview(SourceServices& services, const Request& request, Finish finish) {
       return Response::json(200, storedPreview(services, *address, known, request.origin));
     });
   }
-  readFeed(services.fetcher, *address->feedUrl,
-           [typed = *address, finish](const FeedReading& reading) {
-             finish([&]() {
-               if (reading.failure) throw unreadable(*reading.failure);
-               return Response::json(200, readPreview(typed, reading));
-             });
-           });
+  readFeedOf(services.fetcher, *address, [typed = *address, finish](const FeedReading& reading) {
+    finish([&]() {
+      if (reading.failure) throw unreadable(*reading.failure);
+      return Response::json(200, readPreview(typed, reading));
+    });
+  });
 }
 
 Response tags(SourceServices& services, const Request& request) {

@@ -119,6 +119,18 @@ TEST_F(BriefingServiceTest, OnceTheTimeHasPassedTheFirstRequestPreparesTodaysBri
   EXPECT_FALSE(briefing["title"].get<std::string>().empty());
   EXPECT_FALSE(briefing["top"].empty());
   EXPECT_EQ(as(token, "GET", "/briefings/today").json()["briefing"], briefing);
+  // A text cut short carries the whole beside it; a whole one carries nothing more.
+  for (const json& item : briefing["top"]) {
+    SCOPED_TRACE(item.dump());
+    std::string text = item["text"];
+    if (!text.ends_with("…")) {
+      EXPECT_FALSE(item.contains("full_text"));
+      continue;
+    }
+    std::string whole = item.at("full_text");
+    EXPECT_GT(whole.size(), text.size() - std::string("…").size());
+    EXPECT_EQ(whole.rfind(text.substr(0, text.size() - std::string("…").size()), 0), 0u);
+  }
 }
 
 TEST_F(BriefingServiceTest, PreparingUsesOnlyTheUsersOwnArticlesAndTopics) {

@@ -169,6 +169,48 @@ TEST_F(FeedsTest, APageThatNamesItsFeedIsPreviewedAsThatFeed) {
   EXPECT_EQ(reply.json()["title"], "Cronache & Dintorni");
 }
 
+TEST_F(FeedsTest, ASiteWithoutALinkedFeedIsSearchedForItsUsualFeedPaths) {
+  FeedServer::Document page;
+  page.contentType = "text/html";
+  page.body =
+      "<html><head><link rel=alternate type=application/rss+xml href=/perso.xml>"
+      "</head><body>Sito</body></html>";
+  struct Case {
+    std::string typed;  // with a server's "PORT"
+    std::vector<std::string> served;
+    std::string found;
+  };
+  // A bare domain is tried as https (which a plain server refuses), then as http; the
+  // named feed is missing, so the first usual path served is the feed.
+  const Case cases[] = {
+      {"127.0.0.1:PORT", {"/index.xml", "/rss.xml"}, "/index.xml"},
+      {"http://127.0.0.1:PORT/blog/articolo.html", {"/feed", "/atom.xml"}, "/feed"},
+  };
+  for (const Case& testCase : cases) {
+    SCOPED_TRACE(testCase.typed);
+    FeedServer site;
+    site.serve("/", page);
+    site.serve("/blog/articolo.html", page);
+    for (const std::string& path : testCase.served) site.serve(path, rss(rssDocument()));
+    std::string typed = testCase.typed;
+    typed.replace(typed.find("PORT"), 4, std::to_string(site.port()));
+
+    HttpReply preview = post("/sources/preview", {{"url", typed}});
+    ASSERT_EQ(preview.status, 200) << preview.printable();
+    EXPECT_EQ(preview.json()["url"], site.url(testCase.found));
+    EXPECT_EQ(preview.json()["title"], "Cronache & Dintorni");
+    EXPECT_EQ(site.requestCount("/perso.xml"), 1);
+    EXPECT_EQ(site.requestCount(testCase.served.back()), 0);
+
+    // The https attempt on a plain server waits out a connection step: once is enough.
+    if (!typed.starts_with("http://")) continue;
+    HttpReply added = post("/sources", {{"url", typed}});
+    ASSERT_EQ(added.status, 201) << added.printable();
+    EXPECT_EQ(added.json()["url"], site.url(testCase.found));
+    EXPECT_EQ(feedOf(added.json()["id"]).size(), 6u);
+  }
+}
+
 TEST_F(FeedsTest, DocumentsThatAreNoFeedAreRefusedUnderUrl) {
   const std::string big(20 * 1024 * 1024, ' ');
   FeedServer::Document notFound = rss(rssDocument());

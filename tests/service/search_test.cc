@@ -74,6 +74,27 @@ TEST_F(SearchTest, AHitInTheTitleRanksFirst) {
   EXPECT_NE(hits.front()["title"].get<std::string>().find("Voltaria"), std::string::npos);
 }
 
+TEST_F(SearchTest, AWholeWordRanksOverTheLongerWordsItStarts) {
+  // "lago" is a word of some titles and the start of "Lagoverde" in others.
+  std::vector<json> hits = search("lago");
+  auto holdsWholeWord = [](const json& hit) {
+    std::string title = " " + folded(hit["title"]) + " ";
+    for (char& c : title) c = g_ascii_isalnum(c) ? c : ' ';
+    return title.find(" lago ") != std::string::npos;
+  };
+  std::size_t lastWhole = 0;
+  std::size_t firstPrefixOnly = hits.size();
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    bool prefixOnly =
+        folded(hits[i]["title"]).find("lagoverde") != std::string::npos && !holdsWholeWord(hits[i]);
+    if (holdsWholeWord(hits[i])) lastWhole = i;
+    if (prefixOnly) firstPrefixOnly = std::min(firstPrefixOnly, i);
+  }
+  ASSERT_LT(firstPrefixOnly, hits.size());
+  EXPECT_TRUE(holdsWholeWord(hits.front())) << hits.front()["title"];
+  EXPECT_LT(lastWhole, firstPrefixOnly);
+}
+
 TEST_F(SearchTest, PagesFollowEachOtherWithoutRepeats) {
   std::vector<json> whole = search("il");
   ASSERT_GT(whole.size(), 20u);
@@ -84,6 +105,16 @@ TEST_F(SearchTest, PagesFollowEachOtherWithoutRepeats) {
   EXPECT_EQ(pages, static_cast<int>((whole.size() + 5) / 6));
   std::set<std::int64_t> distinct;
   for (std::int64_t id : ids(paged)) EXPECT_TRUE(distinct.insert(id).second) << id;
+}
+
+TEST_F(SearchTest, EveryPageCountsTheMatches) {
+  const std::size_t matches = search("il").size();
+  json first = get("/search?q=il&limit=6").json();
+  json second =
+      get("/search?q=il&limit=6&cursor=" + first["next_cursor"].get<std::string>()).json();
+  EXPECT_EQ(first["total"], matches);
+  EXPECT_EQ(second["total"], matches);
+  EXPECT_EQ(get("/search?q=zzzzqqq").json()["total"], 0);
 }
 
 TEST_F(SearchTest, TwentyResultsPerPageUnlessALimitIsGiven) {

@@ -4,6 +4,7 @@
 #include "core/models/json_write.h"
 #include "core/models/shown_lengths.h"
 #include "text/shown_text.h"
+#include "text/unicode_text.h"
 
 namespace orvane {
 
@@ -15,6 +16,14 @@ std::optional<std::int64_t> readOptionalInteger(const nlohmann::json& json, cons
   return readInteger(json, key, 0);
 }
 
+std::optional<std::string> readFullText(const nlohmann::json& json) {
+  return readOptionalShownText(json, "full_text", kMaxSummaryLength);
+}
+
+void writeFullText(nlohmann::ordered_json& json, const std::optional<std::string>& fullText) {
+  if (fullText) json["full_text"] = *fullText;
+}
+
 nlohmann::ordered_json localDateOrNull(const std::optional<DateTime>& time) {
   return time ? nlohmann::ordered_json(formatIsoLocal(*time)) : nlohmann::ordered_json();
 }
@@ -23,6 +32,11 @@ nlohmann::ordered_json localDateOrNull(const std::optional<DateTime>& time) {
 
 std::string BriefingArticle::displaySource() const {
   return sourceTitle.empty() ? "Fonte" : sourceTitle;
+}
+
+std::string BriefingArticle::chipLabel() const {
+  if (title.empty()) return displaySource();
+  return capLength(title, kChipTitleLength) + " · " + displaySource();
 }
 
 BriefingArticle BriefingArticle::fromJson(const nlohmann::json& json) {
@@ -37,20 +51,23 @@ nlohmann::ordered_json BriefingArticle::toJson() const {
 BriefingTopItem BriefingTopItem::fromJson(const nlohmann::json& json) {
   return {readShownText(json, "headline", kMaxHeadlineLength),
           readShownText(json, "text", kMaxSummaryLength), readOptionalInteger(json, "cluster_id"),
-          readObjectList<BriefingArticle>(json, "articles")};
+          readObjectList<BriefingArticle>(json, "articles"), readFullText(json)};
 }
 
 nlohmann::ordered_json BriefingTopItem::toJson() const {
-  return {{"headline", headline},
-          {"text", text},
-          {"cluster_id", clusterId ? nlohmann::ordered_json(*clusterId) : nlohmann::ordered_json()},
-          {"articles", recordList(articles)}};
+  nlohmann::ordered_json json = {
+      {"headline", headline},
+      {"text", text},
+      {"cluster_id", clusterId ? nlohmann::ordered_json(*clusterId) : nlohmann::ordered_json()},
+      {"articles", recordList(articles)}};
+  writeFullText(json, fullText);
+  return json;
 }
 
 BriefingTopicItem BriefingTopicItem::fromJson(const nlohmann::json& json) {
   return {readString(json, "slug"), readShownText(json, "label", kMaxTopicLabelLength),
           readShownText(json, "text", kMaxSummaryLength),
-          readObjectList<BriefingArticle>(json, "articles")};
+          readObjectList<BriefingArticle>(json, "articles"), readFullText(json)};
 }
 
 std::string BriefingTopicItem::displayLabel() const {
@@ -58,7 +75,10 @@ std::string BriefingTopicItem::displayLabel() const {
 }
 
 nlohmann::ordered_json BriefingTopicItem::toJson() const {
-  return {{"slug", slug}, {"label", label}, {"text", text}, {"articles", recordList(articles)}};
+  nlohmann::ordered_json json = {
+      {"slug", slug}, {"label", label}, {"text", text}, {"articles", recordList(articles)}};
+  writeFullText(json, fullText);
+  return json;
 }
 
 BriefingBriefItem BriefingBriefItem::fromJson(const nlohmann::json& json) {

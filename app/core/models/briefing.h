@@ -22,6 +22,10 @@ struct BriefingArticle {
 
   // `sourceTitle` when not empty, else "Fonte".
   std::string displaySource() const;
+  // What its chip says: the title cut to kChipTitleLength, then the source; the source
+  // alone when the article has no title. Chips of one story differ by their articles.
+  std::string chipLabel() const;
+  static constexpr std::size_t kChipTitleLength = 32;
 
   static BriefingArticle fromJson(const nlohmann::json& json);
   nlohmann::ordered_json toJson() const;  // "id", "title", "source_title"
@@ -34,9 +38,11 @@ struct BriefingTopItem {
   std::string text;
   std::optional<std::int64_t> clusterId;
   std::vector<BriefingArticle> articles;
+  std::optional<std::string> fullText;  // the whole text, when `text` is cut
 
   static BriefingTopItem fromJson(const nlohmann::json& json);
-  nlohmann::ordered_json toJson() const;  // "headline", "text", "cluster_id", "articles"
+  // "headline", "text", "cluster_id", "articles" and, when there is one, "full_text"
+  nlohmann::ordered_json toJson() const;
 
   bool operator==(const BriefingTopItem&) const = default;
 };
@@ -46,12 +52,14 @@ struct BriefingTopicItem {
   std::string label;
   std::string text;
   std::vector<BriefingArticle> articles;
+  std::optional<std::string> fullText;  // the whole text, when `text` is cut
 
   // `label` when not empty, else `slug` (cut as a label is).
   std::string displayLabel() const;
 
   static BriefingTopicItem fromJson(const nlohmann::json& json);
-  nlohmann::ordered_json toJson() const;  // "slug", "label", "text", "articles"
+  // "slug", "label", "text", "articles" and, when there is one, "full_text"
+  nlohmann::ordered_json toJson() const;
 
   bool operator==(const BriefingTopicItem&) const = default;
 };

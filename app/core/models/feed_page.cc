@@ -11,6 +11,7 @@ FeedPage FeedPage::fromJson(const nlohmann::json& json) {
   if (std::string cursor = textOr(json, "next_cursor"); !cursor.empty()) {
     page.nextCursor = std::move(cursor);
   }
+  if (auto total = lenientInteger(json, "total"); total && *total >= 0) page.total = total;
   return page;
 }
 

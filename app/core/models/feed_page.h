@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,10 +16,11 @@ namespace orvane {
 struct FeedPage {
   std::vector<Article> items;             // in the service's order
   std::optional<std::string> nextCursor;  // none on the last page
+  std::optional<std::int64_t> total;      // the matches the service counted (search)
 
   // "items": read with readItemList as articles (an item that cannot be read is skipped, a
   // value that is not an array fails). "next_cursor": a non-empty string, anything else ends
-  // paging.
+  // paging. "total": a count of zero or more, anything else gives none.
   static FeedPage fromJson(const nlohmann::json& json);
 };
 

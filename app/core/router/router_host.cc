@@ -10,7 +10,9 @@ namespace orvane {
 RouterHost::RouterHost(ServiceContainer& services, ScreenRegistry screens)
     : services_(services), router_(services.get<Router>()), screens_(std::move(screens)) {
   set_name("router_host");
-  set_transition_type(Gtk::STACK_TRANSITION_TYPE_CROSSFADE);
+  // A screen pushed on top slides in as the one under it slides out: a cross-fade would
+  // show the two through each other for a moment.
+  set_transition_type(Gtk::STACK_TRANSITION_TYPE_SLIDE_LEFT_RIGHT);
   set_transition_duration(150);
   // A widget is trackable: the connection ends with it.
   router_.signalChanged().connect(sigc::mem_fun(*this, &RouterHost::sync));

@@ -6,6 +6,11 @@
 
 namespace orvane {
 
+// The one measure of each kind of screen: lists of cards may spread wider than a column
+// of text, which stays at a readable line length.
+inline constexpr int kCardListMaxWidth = 1280;
+inline constexpr int kTextColumnMaxWidth = 760;
+
 // Lays its child out at most `maxWidth` pixels wide (or its minimum width, when that is
 // larger), centred horizontally in the space it is given.
 class WidthClamp : public Gtk::Bin {

@@ -24,7 +24,7 @@ class ServiceContainer;
 
 class BriefingArchiveScreen : public Gtk::Box {
  public:
-  static constexpr int kMaxWidth = 760;
+  static constexpr int kMaxWidth = kTextColumnMaxWidth;
 
   explicit BriefingArchiveScreen(ServiceContainer& services);
   ~BriefingArchiveScreen() override;

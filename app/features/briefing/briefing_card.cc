@@ -34,7 +34,9 @@ BriefingCard::BriefingCard(ServiceContainer& services, BriefingClock clock)
   readyHeading_.pack_start(readyLabel_, Gtk::PACK_SHRINK);
   setupBriefingText(readyTitle_, "", "briefing-card-title", {.lines = 2});
   readyTitle_.set_margin_top(8);
-  setupBriefingText(readyIntro_, "", "briefing-card-intro", {.lines = 2, .lineHeight = 1.35});
+  // Compact, so that the feed's first screen still reaches its headlines: one line of
+  // intro, the button on the heading's line.
+  setupBriefingText(readyIntro_, "", "briefing-card-intro", {.lines = 1, .lineHeight = 1.35});
   readyIntro_.set_margin_top(4);
   readButton_.set_name("briefing_today_read_button");
   readButton_.get_style_context()->add_class("flat");
@@ -43,10 +45,10 @@ BriefingCard::BriefingCard(ServiceContainer& services, BriefingClock clock)
   readButton_.set_can_focus(false);
   readButton_.signal_clicked().connect([this] { openToday(); });
   setMargins(readyContent_, 16, 8, 14, 8);
+  readyHeading_.pack_end(readButton_, Gtk::PACK_SHRINK);
   readyContent_.pack_start(readyHeading_, Gtk::PACK_SHRINK);
   readyContent_.pack_start(readyTitle_, Gtk::PACK_SHRINK);
   readyContent_.pack_start(readyIntro_, Gtk::PACK_SHRINK);
-  readyContent_.pack_start(readButton_, Gtk::PACK_SHRINK);
   ready_.add(readyContent_);
 
   comingSoon_.set_name("briefing_coming_soon");

@@ -100,7 +100,7 @@ void BriefingContent::addTopItem(const BriefingTopItem& item, std::size_t positi
   auto* block = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0));
   block->set_margin_bottom(18);
   block->pack_start(text(item.headline, "briefing-headline", 1.25), Gtk::PACK_SHRINK);
-  block->pack_start(below(text(item.text, "briefing-body", 1.45), 4), Gtk::PACK_SHRINK);
+  block->pack_start(below(summary(item.text, item.fullText, key, 1.45), 4), Gtk::PACK_SHRINK);
   if (!item.articles.empty())
     block->pack_start(below(articleChips(item.articles, key + "_article_"), 8), Gtk::PACK_SHRINK);
   if (item.clusterId && item.articles.size() > 1) {
@@ -130,7 +130,7 @@ void BriefingContent::addTopicItem(const BriefingTopicItem& item) {
   const std::string feed = routes::topicFeed(item.slug, item.displayLabel());
   topic.signal_clicked().connect([this, feed] { router_.push(feed); });
   block->pack_start(topic, Gtk::PACK_SHRINK);
-  block->pack_start(below(text(item.text, "briefing-body", 1.45), 6), Gtk::PACK_SHRINK);
+  block->pack_start(below(summary(item.text, item.fullText, key, 1.45), 6), Gtk::PACK_SHRINK);
   if (!item.articles.empty())
     block->pack_start(below(articleChips(item.articles, key + "_article_"), 8), Gtk::PACK_SHRINK);
   column_.pack_start(*block, Gtk::PACK_SHRINK);
@@ -171,12 +171,35 @@ void BriefingContent::addBriefRow(const BriefingBriefItem& item, std::size_t pos
   column_.pack_start(*shown, Gtk::PACK_SHRINK);
 }
 
+Gtk::Widget& BriefingContent::summary(const std::string& shortText,
+                                      const std::optional<std::string>& fullText,
+                                      const std::string& key, double lineHeight) {
+  Gtk::Label& label = text(shortText, "briefing-body", lineHeight);
+  if (!fullText) return label;
+  auto* box = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2));
+  box->set_name(key + "_summary");
+  box->pack_start(label, Gtk::PACK_SHRINK);
+  auto* toggle = Gtk::manage(new Gtk::Button("Mostra tutto"));
+  toggle->set_name(key + "_more");
+  toggle->set_halign(Gtk::ALIGN_START);
+  toggle->get_style_context()->add_class("flat");
+  toggle->get_style_context()->add_class("briefing-more");
+  toggle->signal_clicked().connect([&label, toggle, shortText, whole = *fullText, lineHeight] {
+    const bool expand = toggle->get_label() == "Mostra tutto";
+    setupBriefingText(label, expand ? whole : shortText, "briefing-body",
+                      {.lineHeight = lineHeight});
+    toggle->set_label(expand ? "Mostra meno" : "Mostra tutto");
+  });
+  box->pack_start(*toggle, Gtk::PACK_SHRINK);
+  return *box;
+}
+
 Gtk::Widget& BriefingContent::articleChips(const std::vector<BriefingArticle>& articles,
                                            const std::string& keyPrefix) {
   auto* row = Gtk::manage(new WrapRow(8, 4));
   for (const BriefingArticle& article : articles) {
     Gtk::Button& each =
-        chip(icons::kArticle, article.displaySource(), keyPrefix + std::to_string(article.id));
+        chip(icons::kArticle, article.chipLabel(), keyPrefix + std::to_string(article.id));
     if (!article.title.empty()) {
       each.set_tooltip_text(article.title);
       setAccessibleDescription(each, article.title);
@@ -197,7 +220,7 @@ Gtk::Button& BriefingContent::chip(const char* iconName, const std::string& labe
   auto* name = Gtk::manage(new Gtk::Label());
   setupIconButton(*button, *Gtk::manage(new Gtk::Image()), *name, iconName, 16, label, 6);
   name->set_ellipsize(Pango::ELLIPSIZE_END);
-  name->set_max_width_chars(40);
+  name->set_max_width_chars(56);  // an article's cut title and its source
   return *button;
 }
 

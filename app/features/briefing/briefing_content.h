@@ -8,6 +8,7 @@
 
 #include <gtkmm.h>
 
+#include <optional>
 #include <string>
 
 #include "core/models/briefing.h"
@@ -19,7 +20,7 @@ class Router;
 
 class BriefingContent : public Gtk::ScrolledWindow {
  public:
-  static constexpr int kMaxWidth = 760;
+  static constexpr int kMaxWidth = kTextColumnMaxWidth;
 
   explicit BriefingContent(Router& router);
 
@@ -33,6 +34,10 @@ class BriefingContent : public Gtk::ScrolledWindow {
   void addTopicItem(const BriefingTopicItem& item);
   void addBriefRow(const BriefingBriefItem& item, std::size_t position);
   // A wrapping row of chips, one per article, each named `keyPrefix` + article id.
+  // The story's text; a cut one with a "Mostra tutto" button (`key` + "_more") that
+  // shows the whole and then offers "Mostra meno", the two named `key` + "_summary".
+  Gtk::Widget& summary(const std::string& shortText, const std::optional<std::string>& fullText,
+                       const std::string& key, double lineHeight);
   Gtk::Widget& articleChips(const std::vector<BriefingArticle>& articles,
                             const std::string& keyPrefix);
   Gtk::Button& chip(const char* iconName, const std::string& text, const std::string& key);

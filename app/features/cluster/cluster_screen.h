@@ -24,7 +24,7 @@ class ServiceContainer;
 
 class ClusterScreen : public Gtk::Box {
  public:
-  static constexpr int kMaxListWidth = 760;
+  static constexpr int kMaxListWidth = kTextColumnMaxWidth;
 
   ClusterScreen(ServiceContainer& services, std::int64_t id);
 

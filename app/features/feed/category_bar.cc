@@ -21,6 +21,20 @@ CategoryBar::CategoryBar(OnSelected onSelected) : onSelected_(std::move(onSelect
   show_all_children();
 }
 
+bool CategoryBar::on_scroll_event(GdkEventScroll* event) {
+  Glib::RefPtr<Gtk::Adjustment> sideways = get_hadjustment();
+  const double room = sideways->get_upper() - sideways->get_page_size();
+  double steps = 0;
+  if (event->direction == GDK_SCROLL_UP) steps = -1;
+  if (event->direction == GDK_SCROLL_DOWN) steps = 1;
+  if (event->direction == GDK_SCROLL_SMOOTH) steps = event->delta_y;
+  // Sideways gestures, and a row that fits, are the scrolled window's own business.
+  if (room <= 0 || steps == 0) return Gtk::ScrolledWindow::on_scroll_event(event);
+  const double step = sideways->get_page_size() / 3;
+  sideways->set_value(std::clamp(sideways->get_value() + steps * step, 0.0, room));
+  return true;
+}
+
 void CategoryBar::setCategories(const std::vector<std::string>& categories,
                                 const std::optional<std::string>& selected) {
   selected_ = selected;

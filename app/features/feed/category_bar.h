@@ -1,7 +1,8 @@
 // The row of category chips above the feed: "Tutte" first, then one chip per category.
 // Tapping "Tutte", or the chip already selected, selects none; tapping another chip
 // selects its category. Past kMaxCategoryChips categories, a note at the end of the row
-// says how many it leaves out.
+// says how many it leaves out. A row wider than the bar scrolls sideways on its own: the
+// wheel over it moves the chips, not the page.
 #pragma once
 
 #include <gtkmm.h>
@@ -29,6 +30,9 @@ class CategoryBar : public Gtk::ScrolledWindow {
   void setCategories(const std::vector<std::string>& categories,
                      const std::optional<std::string>& selected);
   const std::vector<std::string>& categories() const { return categories_; }
+
+ protected:
+  bool on_scroll_event(GdkEventScroll* event) override;
 
  private:
   Gtk::ToggleButton& addChip(const std::string& label, const std::string& key,

@@ -94,7 +94,9 @@ FeedScreen::FeedScreen(ServiceContainer& services)
   content_.pack_start(featuredSlot_, Gtk::PACK_SHRINK);
   content_.pack_start(grid_, Gtk::PACK_SHRINK);
   content_.pack_start(footer_, Gtk::PACK_SHRINK);
-  list_.setContent(content_);
+  clamp_.add(content_);
+  list_.setContent(clamp_);
+  content_.set_focus_vadjustment(clamp_.get_focus_vadjustment());
 
   status_.setError(errorView_);
   status_.setContent(list_);

@@ -25,6 +25,7 @@
 #include "core/ui/banners.h"
 #include "core/ui/refreshable_list.h"
 #include "core/ui/status_stack.h"
+#include "core/ui/width_clamp.h"
 #include "features/feed/category_bar.h"
 #include "features/feed/feed_grid.h"
 #include "features/feed/feed_status_views.h"
@@ -100,6 +101,7 @@ class FeedScreen : public Gtk::Box {
   StatusStack status_{"feed"};
   FeedErrorState errorView_;
   RefreshableList list_{*this, "feed_list", "feed_refreshing", [this] { return _refresh(); }};
+  WidthClamp clamp_{kCardListMaxWidth};
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};
   // The update and briefing cards go into these, each with its margin of 16 left, top
   // and right; empty, they take no space.

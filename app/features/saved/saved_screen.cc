@@ -71,7 +71,9 @@ SavedScreen::SavedScreen(ServiceContainer& services)
   content_.pack_start(emptyView_, Gtk::PACK_EXPAND_WIDGET);
   content_.pack_start(rows_, Gtk::PACK_SHRINK);
   content_.pack_start(loadingMore_, Gtk::PACK_SHRINK);
-  list_.setContent(content_);
+  clamp_.add(content_);
+  list_.setContent(clamp_);
+  content_.set_focus_vadjustment(clamp_.get_focus_vadjustment());
   auto position = list_.scrollPosition();
   position->signal_value_changed().connect([this] { onScroll(); });
   position->signal_changed().connect([this] { onScroll(); });

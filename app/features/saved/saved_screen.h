@@ -22,6 +22,7 @@
 #include "core/ui/refreshable_list.h"
 #include "core/ui/status_stack.h"
 #include "core/ui/status_views.h"
+#include "core/ui/width_clamp.h"
 
 namespace orvane {
 
@@ -60,6 +61,7 @@ class SavedScreen : public Gtk::Box {
   StatusStack status_{"saved"};
   ErrorStateView errorView_;
   RefreshableList list_;
+  WidthClamp clamp_{kCardListMaxWidth};
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};
   OfflineBanner offlineBanner_;
   EmptyStateView emptyView_;

@@ -44,6 +44,7 @@ Task<void> SearchController::search(std::string text) {
     FeedPage page = co_await repository_.search(query);
     answer.items = std::move(page.items);
     answer.nextCursor = std::move(page.nextCursor);
+    answer.total = page.total;
   } catch (const ApiException& error) {
     answer.error = error.message();
   }

@@ -44,6 +44,11 @@ bool continues(const std::vector<std::unique_ptr<ArticleListTile>>& rows,
 
 }  // namespace
 
+std::string resultCountText(std::int64_t total) {
+  if (total >= 1000) return "Almeno 1.000 risultati";
+  return total == 1 ? "1 risultato" : std::to_string(total) + " risultati";
+}
+
 SearchScreen::SearchScreen(ServiceContainer& services)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       services_(services),
@@ -85,10 +90,19 @@ SearchScreen::SearchScreen(ServiceContainer& services)
   list_.get_vadjustment()->signal_value_changed().connect([this] { _onScroll(); });
   rowsBox_.property_margin() = 16;
   rowsBox_.set_margin_bottom(0);
+  count_.set_name("search_count");
+  count_.set_xalign(0);
+  count_.set_margin_start(16);
+  count_.set_margin_top(12);
+  count_.get_style_context()->add_class("dim-label");
+  count_.set_no_show_all(true);
+  content_.pack_start(count_, Gtk::PACK_SHRINK);
   content_.pack_start(rowsBox_, Gtk::PACK_SHRINK);
   content_.pack_start(footer_, Gtk::PACK_SHRINK);
   content_.set_focus_vadjustment(list_.get_vadjustment());
-  list_.add(content_);
+  clamp_.set_focus_vadjustment(list_.get_vadjustment());
+  clamp_.add(content_);
+  list_.add(clamp_);
 
   status_.setError(failure_);
   status_.setEmpty(hint_);
@@ -176,6 +190,8 @@ void SearchScreen::showResults(const SearchState& state) {
     rows_.push_back(std::move(row));
   }
   footer_.update(state.isLoadingMore, state.nextCursor.has_value());
+  if (state.total) count_.set_text(resultCountText(*state.total));
+  count_.set_visible(state.total.has_value());
 }
 
 bool SearchScreen::onFieldKey(GdkEventKey* event) {

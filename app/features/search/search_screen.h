@@ -14,17 +14,23 @@
 
 #include <gtkmm.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "content/article_cards.h"
 #include "core/ui/page_footer.h"
 #include "core/ui/screen_top_bar.h"
 #include "core/ui/status_stack.h"
+#include "core/ui/width_clamp.h"
 #include "features/search/search_hint.h"
 
 namespace orvane {
+
+// "1 risultato", "12 risultati"; the service stops counting at a thousand.
+std::string resultCountText(std::int64_t total);
 
 class ImageLoader;
 class SearchController;
@@ -68,7 +74,9 @@ class SearchScreen : public Gtk::Box {
   Gtk::Label failure_;
   SearchHint hint_;
   Gtk::ScrolledWindow list_;
+  WidthClamp clamp_{kCardListMaxWidth};
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::Label count_;
   Gtk::Box rowsBox_{Gtk::ORIENTATION_VERTICAL, kRowSpacing};
   PageFooter footer_;
   std::vector<std::unique_ptr<ArticleListTile>> rows_;

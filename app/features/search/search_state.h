@@ -3,6 +3,7 @@
 // instead of the results. Immutable: every change builds a new one.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,7 @@ struct SearchState : PagedList<Article> {
   std::string query;       // trimmed
   bool isLoading = false;  // the first page is being fetched
   bool hasSearched = false;
+  std::optional<std::int64_t> total;  // as the service counted them, when it did
   std::optional<std::string> error;
 };
 

@@ -17,6 +17,9 @@ std::string twoDigits(int value) {
 
 void setUpField(Gtk::SpinButton& field, const char* key, const char* label, int last, int value) {
   field.set_name(key);
+  // The steppers above and below the digits, as a clock's are: beside them they would
+  // take the large digits' height.
+  gtk_orientable_set_orientation(GTK_ORIENTABLE(field.gobj()), GTK_ORIENTATION_VERTICAL);
   field.set_range(0, last);
   field.set_increments(1, 5);
   field.set_digits(0);
@@ -53,13 +56,14 @@ BriefingTimeDialog::BriefingTimeDialog(Gtk::Window* parent, int hour, int minute
   relateLabel(help_, minute_);
   colon_.get_style_context()->add_class("settings-time-colon");
   fields_.set_halign(Gtk::ALIGN_CENTER);
+  fields_.set_spacing(12);
   fields_.pack_start(hour_, Gtk::PACK_SHRINK);
   fields_.pack_start(colon_, Gtk::PACK_SHRINK);
   fields_.pack_start(minute_, Gtk::PACK_SHRINK);
 
   Gtk::Box* area = get_content_area();
   area->set_spacing(16);
-  area->property_margin() = 16;
+  area->property_margin() = 24;
   area->pack_start(help_, Gtk::PACK_SHRINK);
   area->pack_start(fields_, Gtk::PACK_SHRINK);
 

@@ -226,6 +226,8 @@ Task<void> SettingsScreen::_checkForUpdates(LifetimeToken alive) {
     services_.get<TransientMessages>().show(kCheckFailed);
   else if (result.status == UpdateCheckStatus::upToDate)
     services_.get<TransientMessages>().show(kUpToDate);
+  else if (result.release && !updates_.available())  // an ignored version gets no card
+    services_.get<TransientMessages>().show("È disponibile la versione " + result.release->version);
 }
 
 void SettingsScreen::openLink(const std::string& url) {

@@ -28,7 +28,7 @@ struct UserSettings;
 class SettingsScreen : public Gtk::Box {
  public:
   // The list stays readable in a wide window.
-  static constexpr int kMaxListWidth = 720;
+  static constexpr int kMaxListWidth = kTextColumnMaxWidth;
 
   explicit SettingsScreen(ServiceContainer& services);
   ~SettingsScreen() override;

@@ -1,5 +1,7 @@
 #include "features/sources/add_source_sheet.h"
 
+#include <algorithm>
+
 #include "build_config.h"
 #include "core/api/api_exception.h"
 #include "core/async/spawn.h"
@@ -39,7 +41,7 @@ AddSourceSheet::AddSourceSheet(Gtk::Window& parent, ServiceContainer& services, 
       submit_("add_source_submit", "Aggiungi fonte") {
   set_name("add_source_sheet");
   get_style_context()->add_class("add-source-sheet");
-  set_default_size(560, 720);
+  set_default_size(560, -1);
 
   title_.set_xalign(0);
   title_.get_style_context()->add_class("title-text");
@@ -93,6 +95,7 @@ AddSourceSheet::AddSourceSheet(Gtk::Window& parent, ServiceContainer& services, 
   buttons_.pack_start(submit_, Gtk::PACK_EXPAND_WIDGET);
 
   column_.property_margin() = 24;
+  column_.set_margin_bottom(8);
   column_.pack_start(title_, Gtk::PACK_SHRINK);
   column_.pack_start(intro_, Gtk::PACK_SHRINK);
   column_.pack_start(url_, Gtk::PACK_SHRINK);
@@ -100,11 +103,25 @@ AddSourceSheet::AddSourceSheet(Gtk::Window& parent, ServiceContainer& services, 
   column_.pack_start(previewButton_, Gtk::PACK_SHRINK);
   column_.pack_start(previewSection_, Gtk::PACK_SHRINK);
   column_.pack_start(errorBanner_, Gtk::PACK_SHRINK);
-  column_.pack_start(buttons_, Gtk::PACK_SHRINK);
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller_.set_propagate_natural_height(true);
   scroller_.add(column_);
+  // As tall as what it shows, up to kMaxContentHeight (past that it scrolls): it grows
+  // when the preview comes and shrinks back when it goes.
+  column_.signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
+    int minimum = 0;
+    int natural = 0;
+    column_.get_preferred_height_for_width(allocation.get_width(), minimum, natural);
+    const int height = std::min(natural, kMaxContentHeight);
+    if (height == scroller_.get_min_content_height()) return;
+    scroller_.set_min_content_height(height);
+    resize(get_width(), 1);
+  });
   get_content_area()->pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
+  // The buttons stay in view below what scrolls.
+  buttons_.property_margin() = 24;
+  buttons_.set_margin_top(8);
+  get_content_area()->pack_start(buttons_, Gtk::PACK_SHRINK);
 
   // Escape and the window's close button: a cancel, unless a request runs.
   signal_response().connect([this](int) {

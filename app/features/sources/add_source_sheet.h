@@ -37,6 +37,8 @@ std::string hackerNewsBridgeAddress();
 
 class AddSourceSheet : public Gtk::Dialog {
  public:
+  static constexpr int kMaxContentHeight = 560;
+
   using OnClosed = std::function<void(bool added)>;
 
   AddSourceSheet(Gtk::Window& parent, ServiceContainer& services, OnClosed onClosed);

@@ -35,7 +35,7 @@ RemoveSourceDialog::RemoveSourceDialog(Gtk::Window& parent, const std::string& d
   cancel->set_name("source_remove_cancel");
   Gtk::Button* remove = add_button("Rimuovi", kRemove);
   remove->set_name("source_remove_confirm");
-  remove->get_style_context()->add_class("suggested-action");
+  remove->get_style_context()->add_class("destructive-action");
   set_default_response(kCancel);
   cancel->grab_focus();
 

@@ -48,7 +48,7 @@ SourceEditScreen::SourceEditScreen(ServiceContainer& services, std::int64_t id)
       topBar_("Modifica fonte", [this] { router_.back(); }),
       save_("source_edit_save", "Salva"),
       title_("source_edit_title", "Nome", icons::kEdit),
-      tagInput_("source_edit_tags", "Aggiungi tag",
+      tagInput_("source_edit_tags", "Tag",
                 [this](std::vector<std::string> tags) {
                   tags_ = std::move(tags);
                   tagInput_.setTags(tags_);
@@ -76,7 +76,8 @@ SourceEditScreen::SourceEditScreen(ServiceContainer& services, std::int64_t id)
   tags_ = source_->tags;
 
   Gtk::Entry& title = title_.entry();
-  title.set_text(source_->customTitle.value_or(""));
+  // The name in use is the field's text, so that the field never looks empty.
+  title.set_text(source_->customTitle.value_or(source_->title.value_or("")));
   title.set_placeholder_text(source_->title.value_or(source_->url));
   title.signal_insert_text().connect(
       [this](const Glib::ustring& text, int* position) { onTitleInsert(text, position); }, false);
@@ -85,19 +86,16 @@ SourceEditScreen::SourceEditScreen(ServiceContainer& services, std::int64_t id)
   titleCounter_.set_name("source_edit_title_counter");
   titleCounter_.get_style_context()->add_class("caption");
   titleCounter_.get_style_context()->add_class("dim-label");
-  titleCounter_.set_hexpand(true);
-  titleCounter_.set_xalign(0);
+  titleCounter_.set_xalign(1);
   resetTitle_.set_name("source_edit_reset_title");
   resetTitle_.set_relief(Gtk::RELIEF_NONE);
   resetTitle_.signal_clicked().connect([this] {
-    title_.entry().set_text("");
+    title_.entry().set_text(source_->title.value_or(""));
     title_.showCheck(std::nullopt);
   });
-  titleRow_.pack_start(titleCounter_, Gtk::PACK_EXPAND_WIDGET);
   titleRow_.pack_start(resetTitle_, Gtk::PACK_SHRINK);
+  titleRow_.pack_end(titleCounter_, Gtk::PACK_SHRINK);
 
-  tagsHeading_.set_xalign(0);
-  tagsHeading_.get_style_context()->add_class("field-label");
   tagInput_.setTags(tags_);
   tagsError_.set_name("source_edit_tags_service_error");
   tagsError_.set_xalign(0);
@@ -132,7 +130,6 @@ SourceEditScreen::SourceEditScreen(ServiceContainer& services, std::int64_t id)
   column_.property_margin() = 16;
   column_.pack_start(title_, Gtk::PACK_SHRINK);
   column_.pack_start(titleRow_, Gtk::PACK_SHRINK);
-  column_.pack_start(tagsHeading_, Gtk::PACK_SHRINK);
   column_.pack_start(tagInput_, Gtk::PACK_SHRINK);
   column_.pack_start(tagsError_, Gtk::PACK_SHRINK);
   column_.pack_start(url_, Gtk::PACK_SHRINK);
@@ -156,7 +153,8 @@ SourceEditScreen::~SourceEditScreen() {
 
 std::optional<std::string> SourceEditScreen::customName() const {
   std::string name = trimWhiteSpace(title_.text());
-  if (name.empty()) return std::nullopt;
+  // The feed's own name is no name of the user's.
+  if (name.empty() || name == source_->title) return std::nullopt;
   return name;
 }
 

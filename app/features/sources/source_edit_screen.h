@@ -1,6 +1,7 @@
 // The editor of one source ("/sources/:id/edit"): its custom name, tags and address,
-// all sent in one update once "Salva" is pressed. It edits the copy the sources list
-// holds when it opens; without one it says "Fonte non trovata". A changed address is
+// all sent in one update once "Salva" is pressed. The name field holds the name in use
+// (the custom one, else the feed's own, which counts as no custom name). It edits the
+// copy the sources list holds when it opens; without one it says "Fonte non trovata". A changed address is
 // announced before saving, since the service then replaces the source. The service's
 // messages for "custom_title", "tags" and "url" show under their fields, any other in
 // the banner. After a save it goes back and tells "Fonte aggiornata".
@@ -75,7 +76,6 @@ class SourceEditScreen : public Gtk::Box {
   Gtk::Box titleRow_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Label titleCounter_;
   Gtk::Button resetTitle_{"Usa il nome originale"};
-  Gtk::Label tagsHeading_{"Tag"};
   TagInput tagInput_;
   Gtk::Label tagsError_;
   FormField url_;

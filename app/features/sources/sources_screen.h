@@ -38,7 +38,7 @@ class SourcesController;
 
 class SourcesScreen : public Gtk::Box {
  public:
-  static constexpr int kMaxListWidth = 760;
+  static constexpr int kMaxListWidth = kTextColumnMaxWidth;
 
   explicit SourcesScreen(ServiceContainer& services);
   ~SourcesScreen() override;

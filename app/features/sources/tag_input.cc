@@ -78,8 +78,9 @@ TagInput::TagInput(const std::string& fieldKey, const Glib::ustring& label,
   suggestionsHeading_.set_no_show_all(true);
   suggestionChips_.set_no_show_all(true);
 
-  pack_start(chips_, Gtk::PACK_SHRINK);
+  // The label heads the field; the chips follow the entry they were typed in.
   pack_start(field_, Gtk::PACK_SHRINK);
+  pack_start(chips_, Gtk::PACK_SHRINK);
   pack_start(suggestionsHeading_, Gtk::PACK_SHRINK);
   pack_start(suggestionChips_, Gtk::PACK_SHRINK);
   show_all_children();

@@ -38,7 +38,7 @@ struct TopicFeedState;
 
 class TopicFeedScreen : public Gtk::Box {
  public:
-  static constexpr int kMaxListWidth = 760;
+  static constexpr int kMaxListWidth = kTextColumnMaxWidth;
   static constexpr int kRowSpacing = 10;
 
   TopicFeedScreen(ServiceContainer& services, std::string slug, std::optional<std::string> label);

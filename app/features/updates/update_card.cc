@@ -8,8 +8,10 @@
 #include "core/async/attempt.h"
 #include "core/async/spawn.h"
 #include "core/models/shown_lengths.h"
+#include "core/service_container.h"
 #include "core/ui/accessible.h"
 #include "core/ui/icons.h"
+#include "core/ui/transient_messages.h"
 #include "core/ui/wrapped_text.h"
 #include "core/updates/release_info.h"
 #include "core/updates/update_installer.h"
@@ -236,7 +238,14 @@ void UpdateCard::setPhase(UpdatePhase phase) {
 
 void UpdateCard::openReleasePage() {
   if (const auto& available = manager_.available())
-    spawn(openExternalUrl(services_, available->page));
+    spawn(_openReleasePage(available->page, lifetime_.token()));
+}
+
+Task<void> UpdateCard::_openReleasePage(std::string page, LifetimeToken shown) {
+  const UrlOpening opening = co_await openExternalUrlReporting(services_, std::move(page));
+  // Without a browser the button would otherwise do nothing visible.
+  if (shown && opening != UrlOpening::opened)
+    services_.get<TransientMessages>().show("Impossibile aprire il browser.");
 }
 
 void UpdateCard::on_hierarchy_changed(Gtk::Widget* previousToplevel) {

@@ -68,6 +68,7 @@ class UpdateCard : public Gtk::Box {
   Task<std::optional<bool>> _canInstall();
   Task<void> _onUpdatePressed();
   Task<void> _download();
+  Task<void> _openReleasePage(std::string page, LifetimeToken shown);
   Task<void> _checkPermissionAndDownload();
 
   ServiceContainer& services_;

@@ -51,6 +51,15 @@ TEST_F(BriefingRecordTest, ReadsTolerantly) {
   EXPECT_EQ(topic.displayLabel(), "ai");
   BriefingArticle named = BriefingArticle::fromJson(json{{"source_title", "Il Post"}});
   EXPECT_EQ(named.displaySource(), "Il Post");
+  // Chips: the article's title, cut, then its source.
+  const std::pair<BriefingArticle, std::string> chips[] = {
+      {named, "Il Post"},
+      {{1, "Breve", ""}, "Breve · Fonte"},
+      {{2, "Un titolo davvero lungo che non entra nel chip", "HN"},
+       "Un titolo davvero lungo che non…"
+       " · HN"},
+  };
+  for (const auto& [article, label] : chips) EXPECT_EQ(article.chipLabel(), label);
 }
 
 TEST_F(BriefingRecordTest, AValueOfTheWrongKindMakesTheRecordUnreadable) {

@@ -21,6 +21,7 @@
 
 #include "app_screens.h"
 #include "core/auth/auth_controller.h"
+#include "core/db/account_stores.h"
 #include "core/router/route_table.h"
 #include "core/router/router.h"
 #include "core/service_container.h"
@@ -28,7 +29,6 @@
 #include "core/utils/preferences_store.h"
 #include "features/briefing/briefing_archive_controller.h"
 #include "features/briefing/briefing_archive_screen.h"
-#include "core/db/account_stores.h"
 #include "features/briefing/briefing_cache.h"
 #include "features/briefing/briefing_card.h"
 #include "features/briefing/briefing_routes.h"
@@ -224,7 +224,7 @@ TEST_F(BriefingScreensTest, PreparingShowsTheBriefingAndTheCardFollowsWithoutARe
   EXPECT_EQ(shown("briefing_not_ready"), nullptr);
   EXPECT_TRUE(card.get_visible());
   EXPECT_EQ(texts("briefing_today_card")
-                .rfind("Il briefing di oggi|" + screen.state().briefing->title, 0),
+                .rfind("Il briefing di oggi|Leggi|" + screen.state().briefing->title, 0),
             0u);
   // A screen reader hears the title, then the heading and the intro, and reaches "Leggi".
   const auto tree = testing::accessibleTree(*shown("briefing_today_card"));
@@ -373,7 +373,8 @@ TEST_F(BriefingScreensTest, TheLayoutCarriesItsKeysAndTheKeyboardReachesEveryLin
          {"cluster_id", 5},
          {"articles", {articleRef(101, "Fonte Uno")}}},
         {{"headline", "Due fonti"},
-         {"text", "Raccontata da due fonti."},
+         {"text", "Raccontata da due…"},
+         {"full_text", "Raccontata da due fonti, per intero."},
          {"cluster_id", 6},
          {"articles", {articleRef(102, "Fonte Due"), articleRef(103, "")}}}}},
       {"topics",
@@ -395,13 +396,14 @@ TEST_F(BriefingScreensTest, TheLayoutCarriesItsKeysAndTheKeyboardReachesEveryLin
   EXPECT_FALSE(screen.state().offline);
   EXPECT_EQ(text("briefing_title"), "Il mattino in breve");
   EXPECT_EQ(text("briefing_date"), "lunedì 2 marzo 2026");
-  EXPECT_EQ(texts("briefing_top_1_article_103"), "Fonte");
+  EXPECT_EQ(texts("briefing_top_1_article_103"), "Articolo 103 · Fonte");
   EXPECT_EQ(texts("briefing_brief_1"), "•|Con articolo|Fonte");
   EXPECT_EQ(shown("briefing_cluster_0"), nullptr);  // one article: no full coverage
   // Assistive technologies read the visible text.
-  const std::pair<const char*, const char*> names[] = {{"briefing_top_0_article_101", "Fonte Uno"},
-                                                       {"briefing_cluster_1", "Copertura completa"},
-                                                       {"briefing_brief_1", "Con articolo"}};
+  const std::pair<const char*, const char*> names[] = {
+      {"briefing_top_0_article_101", "Articolo 101 · Fonte Uno"},
+      {"briefing_cluster_1", "Copertura completa"},
+      {"briefing_brief_1", "Con articolo"}};
   for (const auto& [key, name] : names)
     EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(shown(key)->gobj())), name) << key;
   EXPECT_EQ(runTask(BriefingCache(*services).load())->id, 77);
@@ -416,18 +418,24 @@ TEST_F(BriefingScreensTest, TheLayoutCarriesItsKeysAndTheKeyboardReachesEveryLin
   EXPECT_FALSE(shown("briefing_brief_0")->get_can_focus());
 
   // Tab goes through every chip, the coverage button and the row with an article.
-  const std::vector<std::string> order = {"briefing_top_0_article_101",
-                                          "briefing_top_1_article_102",
-                                          "briefing_top_1_article_103",
-                                          "briefing_cluster_1",
-                                          "briefing_topic_clima",
-                                          "briefing_topic_clima_article_104",
-                                          "briefing_brief_1"};
+  const std::vector<std::string> order = {
+      "briefing_top_0_article_101",       "briefing_top_1_more", "briefing_top_1_article_102",
+      "briefing_top_1_article_103",       "briefing_cluster_1",  "briefing_topic_clima",
+      "briefing_topic_clima_article_104", "briefing_brief_1"};
   shown(order.front())->grab_focus();
   for (std::size_t i = 1; i < order.size(); ++i) {
     pressKey(*window, GDK_KEY_Tab);
     EXPECT_TRUE(shown(order[i])->has_focus()) << order[i];
   }
+  // A cut text opens to the whole and closes again.
+  EXPECT_EQ(texts("briefing_top_1_summary"), "Raccontata da due…|Mostra tutto");
+  for (const char* expected :
+       {"Raccontata da due fonti, per intero.|Mostra meno", "Raccontata da due…|Mostra tutto"}) {
+    shown("briefing_top_1_more")->grab_focus();
+    pressKey(*window, GDK_KEY_space);
+    EXPECT_EQ(texts("briefing_top_1_summary"), expected);
+  }
+  EXPECT_EQ(shown("briefing_top_0_summary"), nullptr);  // whole already: no button
   const struct {
     const char* key;
     std::string location;

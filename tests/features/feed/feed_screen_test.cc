@@ -18,6 +18,7 @@
 #include "core/router/router.h"
 #include "core/service_container.h"
 #include "core/ui/image_loader.h"
+#include "core/ui/width_clamp.h"
 #include "features/feed/category_bar.h"
 #include "features/feed/feed_controller.h"
 #include "features/sources/sources_controller.h"
@@ -121,7 +122,7 @@ TEST_F(FeedScreenTest, TheGridHasOneTwoOrThreeColumnsByTheFeedsWidth) {
   const struct {
     int feedWidth;
     int columns;
-  } cases[] = {{599, 1}, {600, 2}, {1200, 2}, {1201, 3}, {700, 2}, {599, 1}};
+  } cases[] = {{599, 1}, {600, 2}, {1200, 2}, {1201, 3}, {1500, 3}, {700, 2}, {599, 1}};
   for (const auto& c : cases) {
     resizeTo(c.feedWidth);
     EXPECT_EQ(screen->columns(), c.columns) << c.feedWidth;
@@ -129,8 +130,10 @@ TEST_F(FeedScreenTest, TheGridHasOneTwoOrThreeColumnsByTheFeedsWidth) {
     Gtk::Widget* fourth = gridCard(4);
     ASSERT_NE(fourth, nullptr);
     EXPECT_EQ(fourth->get_allocated_height(), ArticleCard::kHeight) << c.feedWidth;
-    // Equal columns within the grid's margins of 16 and gaps of 12.
-    const int width = (c.feedWidth - 32 - 12 * (c.columns - 1)) / c.columns;
+    // Equal columns within the grid's margins of 16 and gaps of 12, in a list no wider
+    // than a list of cards may be.
+    const int listWidth = std::min(c.feedWidth, kCardListMaxWidth);
+    const int width = (listWidth - 32 - 12 * (c.columns - 1)) / c.columns;
     EXPECT_TRUE(iterateUntil([&] { return std::abs(fourth->get_allocated_width() - width) <= 1; }))
         << c.feedWidth << ": " << fourth->get_allocated_width();
     EXPECT_NEAR(leftInGrid(*fourth), (3 % c.columns) * (width + 12), 1) << c.feedWidth;
@@ -258,6 +261,36 @@ TEST_F(FeedScreenTest, HugeAndFloodedTitlesAreShownCutAndThinned) {
   EXPECT_TRUE(testing::fitsOnMonitor(*window));
 }
 
+TEST_F(FeedScreenTest, AGridCardWithoutAnImageGivesItsRoomToTheText) {
+  const std::string text(400, 'x');
+  answerNextPage({{"items",
+                   {{{"id", 71}, {"title", "In evidenza"}},
+                    {{"id", 72},
+                     {"title", text},
+                     {"excerpt", text},
+                     {"image_url", service.origin() + "/media/nessuna.jpg"}},
+                    {{"id", 73}, {"title", text}, {"excerpt", text}}}},
+                  {"next_cursor", nullptr}});
+  open();
+  ASSERT_TRUE(iterateUntil([&] { return shown("article_73") != nullptr; }));
+  auto lines = [&](const char* card, const char* part) {
+    return testing::control<Gtk::Label>(*shown(card), part)->get_lines();
+  };
+  EXPECT_EQ(lines("article_72", "article_card_title"), 3);
+  EXPECT_EQ(lines("article_72", "article_card_excerpt"), 2);
+  EXPECT_EQ(lines("article_73", "article_card_title"), 5);
+  EXPECT_EQ(lines("article_73", "article_card_excerpt"), 6);
+  // Both keep the grid's height, and the longer text still fits in it.
+  for (const char* card : {"article_72", "article_73"}) {
+    Gtk::Widget* excerpt = findByKey(*shown(card), "article_card_excerpt");
+    ASSERT_TRUE(iterateUntil([&] { return excerpt->get_allocated_height() > 1; })) << card;
+    int x = 0, y = 0;
+    excerpt->translate_coordinates(*shown(card), 0, 0, x, y);
+    EXPECT_LE(y + excerpt->get_allocated_height(), ArticleCard::kHeight) << card;
+    EXPECT_EQ(shown(card)->get_allocated_height(), ArticleCard::kHeight) << card;
+  }
+}
+
 TEST_F(FeedScreenTest, NearTheEndOneNextPageIsAskedForAndAppendedUnderTheSameCards) {
   open(500, 700);
   ASSERT_NE(shown("feed_load_more"), nullptr);
@@ -365,6 +398,24 @@ TEST_F(FeedScreenTest, ABarOfVeryManyCategoriesShowsTheFirstAndSaysSo) {
   ASSERT_NE(note, nullptr);
   EXPECT_TRUE(note->get_visible());
   EXPECT_EQ(note->get_text(), "Sono mostrate le prime 100 categorie su 150.");
+  // The wheel over a row wider than the bar moves the chips sideways.
+  shownIn.resize(600, 80);
+  Glib::RefPtr<Gtk::Adjustment> sideways = bar.get_hadjustment();
+  ASSERT_TRUE(iterateUntil([&] { return sideways->get_upper() > sideways->get_page_size(); }));
+  for (GdkScrollDirection direction : {GDK_SCROLL_DOWN, GDK_SCROLL_UP}) {
+    const double before = sideways->get_value();
+    GdkEvent* wheel = gdk_event_new(GDK_SCROLL);
+    wheel->scroll.window = GDK_WINDOW(g_object_ref(bar.get_window()->gobj()));
+    wheel->scroll.direction = direction;
+    gdk_event_set_device(
+        wheel, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    EXPECT_TRUE(gtk_widget_event(GTK_WIDGET(bar.gobj()), wheel));
+    gdk_event_free(wheel);
+    if (direction == GDK_SCROLL_DOWN)
+      EXPECT_GT(sideways->get_value(), before);
+    else
+      EXPECT_LT(sideways->get_value(), before);
+  }
   categories.resize(3);
   bar.setCategories(categories, std::nullopt);
   EXPECT_FALSE(note->get_visible());
@@ -512,14 +563,15 @@ TEST_F(FeedScreenTest, DISABLED_Screenshots) {
   for (bool dark : {false, true}) {
     theme->apply(dark);
     std::string variant = dark ? "dark" : "light";
-    if (!screen) open(1100, 900);
+    // A laptop's 1280 × 720 and a narrow window of 600 × 900, rail included.
+    if (!screen) open(1280 - kRailWidth, 720);
     ASSERT_TRUE(iterateUntil([&] { return shown("feed_category_bar") != nullptr; }));
     testing::waitForStillPicture(*window);
     testing::saveScreenshot(*window, "feed-" + variant);
-    resizeTo(500, 900);
+    resizeTo(600 - kRailWidth, 900);
     testing::waitForStillPicture(*window);
     testing::saveScreenshot(*window, "feed-narrow-" + variant);
-    resizeTo(1100, 900);
+    resizeTo(1280 - kRailWidth, 720);
   }
 }
 

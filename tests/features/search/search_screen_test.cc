@@ -137,6 +137,15 @@ TEST_F(SearchScreenTest, HintsUntilResultsWhichTheKeyboardReachesAndOpens) {
   click(*testing::control<Gtk::Button>(*window, "search_submit"));
   ASSERT_TRUE(iterateUntil([&] { return !state().isLoading && shown("search_list"); }));
   ASSERT_GE(state().items.size(), 2u);
+  // The service's count heads the results.
+  ASSERT_TRUE(state().total.has_value());
+  EXPECT_GE(*state().total, static_cast<std::int64_t>(state().items.size()));
+  EXPECT_EQ(testing::control<Gtk::Label>(*window, "search_count")->get_text(),
+            resultCountText(*state().total));
+  EXPECT_TRUE(shown("search_count")->get_visible());
+  for (const auto& [total, text] : std::vector<std::pair<std::int64_t, std::string>>{
+           {1, "1 risultato"}, {12, "12 risultati"}, {1000, "Almeno 1.000 risultati"}})
+    EXPECT_EQ(resultCountText(total), text);
   Gtk::Widget* first = shown(rowKey(0));
   Gtk::Widget* second = shown(rowKey(1));
   ASSERT_NE(first, nullptr);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -204,7 +205,9 @@ TEST_F(SourcesScreensTest, TheListShowsTheTagsAndTheFilterFallsBackWhenItsTagIsG
   EXPECT_TRUE(card(a) != nullptr && card(b) == nullptr);
   pick(a, "delete");
   ASSERT_NE(screen()->openDialog(), nullptr);
-  click(*findByKey(dialog(), "source_remove_confirm"));
+  Gtk::Widget* confirm = findByKey(dialog(), "source_remove_confirm");
+  EXPECT_TRUE(confirm->get_style_context()->has_class("destructive-action"));
+  click(*confirm);
   ASSERT_TRUE(iterateUntil([&] { return card(a) == nullptr && card(b) != nullptr; }));
   EXPECT_NE(card(c), nullptr);
   EXPECT_TRUE(chosen("tag_filter_all"));
@@ -538,6 +541,37 @@ TEST_F(SourcesScreensTest,
   EXPECT_EQ(list[0].customTitle, std::nullopt);
   EXPECT_EQ(list[1].id, other);
   ASSERT_TRUE(iterateUntil([&] { return card(list[0].id) != nullptr; }));
+}
+
+TEST_F(SourcesScreensTest, TheEditorShowsTheNameInUseAsTextWithOneTagHeading) {
+  // A source the service knows by name; the user gave it none.
+  const std::int64_t id = follow("https://news.ycombinator.example/");
+  open();
+  ASSERT_TRUE(iterateUntil([&] { return card(id) != nullptr; }));
+  pick(id, "edit");
+  ASSERT_TRUE(iterateUntil([&] { return shown("source_edit_title") != nullptr; }));
+  auto* title = dynamic_cast<Gtk::Entry*>(shown("source_edit_title"));
+  Gtk::Widget* save = shown("source_edit_save");
+  EXPECT_EQ(title->get_text(), "Hacker News");
+  EXPECT_EQ(text("source_edit_title_counter"), "11/255");
+  EXPECT_FALSE(save->get_sensitive());
+  typeAtEnd(*window, *title, GDK_KEY_x);
+  EXPECT_TRUE(save->get_sensitive());
+  click(*shown("source_edit_reset_title"));
+  EXPECT_EQ(title->get_text(), "Hacker News");
+  EXPECT_FALSE(save->get_sensitive());
+
+  // "Tag" once, above the field and its chips.
+  std::vector<std::string> labels;
+  std::function<void(Gtk::Widget&)> collect = [&](Gtk::Widget& widget) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->get_mapped())
+      labels.push_back(label->get_text());
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
+      container->forall([&](Gtk::Widget& child) { collect(child); });
+  };
+  collect(*shown("source_edit_screen"));
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), "Tag"), 1);
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), "Aggiungi tag"), 0);
 }
 
 TEST_F(SourcesScreensTest, DISABLED_Screenshots) {

@@ -18,6 +18,7 @@
 #include "core/service_container.h"
 #include "core/ui/icons.h"
 #include "core/ui/theme.h"
+#include "core/ui/transient_messages.h"
 #include "core/updates/release_host.h"
 #include "core/updates/update_api.h"
 #include "support/private_display.h"
@@ -228,6 +229,14 @@ TEST_F(UpdateCardTest, BrowserModeOffersTheReleasePageAndIgnoreSendsTheCardAway)
   press("update.download");
   ASSERT_TRUE(iterateUntil([&] { return !launcher->opened.empty(); }));
   EXPECT_EQ(launcher->opened, std::vector<std::string>{"https://orvane.example/download/1.5.0"});
+  // Without a browser the press says so.
+  std::vector<std::string> messages;
+  services.get<TransientMessages>().signalShow().connect(
+      [&](const std::string& message) { messages.push_back(message); });
+  launcher->answer = RecordingLauncher::Answer::cannotOpen;
+  press("update.download");
+  ASSERT_TRUE(iterateUntil([&] { return !messages.empty(); }));
+  EXPECT_EQ(messages, std::vector<std::string>{"Impossibile aprire il browser."});
 
   press("update.ignore");
   EXPECT_FALSE(manager.available().has_value());
