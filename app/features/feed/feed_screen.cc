@@ -258,6 +258,17 @@ void FeedScreen::focusCard(std::size_t index) {
   }
 }
 
+void FeedScreen::stepCard(long step) {
+  if (!listShown_ || !featured_ || feed_.value().value().items.empty()) return;
+  std::optional<std::size_t> current;
+  if (articleSteps::focusedAmong({featured_.get()})) {
+    current = 0;
+  } else if (const Gtk::Widget* child = grid_.get_focus_child()) {
+    if (std::optional<std::size_t> index = grid_.indexOf(*child)) current = *index + 1;
+  }
+  if (auto next = articleSteps::target(current, step, grid_.count() + 1)) focusCard(*next);
+}
+
 void FeedScreen::on_size_allocate(Gtk::Allocation& allocation) {
   // The cards move to their columns before the grid is laid out at this width.
   grid_.setColumns(columnsFor(allocation.get_width()));

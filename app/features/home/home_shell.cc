@@ -7,6 +7,7 @@
 #include "core/ui/accessible.h"
 #include "core/ui/icon_button.h"
 #include "core/ui/icons.h"
+#include "core/ui/refreshable_list.h"
 #include "features/home/foreground_checks.h"
 #include "features/home/home_actions.h"
 #include "features/home/per_user_state.h"
@@ -46,6 +47,24 @@ HomeShell::HomeShell(ServiceContainer& services, const HomeSectionFactories& sec
   title_.set_margin_start(8);
   markHeading(title_);
 
+  refreshButton_.set_name("home_refresh_button");
+  refreshButton_.set_relief(Gtk::RELIEF_NONE);
+  refreshButton_.set_valign(Gtk::ALIGN_CENTER);
+  refreshButton_.get_style_context()->add_class("flat");
+  refreshButton_.get_style_context()->add_class("image-button");
+  refreshButton_.set_tooltip_text("Aggiorna");
+  setAccessibleName(refreshButton_, "Aggiorna");
+  refreshIcon_.set_from_icon_name(icons::kRefresh, Gtk::ICON_SIZE_BUTTON);
+  refreshIcon_.set_pixel_size(20);
+  refreshRing_.set_halign(Gtk::ALIGN_CENTER);
+  refreshRing_.set_valign(Gtk::ALIGN_CENTER);
+  refreshFace_.add(refreshIcon_, "icon");
+  refreshFace_.add(refreshRing_, "ring");
+  refreshButton_.add(refreshFace_);
+  refreshButton_.signal_clicked().connect([this] {
+    if (RefreshableList* list = sections_[selected_].refreshable) list->refreshFromUser();
+  });
+
   makeIconButton(searchButton_, icons::kSearch, "home_search_button", "Cerca");
   searchButton_.signal_clicked().connect(sigc::mem_fun(*this, &HomeShell::openSearch));
 
@@ -66,6 +85,7 @@ HomeShell::HomeShell(ServiceContainer& services, const HomeSectionFactories& sec
   accountButton_.set_popover(accountMenu_);
 
   topBar_.pack_start(title_, Gtk::PACK_EXPAND_WIDGET);
+  topBar_.pack_start(refreshButton_, Gtk::PACK_SHRINK);
   topBar_.pack_start(searchButton_, Gtk::PACK_SHRINK);
   topBar_.pack_start(accountButton_, Gtk::PACK_SHRINK);
 
@@ -78,6 +98,10 @@ HomeShell::HomeShell(ServiceContainer& services, const HomeSectionFactories& sec
     sections_[index] = sections[index](services_);
     stack_.add(*sections_[index].widget);
     sections_[index].widget->show();
+    if (RefreshableList* list = sections_[index].refreshable) {
+      refreshingChanged_.push_back(list->signalRefreshingChanged().connect(
+          sigc::mem_fun(*this, &HomeShell::showRefreshing)));
+    }
   }
 
   body_.pack_start(rail_, Gtk::PACK_SHRINK);
@@ -93,6 +117,8 @@ HomeShell::HomeShell(ServiceContainer& services, const HomeSectionFactories& sec
   rail_.set_no_show_all(true);
   bottomBar_.set_no_show_all(true);
   searchButton_.set_no_show_all(true);
+  refreshButton_.set_no_show_all(true);
+  refreshFace_.show_all();
   show_all_children();
   useRail(false);  // until the first allocation tells the width
   showSelected();
@@ -100,6 +126,7 @@ HomeShell::HomeShell(ServiceContainer& services, const HomeSectionFactories& sec
 
 HomeShell::~HomeShell() {
   activeChanged_.disconnect();
+  for (sigc::connection& connection : refreshingChanged_) connection.disconnect();
 }
 
 void HomeShell::select(int index) {
@@ -116,8 +143,15 @@ void HomeShell::showSelected() {
   stack_.set_visible_child(*sections_[selected_].widget);
   title_.set_text(kHomeSections[selected_].label);
   searchButton_.set_visible(selected_ == kFeedSection);
+  refreshButton_.set_visible(sections_[selected_].refreshable != nullptr);
+  showRefreshing();
   rail_.setSelected(selected_);
   bottomBar_.setSelected(selected_);
+}
+
+void HomeShell::showRefreshing() {
+  const RefreshableList* list = sections_[selected_].refreshable;
+  refreshFace_.set_visible_child(list != nullptr && list->refreshing() ? "ring" : "icon");
 }
 
 void HomeShell::on_size_allocate(Gtk::Allocation& allocation) {

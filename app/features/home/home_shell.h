@@ -1,7 +1,8 @@
 // The screen at "/home" that a signed-in user sees: the five sections (all alive, only
 // the selected one shown), a navigation rail at window widths of 840 and more or a bottom
-// bar below that, and a top bar with the section's title, the search button (feed only)
-// and the account menu with "Esci".
+// bar below that, and a top bar with the section's title, the refresh button (with a ring
+// while the refresh runs) and the search button (feed only) and the account menu with
+// "Esci".
 //
 // On creation it discards the per-user state holders (PerUserState), then starts the
 // foreground checks (ForegroundChecks), then listens for the window becoming active
@@ -14,7 +15,9 @@
 #include <gtkmm.h>
 
 #include <array>
+#include <vector>
 
+#include "core/ui/progress_ring.h"
 #include "core/ui/window_actions.h"
 #include "features/home/back_online.h"
 #include "features/home/home_sections.h"
@@ -48,6 +51,7 @@ class HomeShell : public Gtk::Box {
 
  private:
   void showSelected();
+  void showRefreshing();
   void useRail(bool rail);
   void enableActions(bool enabled);
   void onWindowActiveChanged();
@@ -61,6 +65,10 @@ class HomeShell : public Gtk::Box {
 
   Gtk::Box topBar_{Gtk::ORIENTATION_HORIZONTAL, 4};
   Gtk::Label title_;
+  Gtk::Button refreshButton_;
+  Gtk::Stack refreshFace_;
+  Gtk::Image refreshIcon_;
+  ProgressRing refreshRing_{16};
   Gtk::Button searchButton_;
   Gtk::MenuButton accountButton_;
   Gtk::Popover accountMenu_;
@@ -79,6 +87,7 @@ class HomeShell : public Gtk::Box {
   ActionBinding sectionAction_;
   ActionBinding searchAction_;
   sigc::connection activeChanged_;
+  std::vector<sigc::connection> refreshingChanged_;
 };
 
 }  // namespace orvane

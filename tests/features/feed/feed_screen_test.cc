@@ -466,6 +466,36 @@ TEST_F(FeedScreenTest, ArrowKeysMoveBetweenCardsEnterOpensAndF5Refreshes) {
   }
 }
 
+TEST_F(FeedScreenTest, LettersStepThroughTheArticlesInReadingOrderAndScrollToThem) {
+  open(900, 400);  // two columns: a step goes along the row, not down it
+  ASSERT_GE(state().items.size(), 8u);
+  auto focusedIndex = [&]() -> long {
+    if (shown("featured_article")->is_focus()) return 0;
+    for (std::size_t i = 1; i < state().items.size(); ++i) {
+      Gtk::Widget* card = shown(cardKey(i));
+      if (card != nullptr && card->is_focus()) return static_cast<long>(i);
+    }
+    return -1;
+  };
+  // From nothing focused, j reaches the featured card; past the first, k stays.
+  const struct {
+    guint key;
+    long index;
+  } steps[] = {{GDK_KEY_j, 0}, {GDK_KEY_k, 0}, {GDK_KEY_n, 1}, {GDK_KEY_j, 2},
+               {GDK_KEY_j, 3}, {GDK_KEY_p, 2}, {GDK_KEY_k, 1}, {GDK_KEY_k, 0}};
+  for (const auto& step : steps) {
+    pressKey(*window, step.key);
+    EXPECT_EQ(focusedIndex(), step.index) << gdk_keyval_name(step.key);
+  }
+  // Far down the list, the focused card is scrolled into view.
+  for (int i = 0; i < 7; ++i) pressKey(*window, GDK_KEY_j);
+  EXPECT_EQ(focusedIndex(), 7);
+  EXPECT_GT(screen->scrollPosition()->get_value(), 0);
+  // With a modifier the letter is not a step.
+  pressKey(*window, GDK_KEY_j, GDK_CONTROL_MASK);
+  EXPECT_EQ(focusedIndex(), 7);
+}
+
 TEST_F(FeedScreenTest, AnUnreadableFeedShowsTheErrorAndRetryReachesTheEmptyView) {
   answerNextPage({{"items", "not a list"}});
   open();

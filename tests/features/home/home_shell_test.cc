@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <atk/atk.h>
+
 #include <stdexcept>
 
 #include "core/api/token_storage.h"
@@ -12,6 +14,7 @@
 #include "core/router/router.h"
 #include "core/router/router_host.h"
 #include "core/service_container.h"
+#include "features/feed/feed_screen.h"
 #include "features/home/foreground_checks.h"
 #include "features/home/per_user_state.h"
 #include "support/app_window_test.h"
@@ -133,6 +136,32 @@ TEST_F(HomeShellTest, TitleFollowsTheSectionAndSearchIsOfferedOnlyOnTheFeed) {
   router().back();
   EXPECT_EQ(shell(), before);
   EXPECT_EQ(title(), "Per te");
+}
+
+TEST_F(HomeShellTest, TheFeedsRefreshButtonShowsTheRingWhileTheRefreshRuns) {
+  openShell();
+  auto* refresh = testing::control<Gtk::Button>(*window, "home_refresh_button");
+  EXPECT_EQ(refresh->get_tooltip_text(), "Aggiorna");
+  EXPECT_EQ(std::string(atk_object_get_name(refresh->get_accessible()->gobj())), "Aggiorna");
+  auto* feed = dynamic_cast<FeedScreen*>(findByKey(*window, "home_section_feed"));
+  ASSERT_NE(feed, nullptr);
+  ASSERT_TRUE(iterateUntil([&] { return !feed->refreshing() && feed->get_mapped(); }));
+  auto* face = dynamic_cast<Gtk::Stack*>(refresh->get_child());
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->get_visible_child_name(), "icon");
+  int ringShown = 0;
+  sigc::connection counting = face->property_visible_child().signal_changed().connect([&] {
+    if (face->get_visible_child_name() == "ring") ++ringShown;
+  });
+  const int before = service.requestCount("GET", "/feed");
+  click(*refresh);
+  ASSERT_TRUE(iterateUntil([&] { return ringShown == 1 && !feed->refreshing(); }));
+  EXPECT_EQ(face->get_visible_child_name(), "icon");
+  EXPECT_EQ(service.requestCount("GET", "/feed"), before + 1);
+  counting.disconnect();
+  // Offered only where the section has a list to refresh from the top bar.
+  click(*findByKey(*window, kHomeSections[4].key));
+  EXPECT_FALSE(shown(*window, "home_refresh_button"));
 }
 
 TEST_F(HomeShellTest, ControlDigitsChooseSectionsAndControlFOpensSearch) {
