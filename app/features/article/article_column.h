@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "content/article_parts.h"
 #include "core/models/article.h"
 #include "core/ui/article_image.h"
+#include "core/ui/relative_time_label.h"
 #include "core/ui/wrap_row.h"
 #include "features/article/article_body.h"
 #include "features/article/reader_cards.h"
 #include "features/article/reader_panel.h"
-#include "content/article_parts.h"
 
 namespace orvane {
 
@@ -55,7 +56,7 @@ class ArticleColumn : public Gtk::Box {
   ArticleSourceLine source_;
   Gtk::Label title_;
   Gtk::Box dateRow_{Gtk::ORIENTATION_HORIZONTAL, 4};
-  Gtk::Label date_;
+  RelativeTimeLabel date_;
   Gtk::Button smaller_;
   Gtk::Button larger_;
 
