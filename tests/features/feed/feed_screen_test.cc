@@ -494,6 +494,9 @@ TEST_F(FeedScreenTest, LettersStepThroughTheArticlesInReadingOrderAndScrollToThe
   // With a modifier the letter is not a step.
   pressKey(*window, GDK_KEY_j, GDK_CONTROL_MASK);
   EXPECT_EQ(focusedIndex(), 7);
+  // Scrolled near the end, a next page may be on its way: the service sees it before the
+  // next test.
+  EXPECT_TRUE(iterateUntil([&] { return !state().isLoadingMore; }));
 }
 
 TEST_F(FeedScreenTest, AnUnreadableFeedShowsTheErrorAndRetryReachesTheEmptyView) {
