@@ -172,9 +172,11 @@ void HomeShell::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
   activeChanged_.disconnect();
   sectionAction_ = {};
   searchAction_ = {};
+  briefingNotice_.reset();
   Gtk::Widget* toplevel = get_toplevel();
   window_ = toplevel->get_is_toplevel() ? dynamic_cast<Gtk::Window*>(toplevel) : nullptr;
   if (window_ == nullptr) return;
+  briefingNotice_ = std::make_unique<BriefingReadyNotice>(services_, *window_);
   sectionAction_ =
       ActionBinding(*window_, homeActions::kSection, [this](const Glib::VariantBase& index) {
         select(Glib::VariantBase::cast_dynamic<Glib::Variant<int>>(index).get());

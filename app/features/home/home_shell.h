@@ -8,17 +8,20 @@
 // foreground checks (ForegroundChecks), then listens for the window becoming active
 // again, which starts the checks once more. Opened offline (the session not yet checked),
 // it reloads the lists still showing their local copy once the session is confirmed
-// (BackOnline). While the shell is shown it performs the window actions win.section(n)
+// (BackOnline). While it lives, the desktop hears when today's briefing becomes ready
+// (BriefingReadyNotice). While the shell is shown it performs the window actions win.section(n)
 // (Ctrl+1 … Ctrl+5) and win.search (Ctrl+F).
 #pragma once
 
 #include <gtkmm.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "core/ui/progress_ring.h"
 #include "core/ui/window_actions.h"
+#include "features/briefing/briefing_ready_notice.h"
 #include "features/home/back_online.h"
 #include "features/home/home_sections.h"
 #include "features/home/navigation_bar.h"
@@ -84,6 +87,7 @@ class HomeShell : public Gtk::Box {
 
   Gtk::Window* window_ = nullptr;
   bool windowWasActive_ = false;
+  std::unique_ptr<BriefingReadyNotice> briefingNotice_;
   ActionBinding sectionAction_;
   ActionBinding searchAction_;
   sigc::connection activeChanged_;
