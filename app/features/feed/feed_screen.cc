@@ -12,12 +12,14 @@
 #include "core/ui/arrow_keys.h"
 #include "core/ui/image_loader.h"
 #include "core/ui/scroll_end.h"
+#include "core/ui/transient_messages.h"
 #include "core/utils/diagnostics.h"
 #include "features/article/article_routes.h"
 #include "features/briefing/briefing_card.h"
 #include "features/briefing/briefing_today_watch.h"
 #include "features/cluster/cluster_routes.h"
 #include "features/feed/feed_controller.h"
+#include "features/feed/feed_read_marks.h"
 #include "features/sources/sources_controller.h"
 
 namespace orvane {
@@ -240,6 +242,14 @@ void FeedScreen::updateCardFlags(const FeedState& state, std::int64_t articleId)
 }
 
 bool FeedScreen::onCardKey(GdkEventKey* event, std::size_t index) {
+  if (event->keyval == GDK_KEY_m && plainKey(event)) {
+    const std::vector<Article>& items = feed_.value().value().items;
+    if (index < items.size()) {
+      spawn(setFeedArticleRead(feed_, services_.get<TransientMessages>(), items[index].id,
+                               !items[index].isRead));
+    }
+    return true;
+  }
   const std::optional<long> step = gridArrowStep(event, grid_.columns());
   if (!step) return false;
   const long current = static_cast<long>(index);

@@ -10,7 +10,7 @@
 // focus survive. The grid keeps card widgets only near the visible rows (feed_grid.h). Pulling past
 // the top (touchpad or touch), F5 and Ctrl+R refresh the feed, with a progress ring above the list
 // meanwhile. The cards take the focus in reading order, the arrow keys move it between them, Enter
-// opens the focused one; j / n and k / p step along them.
+// opens the focused one; j / n and k / p step along them, m marks it read or unread.
 #pragma once
 
 #include <gtkmm.h>

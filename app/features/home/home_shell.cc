@@ -8,6 +8,9 @@
 #include "core/ui/icon_button.h"
 #include "core/ui/icons.h"
 #include "core/ui/refreshable_list.h"
+#include "core/ui/transient_messages.h"
+#include "features/feed/feed_controller.h"
+#include "features/feed/feed_read_marks.h"
 #include "features/home/foreground_checks.h"
 #include "features/home/home_actions.h"
 #include "features/home/per_user_state.h"
@@ -65,6 +68,10 @@ HomeShell::HomeShell(ServiceContainer& services, const HomeSectionFactories& sec
     if (RefreshableList* list = sections_[selected_].refreshable) list->refreshFromUser();
   });
 
+  makeIconButton(markAllReadButton_, icons::kCheck, "home_mark_all_read_button",
+                 "Segna tutti come letti");
+  markAllReadButton_.signal_clicked().connect(sigc::mem_fun(*this, &HomeShell::markAllRead));
+
   makeIconButton(searchButton_, icons::kSearch, "home_search_button", "Cerca");
   searchButton_.signal_clicked().connect(sigc::mem_fun(*this, &HomeShell::openSearch));
 
@@ -86,6 +93,7 @@ HomeShell::HomeShell(ServiceContainer& services, const HomeSectionFactories& sec
 
   topBar_.pack_start(title_, Gtk::PACK_EXPAND_WIDGET);
   topBar_.pack_start(refreshButton_, Gtk::PACK_SHRINK);
+  topBar_.pack_start(markAllReadButton_, Gtk::PACK_SHRINK);
   topBar_.pack_start(searchButton_, Gtk::PACK_SHRINK);
   topBar_.pack_start(accountButton_, Gtk::PACK_SHRINK);
 
@@ -118,6 +126,9 @@ HomeShell::HomeShell(ServiceContainer& services, const HomeSectionFactories& sec
   bottomBar_.set_no_show_all(true);
   searchButton_.set_no_show_all(true);
   refreshButton_.set_no_show_all(true);
+  markAllReadButton_.set_no_show_all(true);
+  unreadChanged_ = services_.get<FeedController>().signalUnreadChanged().connect(
+      sigc::mem_fun(*this, &HomeShell::showTitle));
   refreshFace_.show_all();
   show_all_children();
   useRail(false);  // until the first allocation tells the width
@@ -127,6 +138,7 @@ HomeShell::HomeShell(ServiceContainer& services, const HomeSectionFactories& sec
 HomeShell::~HomeShell() {
   activeChanged_.disconnect();
   for (sigc::connection& connection : refreshingChanged_) connection.disconnect();
+  unreadChanged_.disconnect();
 }
 
 void HomeShell::select(int index) {
@@ -141,12 +153,26 @@ void HomeShell::select(int index) {
 
 void HomeShell::showSelected() {
   stack_.set_visible_child(*sections_[selected_].widget);
-  title_.set_text(kHomeSections[selected_].label);
+  showTitle();
   searchButton_.set_visible(selected_ == kFeedSection);
+  markAllReadButton_.set_visible(selected_ == kFeedSection);
   refreshButton_.set_visible(sections_[selected_].refreshable != nullptr);
   showRefreshing();
   rail_.setSelected(selected_);
   bottomBar_.setSelected(selected_);
+}
+
+void HomeShell::showTitle() {
+  std::string title = kHomeSections[selected_].label;
+  const std::optional<UnreadCounts>& unread = services_.get<FeedController>().unreadCounts();
+  if (selected_ == kFeedSection && unread && unread->total > 0) {
+    title.append(" · ").append(std::to_string(unread->total));
+  }
+  title_.set_text(title);
+}
+
+void HomeShell::markAllRead() {
+  spawn(markFeedRead(services_.get<FeedController>(), services_.get<TransientMessages>()));
 }
 
 void HomeShell::showRefreshing() {

@@ -1,7 +1,8 @@
 // The screen at "/home" that a signed-in user sees: the five sections (all alive, only
 // the selected one shown), a navigation rail at window widths of 840 and more or a bottom
 // bar below that, and a top bar with the section's title, the refresh button (with a ring
-// while the refresh runs) and the search button (feed only) and the account menu with
+// while the refresh runs), "Segna tutti come letti" and the search button (feed only, its
+// title with the number of unread articles: "Per te · 12") and the account menu with
 // "Esci".
 //
 // On creation it discards the per-user state holders (PerUserState), then starts the
@@ -55,6 +56,8 @@ class HomeShell : public Gtk::Box {
  private:
   void showSelected();
   void showRefreshing();
+  void showTitle();
+  void markAllRead();
   void useRail(bool rail);
   void enableActions(bool enabled);
   void onWindowActiveChanged();
@@ -72,6 +75,7 @@ class HomeShell : public Gtk::Box {
   Gtk::Stack refreshFace_;
   Gtk::Image refreshIcon_;
   ProgressRing refreshRing_{16};
+  Gtk::Button markAllReadButton_;
   Gtk::Button searchButton_;
   Gtk::MenuButton accountButton_;
   Gtk::Popover accountMenu_;
@@ -92,6 +96,7 @@ class HomeShell : public Gtk::Box {
   ActionBinding searchAction_;
   sigc::connection activeChanged_;
   std::vector<sigc::connection> refreshingChanged_;
+  sigc::connection unreadChanged_;
 };
 
 }  // namespace orvane

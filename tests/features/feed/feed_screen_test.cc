@@ -499,6 +499,26 @@ TEST_F(FeedScreenTest, LettersStepThroughTheArticlesInReadingOrderAndScrollToThe
   EXPECT_TRUE(iterateUntil([&] { return !state().isLoadingMore; }));
 }
 
+TEST_F(FeedScreenTest, MMarksTheFocusedCardReadAndUnreadAgain) {
+  open(900, 700);
+  Gtk::Widget* card = gridCard(1);
+  ASSERT_NE(card, nullptr);
+  card->grab_focus();
+  const Article article = state().items.at(1);
+  const std::string path = "/articles/" + std::to_string(article.id) + "/read";
+  for (const char* method :
+       {article.isRead ? "DELETE" : "POST", article.isRead ? "POST" : "DELETE"}) {
+    SCOPED_TRACE(method);
+    const bool before = state().items.at(1).isRead;
+    pressKey(*window, GDK_KEY_m);
+    EXPECT_EQ(state().items.at(1).isRead, !before);  // at once
+    EXPECT_TRUE(iterateUntil([&] { return service.requestCount(method, path) == 1; }));
+    EXPECT_TRUE(card->is_focus());
+  }
+  EXPECT_TRUE(iterateUntil([&] { return feed().unreadCounts().has_value(); }));
+  EXPECT_EQ(state().items.at(1).isRead, article.isRead);
+}
+
 TEST_F(FeedScreenTest, AnUnreadableFeedShowsTheErrorAndRetryReachesTheEmptyView) {
   answerNextPage({{"items", "not a list"}});
   open();

@@ -14,6 +14,7 @@
 #include "core/router/router.h"
 #include "core/router/router_host.h"
 #include "core/service_container.h"
+#include "core/ui/transient_messages.h"
 #include "features/feed/feed_screen.h"
 #include "features/home/foreground_checks.h"
 #include "features/home/per_user_state.h"
@@ -26,6 +27,7 @@
 namespace orvane {
 namespace {
 
+using nlohmann::json;
 using testing::click;
 using testing::findByKey;
 using testing::iterateUntil;
@@ -162,6 +164,39 @@ TEST_F(HomeShellTest, TheFeedsRefreshButtonShowsTheRingWhileTheRefreshRuns) {
   // Offered only where the section has a list to refresh from the top bar.
   click(*findByKey(*window, kHomeSections[4].key));
   EXPECT_FALSE(shown(*window, "home_refresh_button"));
+}
+
+TEST_F(HomeShellTest, TheFeedsTitleCountsTheUnreadArticlesUntilAllAreMarkedRead) {
+  // An account of its own, so that marking everything read leaves the demo account alone.
+  const json session = service.registerAccount("tutti-letti@orvane.test");
+  runTask(auth().login("tutti-letti@orvane.test", "una-password-di-prova"));
+  ASSERT_TRUE(iterateUntil([&] { return shell() != nullptr && shell()->get_mapped(); }));
+  const auto unreadOnService = [&] {
+    return service.call("GET", "/feed/unread", nullptr, session.at("access_token"))
+        .json()["total"]
+        .get<int>();
+  };
+  const int unread = unreadOnService();
+  ASSERT_GT(unread, 0);
+  EXPECT_TRUE(iterateUntil([&] { return title() == "Per te · " + std::to_string(unread); }))
+      << title();
+  // Other sections show their own title alone.
+  click(*findByKey(*window, kHomeSections[2].key));
+  EXPECT_EQ(title(), "Salvati");
+  EXPECT_FALSE(shown(*window, "home_mark_all_read_button"));
+  click(*findByKey(*window, kHomeSections[0].key));
+
+  std::vector<std::string> messages;
+  services->get<TransientMessages>().signalShow().connect(
+      [&](const std::string& text) { messages.push_back(text); });
+  auto* markAll = testing::control<Gtk::Button>(*window, "home_mark_all_read_button");
+  EXPECT_EQ(markAll->get_tooltip_text(), "Segna tutti come letti");
+  click(*markAll);
+  EXPECT_EQ(title(), "Per te");  // at once
+  ASSERT_TRUE(iterateUntil([&] { return !messages.empty(); }));
+  EXPECT_EQ(messages, std::vector<std::string>{"Tutti gli articoli segnati come letti"});
+  EXPECT_EQ(unreadOnService(), 0);
+  EXPECT_EQ(title(), "Per te");
 }
 
 TEST_F(HomeShellTest, ControlDigitsChooseSectionsAndControlFOpensSearch) {
