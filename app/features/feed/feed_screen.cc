@@ -104,6 +104,8 @@ FeedScreen::FeedScreen(ServiceContainer& services)
 
   feedChanged_ = feed_.signalChanged().connect([this] { onFeedChanged(); });
   sourcesChanged_ = sources_.signalChanged().connect([this] { showCategories(); });
+  unreadChanged_ = feed_.signalUnreadChanged().connect(
+      [this] { categoryBar_.setUnreadCounts(feed_.unreadCounts()); });
   onFeedChanged();
   // Once on screen, in the first pause of the main loop.
   signal_map().connect([this] {
@@ -118,6 +120,7 @@ FeedScreen::FeedScreen(ServiceContainer& services)
 FeedScreen::~FeedScreen() {
   feedChanged_.disconnect();
   sourcesChanged_.disconnect();
+  unreadChanged_.disconnect();
   preparing_.disconnect();
 }
 

@@ -99,6 +99,7 @@ class FeedScreen : public Gtk::Box {
   ImageLoader& images_;
   sigc::connection feedChanged_;
   sigc::connection sourcesChanged_;
+  sigc::connection unreadChanged_;
   sigc::connection preparing_;
 
   StatusStack status_{"feed"};

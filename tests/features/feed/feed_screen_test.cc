@@ -384,7 +384,16 @@ TEST_F(FeedScreenTest, ACategoryHidesTheBriefingAndItsChipTappedAgainShowsAll) {
   auto* chip = dynamic_cast<Gtk::ToggleButton*>(shown("category_" + categories[1]));
   ASSERT_NE(all, nullptr);
   ASSERT_NE(chip, nullptr);
-  EXPECT_EQ(all->get_label(), "Tutte");
+  // Each chip with its unread articles, "Tutte" with all of them.
+  ASSERT_TRUE(iterateUntil([&] { return feed().unreadCounts().has_value(); }));
+  const UnreadCounts& unread = *feed().unreadCounts();
+  auto withCount = [](const std::string& name, std::int64_t count) {
+    return count > 0 ? name + " · " + std::to_string(count) : name;
+  };
+  EXPECT_EQ(all->get_label(), withCount("Tutte", unread.total));
+  const auto filed = unread.byCategory.find(categories[1]);
+  EXPECT_EQ(chip->get_label(),
+            withCount(categories[1], filed == unread.byCategory.end() ? 0 : filed->second));
   EXPECT_TRUE(all->get_active());
 
   click(*chip);

@@ -98,6 +98,8 @@ class HomeShellTest : public testing::AppWindowTest {
   }
 
   std::string title() { return testing::control<Gtk::Label>(*window, "home_title")->get_text(); }
+  // The title without the feed's count of unread articles.
+  std::string label() { return title().substr(0, title().find(" · ")); }
 
   std::unique_ptr<RouterHost> host;
 };
@@ -122,11 +124,11 @@ TEST_F(HomeShellTest, RailFromWidth840BottomBarBelowFollowingResizes) {
 
 TEST_F(HomeShellTest, TitleFollowsTheSectionAndSearchIsOfferedOnlyOnTheFeed) {
   openShell();
-  EXPECT_EQ(title(), "Per te");
+  EXPECT_EQ(label(), "Per te");
   for (int index : {1, 2, 3, 4, 0}) {
     click(*findByKey(*window, kHomeSections[index].key));
     EXPECT_EQ(shell()->selected(), index);
-    EXPECT_EQ(title(), kHomeSections[index].label);
+    EXPECT_EQ(label(), kHomeSections[index].label);
     EXPECT_EQ(shown(*window, "home_search_button"), index == 0) << index;
   }
   auto* search = testing::control<Gtk::Button>(*window, "home_search_button");
@@ -137,7 +139,7 @@ TEST_F(HomeShellTest, TitleFollowsTheSectionAndSearchIsOfferedOnlyOnTheFeed) {
   // Back on the shell: the same one, as it was left.
   router().back();
   EXPECT_EQ(shell(), before);
-  EXPECT_EQ(title(), "Per te");
+  EXPECT_EQ(label(), "Per te");
 }
 
 TEST_F(HomeShellTest, TheFeedsRefreshButtonShowsTheRingWhileTheRefreshRuns) {
@@ -204,7 +206,7 @@ TEST_F(HomeShellTest, ControlDigitsChooseSectionsAndControlFOpensSearch) {
   for (int index : {2, 4, 0, 3, 1}) {
     pressKey(*window, GDK_KEY_1 + index, GDK_CONTROL_MASK);
     EXPECT_EQ(shell()->selected(), index);
-    EXPECT_EQ(title(), kHomeSections[index].label);
+    EXPECT_EQ(label(), kHomeSections[index].label);
   }
   HomeShell* home = shell();
   pressKey(*window, GDK_KEY_f, GDK_CONTROL_MASK);
