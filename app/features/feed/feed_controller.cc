@@ -219,13 +219,18 @@ Task<void> FeedController::markAllRead() {
 Task<void> FeedController::_refreshUnread() {
   LifetimeToken alive = lifetime();
   std::optional<UnreadCounts> counts;
+  std::string failure;
   try {
     counts = co_await repository_.fetchUnreadCounts();
   } catch (const std::exception& error) {
-    debugPrint(kFeedComponent,
-               std::string("conteggio dei non letti non riuscito: ") + error.what());
+    failure = error.what();
   }
-  if (!alive || !counts || counts == unread_) co_return;
+  // A request cut short by the holder going away is no failure to tell.
+  if (!alive) co_return;
+  if (!failure.empty()) {
+    debugPrint(kFeedComponent, "conteggio dei non letti non riuscito: " + failure);
+  }
+  if (!counts || counts == unread_) co_return;
   unread_ = std::move(counts);
   unreadChanged_.emit();
 }
