@@ -10,6 +10,7 @@
 
 #include "feeds/feed_bounds.h"
 #include "feeds/feed_document.h"
+#include "feeds/html_addresses.h"
 #include "feeds/html_summary.h"
 #include "text/field_limits.h"
 #include "text/unicode_text.h"
@@ -65,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkDocument(*document);
   }
   orvane::service::alternateFeedLink(text);
+  orvane::service::withAbsoluteAddresses(text, "https://example.org/news/");
   auto summary = orvane::service::summarizeHtml(text);
   if (orvane::isValidUtf8(text)) require(orvane::isValidUtf8(summary.text));
   return 0;

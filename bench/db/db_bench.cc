@@ -2,7 +2,8 @@
 // timed from the call on the main loop to its result back there:
 //   replaceCachedFeed of a 20-article page into a table of `rows` rows, and the first one of a
 //   run,
-//   cachedFeed from `rows` rows, and the first one of a run,
+//   cachedFeed from `rows` rows, the first one of a run, and the first one from a file the
+//   page cache does not hold (dropped from it before each round),
 //   upsertArticles of one article with its full text, deep dive and translation,
 //   localSavedArticles with 1,000 saved articles.
 // `rows` is the table's row count (10,000, and 100,000 for the first operations of a run, unless
@@ -10,7 +11,9 @@
 // carry besides the fields of a feed card: 0 nothing, 1 a full text of 8 KiB, 2 that text and a
 // deep dive. localSavedArticles takes `kept` only.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <glib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -179,25 +182,62 @@ void BM_CachedFeed(benchmark::State& state) {
   }
 }
 
+// Closes the store without timing it: the program closes it when it ends, and the close folds
+// the write-ahead log back into the file.
+void closeUntimed(benchmark::State& state, std::optional<AppDatabase>& database) {
+  state.PauseTiming();
+  database.reset();
+  state.ResumeTiming();
+}
+
 // The first read of a run: opening the file and reading the feed copy.
 void BM_FirstCachedFeed(benchmark::State& state) {
   ScratchFolder folder;
   const auto file = filledFile(folder, state);
   for (auto _ : state) {
-    AppDatabase database(file);
-    auto articles = await(database.cachedFeed());
+    std::optional<AppDatabase> database(std::in_place, file);
+    auto articles = await(database->cachedFeed());
     if (articles.size() != AppDatabase::feedLimit) state.SkipWithError("not a full feed copy");
+    closeUntimed(state, database);
   }
 }
 
-// The first feed page stored in a run, which lists the table's unsaved rows once.
+// Drops the file and its log from the page cache, as after a restart of the machine: the
+// cache keeps only written-back pages, so they are synced first.
+void dropFromPageCache(const std::filesystem::path& file) {
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const int fd = ::open((file.string() + suffix).c_str(), O_RDONLY);
+    if (fd < 0) continue;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+  }
+}
+
+// The first read of a run from a file the page cache does not hold.
+void BM_ColdCachedFeed(benchmark::State& state) {
+  ScratchFolder folder;
+  const auto file = filledFile(folder, state);
+  for (auto _ : state) {
+    state.PauseTiming();
+    dropFromPageCache(file);
+    std::optional<AppDatabase> database(std::in_place, file);
+    state.ResumeTiming();
+    auto articles = await(database->cachedFeed());
+    if (articles.size() != AppDatabase::feedLimit) state.SkipWithError("not a full feed copy");
+    closeUntimed(state, database);
+  }
+}
+
+// The first feed page stored in a run, opening the file.
 void BM_FirstReplaceCachedFeed(benchmark::State& state) {
   ScratchFolder folder;
   const auto file = filledFile(folder, state);
   AlternatingPages pages;
   for (auto _ : state) {
-    AppDatabase database(file);
-    await(database.replaceCachedFeed(pages.next()));
+    std::optional<AppDatabase> database(std::in_place, file);
+    await(database->replaceCachedFeed(pages.next()));
+    closeUntimed(state, database);
   }
 }
 
@@ -272,6 +312,7 @@ void registerBenchmarks(const std::vector<std::int64_t>& rows) {
   withRows(benchmark::RegisterBenchmark("BM_ReplaceCachedFeed", BM_ReplaceCachedFeed), usual);
   withRows(benchmark::RegisterBenchmark("BM_CachedFeed", BM_CachedFeed), usual);
   withRows(benchmark::RegisterBenchmark("BM_FirstCachedFeed", BM_FirstCachedFeed), growth);
+  withRows(benchmark::RegisterBenchmark("BM_ColdCachedFeed", BM_ColdCachedFeed), growth);
   withRows(benchmark::RegisterBenchmark("BM_FirstReplaceCachedFeed", BM_FirstReplaceCachedFeed),
            growth);
   withRows(benchmark::RegisterBenchmark("BM_UpsertOneWithFullText", BM_UpsertOneWithFullText),

@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <algorithm>
+
 #include "text/unicode_text.h"
 #include "text/utf8_characters.h"
 
@@ -12,6 +14,8 @@ namespace {
 enum class Kind { base, mark, invisible, embedding, isolate, endEmbedding, endIsolate };
 
 Kind kindOf(char32_t c) {
+  // No mark, invisible nor direction control comes before the combining diacritics.
+  if (c < 0x0300) return Kind::base;
   // LRE, RLE, LRO and RLO are closed by PDF; LRI, RLI and FSI by PDI.
   if ((c >= 0x202A && c <= 0x202B) || (c >= 0x202D && c <= 0x202E)) return Kind::embedding;
   if (c == 0x202C) return Kind::endEmbedding;
@@ -84,6 +88,13 @@ void TextThinner::append(std::string_view piece, std::string& out) {
 }
 
 std::string shownText(std::string_view text, std::size_t maxLength) {
+  // Plain ASCII has nothing to thin and one unit a byte: only its length counts.
+  const std::string_view head =
+      maxLength == kUncapped ? text : text.substr(0, std::min(text.size(), maxLength + 1));
+  if (std::all_of(head.begin(), head.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return head.size() <= maxLength ? std::string(head) : capLength(head, maxLength);
+  }
   TextThinner thinner;
   std::string thinned;
   std::size_t length = 0;

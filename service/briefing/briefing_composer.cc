@@ -24,6 +24,8 @@ struct DayArticle {
   std::optional<std::int64_t> clusterId;
   std::string clusterTitle;
   std::string sourceTitle;
+  std::int64_t sourceId = 0;
+  std::optional<std::int64_t> clusterLeadId;  // the cluster's most central article
 };
 
 // The user's articles of the span, newest first.
@@ -31,7 +33,8 @@ std::vector<DayArticle> dayArticles(Database& db, std::int64_t userId, std::int6
                                     std::int64_t until) {
   auto statement = db.prepare(
       "SELECT a.id, a.title, COALESCE(a.ai_summary, a.excerpt, ''), a.cluster_id, "
-      "COALESCE(c.title, ''), COALESCE(s.custom_title, src.title, '') FROM articles a "
+      "COALESCE(c.title, ''), COALESCE(s.custom_title, src.title, ''), a.source_id, "
+      "c.lead_article_id FROM articles a "
       "JOIN subscriptions s ON s.source_id = a.source_id AND s.user_id = ?1 "
       "JOIN sources src ON src.id = a.source_id "
       "LEFT JOIN clusters c ON c.id = a.cluster_id "
@@ -41,7 +44,8 @@ std::vector<DayArticle> dayArticles(Database& db, std::int64_t userId, std::int6
   std::vector<DayArticle> articles;
   while (statement.step()) {
     articles.push_back({statement.integer(0), statement.text(1), statement.text(2),
-                        statement.optionalInteger(3), statement.text(4), statement.text(5)});
+                        statement.optionalInteger(3), statement.text(4), statement.text(5),
+                        statement.integer(6), statement.optionalInteger(7)});
   }
   return articles;
 }
@@ -101,8 +105,14 @@ std::string storyText(const std::vector<const DayArticle*>& story) {
   return shortened(text);
 }
 
-// The stories of the span: clusters with more than one article, the biggest first (the
-// newest first among equals), then the other articles, newest first.
+std::size_t sourceCount(const std::vector<const DayArticle*>& story) {
+  std::set<std::int64_t> sources;
+  for (const DayArticle* article : story) sources.insert(article->sourceId);
+  return sources.size();
+}
+
+// The stories of the span: clusters told by more than one source, those of the most
+// sources first (the newest first among equals), then the other articles, newest first.
 std::vector<std::vector<const DayArticle*>> stories(const std::vector<DayArticle>& articles) {
   std::map<std::int64_t, std::vector<const DayArticle*>> clusters;
   std::vector<std::int64_t> newestFirst;
@@ -114,16 +124,25 @@ std::vector<std::vector<const DayArticle*>> stories(const std::vector<DayArticle
   }
   std::vector<std::vector<const DayArticle*>> ranked;
   for (std::int64_t id : newestFirst) {
-    if (clusters[id].size() > 1) ranked.push_back(clusters[id]);
+    if (sourceCount(clusters[id]) > 1) ranked.push_back(clusters[id]);
   }
   std::stable_sort(ranked.begin(), ranked.end(),
-                   [](const auto& a, const auto& b) { return a.size() > b.size(); });
+                   [](const auto& a, const auto& b) { return sourceCount(a) > sourceCount(b); });
   for (const DayArticle& article : articles) {
-    if (!article.clusterId || clusters[*article.clusterId].size() == 1) {
+    if (!article.clusterId || sourceCount(clusters[*article.clusterId]) == 1) {
       ranked.push_back({&article});
     }
   }
   return ranked;
+}
+
+// The article that tells the story best: the cluster's lead when the user has it in the
+// span, else the newest.
+const DayArticle& centralArticle(const std::vector<const DayArticle*>& story) {
+  for (const DayArticle* article : story) {
+    if (article->clusterLeadId && *article->clusterLeadId == article->id) return *article;
+  }
+  return *story.front();
 }
 
 nlohmann::json topItem(const std::vector<const DayArticle*>& story) {
@@ -132,9 +151,10 @@ nlohmann::json topItem(const std::vector<const DayArticle*>& story) {
   for (std::size_t i = 0; i < story.size() && i < kArticlesPerItem; ++i) {
     articles.push_back(articleRef(*story[i]));
   }
+  const DayArticle& central = centralArticle(story);
   return {
       {"headline", story.size() > 1 && !lead.clusterTitle.empty() ? lead.clusterTitle : lead.title},
-      {"text", storyText(story)},
+      {"text", shortened(central.gist.empty() ? central.title : central.gist)},
       {"cluster_id", lead.clusterId ? nlohmann::json(*lead.clusterId) : nlohmann::json()},
       {"articles", std::move(articles)}};
 }

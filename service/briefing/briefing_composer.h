@@ -1,7 +1,8 @@
 // Writes a briefing from the articles of one user's sources published in a span of
-// time: the biggest story clusters as the main stories, the user's followed topics with
-// their articles, and short items for the other articles. The texts are built from the
-// articles' own titles, summaries and excerpts.
+// time: the story clusters told by the most sources as the main stories, each in the
+// words of its most central article, the user's followed topics with their articles, and
+// short items for the other articles. The texts are built from the articles' own
+// titles, summaries and excerpts.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -88,6 +88,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       line.allowedFeedAddresses.push_back(address);
     } else if (serving && option == "--feed-refresh-minutes") {
       line.feedRefreshAge = std::chrono::minutes(number(option, value(), 0, kMaxRefreshMinutes));
+    } else if (serving && option == "--no-analysis" && !inlineValue) {
+      line.analysis = false;
     } else {
       throw UsageError("opzione non valida per " + line.command + ": " + option);
     }
@@ -107,6 +109,7 @@ const char* usageText() {
          "                       [--access-token-ttl SECONDI] [--refresh-token-ttl SECONDI]\n"
          "                       [--test-faults] [--release-dir CARTELLA] [--allow-private-feeds]\n"
          "                       [--allow-feed-address IP]... [--feed-refresh-minutes N]\n"
+         "                       [--no-analysis]\n"
          "  orvane-service sign --manifest PATH --key-file PATH\n"
          "  orvane-service seed --db PATH [--demo-password PASSWORD] [--articles N]\n"
          "  orvane-service invite --db PATH\n";

@@ -3,6 +3,7 @@
 //                        [--access-token-ttl SECONDS] [--refresh-token-ttl SECONDS]
 //                        [--test-faults] [--release-dir DIR] [--allow-private-feeds]
 //                        [--allow-feed-address IP]... [--feed-refresh-minutes N]
+//                        [--no-analysis]
 //   orvane-service sign --manifest PATH --key-file PATH
 //   orvane-service seed --db PATH [--demo-password PASSWORD] [--articles N]
 //   orvane-service invite --db PATH
@@ -47,6 +48,8 @@ struct CommandLine {
   // A feed source is read again when its user's feed is asked for this long after
   // its last read.
   std::chrono::minutes feedRefreshAge{15};
+  // Feed articles get a summary and topics, written by the analysis worker.
+  bool analysis = true;
   // The demo account's password, used when seed creates the account.
   std::string demoPassword = "orvane-demo-password";
   // How many articles seed writes when it creates the demo content; none: the demo

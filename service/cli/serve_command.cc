@@ -8,6 +8,7 @@
 #include "accounts/auth_endpoints.h"
 #include "accounts/bearer_authenticator.h"
 #include "accounts/me_endpoints.h"
+#include "analysis/analysis_worker.h"
 #include "briefing/briefing_endpoints.h"
 #include "content/ai_endpoints.h"
 #include "content/article_endpoints.h"
@@ -50,6 +51,16 @@ int runServe(const CommandLine& line) {
   addAiEndpoints(router, content);
   SourceServices sources(db, fetcher);
   addSourceEndpoints(router, sources);
+  // Summaries, topics and story clusters are computed on the analysis worker, off the loop.
+  std::optional<AnalysisWorker> analysis;
+  if (line.analysis) {
+    analysis.emplace(line.database);
+    StoredArticlesHandler analyse = [&analysis](const std::vector<std::int64_t>& articleIds) {
+      analysis->enqueue(articleIds);
+    };
+    refresher.onArticlesStored = analyse;
+    sources.onArticlesStored = analyse;
+  }
   ServiceClock clock;
   BriefingServices briefings(db, clock);
   addBriefingEndpoints(router, briefings);

@@ -1,5 +1,6 @@
 #include "content/ai_endpoints.h"
 
+#include "clusters/deep_dive_builder.h"
 #include "content/article_json.h"
 #include "content/request_values.h"
 #include "store/clock.h"
@@ -70,13 +71,20 @@ Response deepDive(ContentServices& content, const Request& request) {
   if (!article.hasContent) {
     throw ApiError(409, "no_content", "L'articolo non ha un testo estratto da approfondire.");
   }
-  if (!article.deepDive) {
-    throw ApiError(503, "deep_dive_unavailable",
-                   "L'approfondimento non è disponibile al momento. Riprova.");
+  // One written for the article stays; ours is compiled again from the story as it is now.
+  std::string prepared = article.deepDive.value_or("");
+  if (!article.deepDive || isCompiledDeepDive(*article.deepDive)) {
+    auto compiled = compileDeepDive(content.db, request.session().userId, article.id);
+    if (!compiled) {
+      throw ApiError(503, "deep_dive_unavailable",
+                     "L'approfondimento non è disponibile al momento. Riprova.");
+    }
+    storeDeepDive(content.db, article.id, *compiled);
+    prepared = compiled->dump();
   }
   std::int64_t now = nowMilliseconds();
   content.articles.markDeepDive(article.id, now);
-  nlohmann::json body = {{"deep_dive", deepDiveJson(*article.deepDive, now)}};
+  nlohmann::json body = {{"deep_dive", deepDiveJson(prepared, now)}};
   return Response::json(200, body);
 }
 

@@ -11,14 +11,14 @@ namespace orvane::service {
 
 namespace {
 
-// The list form of an article for user ?1. The cluster size counts only the cluster's
-// articles that this user can see.
+// The list form of an article for user ?1. The cluster size counts the sources of the
+// cluster's articles that this user can see: a source's follow-ups count once.
 const std::string kArticleColumns =
     "SELECT a.id, a.title, a.url, a.discussion_url, a.excerpt, a.image_path, a.published_at, "
     "a.author, src.id, COALESCE(s.custom_title, src.title, ''), src.icon_path, src.type, "
     "m.read_at IS NOT NULL, m.saved_at IS NOT NULL, a.content IS NOT NULL, a.ai_summary, a.lang, "
     "a.cluster_id, "
-    "(SELECT COUNT(*) FROM articles c JOIN subscriptions cs "
+    "(SELECT COUNT(DISTINCT c.source_id) FROM articles c JOIN subscriptions cs "
     "  ON cs.source_id = c.source_id AND cs.user_id = ?1 WHERE c.cluster_id = a.cluster_id), "
     "(SELECT COUNT(*) FROM translation_chunks t WHERE t.article_id = a.id), "
     "(SELECT COUNT(t.translated_at) FROM translation_chunks t WHERE t.article_id = a.id), "

@@ -1,6 +1,8 @@
 #include "feeds/feed_articles.h"
 
 #include <algorithm>
+#include <numeric>
+#include <optional>
 
 #include "feeds/html_summary.h"
 #include "store/database.h"
@@ -12,9 +14,33 @@ namespace {
 // A feed holds the newest items; older ones stay from earlier reads.
 constexpr std::size_t kItemsPerRead = 50;
 
+// The time each item is stored with. An undated item takes the read's time, yet never
+// rises above the dated item the feed lists before it: it sits a millisecond below the
+// item above it in the document, and those before the first dated item sit right below
+// that one. A feed without dates keeps its order from the read's time down.
+std::vector<std::int64_t> storedTimes(const std::vector<FeedItem>& items, std::int64_t now) {
+  std::vector<std::size_t> order(items.size());
+  std::iota(order.begin(), order.end(), 0);
+  auto firstDated = std::find_if(items.begin(), items.end(),
+                                 [](const FeedItem& item) { return item.publishedAt.has_value(); });
+  if (firstDated != items.end()) {
+    auto first = order.begin() + (firstDated - items.begin());
+    std::rotate(order.begin(), first, first + 1);
+  }
+  std::vector<std::int64_t> times(items.size());
+  std::int64_t above = now + 1;
+  for (std::size_t index : order) {
+    const std::optional<std::int64_t>& published = items[index].publishedAt;
+    times[index] = published ? *published : std::min(above - 1, now);
+    above = times[index];
+  }
+  return times;
+}
+
 }  // namespace
 
-void FeedArticles::store(std::int64_t sourceId, const FeedDocument& document, std::int64_t now) {
+std::vector<std::int64_t> FeedArticles::store(std::int64_t sourceId, const FeedDocument& document,
+                                              std::int64_t now) {
   db_.prepare(
          "UPDATE sources SET title = COALESCE(NULLIF(?2, ''), title), "
          "site_url = COALESCE(?3, site_url), icon_path = COALESCE(?4, icon_path), read_at = ?5 "
@@ -25,20 +51,31 @@ void FeedArticles::store(std::int64_t sourceId, const FeedDocument& document, st
       .bindOptional(4, document.iconUrl)
       .bind(5, now)
       .run();
+  std::vector<std::int64_t> times = storedTimes(document.items, now);
   std::size_t count = std::min(document.items.size(), kItemsPerRead);
-  for (std::size_t i = 0; i < count; ++i) storeItem(sourceId, document.items[i], now);
+  std::vector<std::int64_t> changed;
+  // Last first: new items of the same time are then listed in the feed's order.
+  for (std::size_t i = count; i-- > 0;) {
+    auto [id, isNew] = storeItem(sourceId, document.items[i], times[i]);
+    if (isNew) changed.push_back(id);
+  }
+  return changed;
 }
 
-void FeedArticles::storeItem(std::int64_t sourceId, const FeedItem& item, std::int64_t now) {
-  // An item seen before keeps its id and, when the feed gives no date, its first one.
+std::pair<std::int64_t, bool> FeedArticles::storeItem(std::int64_t sourceId, const FeedItem& item,
+                                                      std::int64_t undatedTime) {
+  // An item seen before keeps its id and, when the feed gives no date, its first one; its
+  // analysis, unless its title or text changed.
   auto upsert = db_.prepare(
       "INSERT INTO articles (source_id, feed_key, title, url, excerpt, image_path, author, "
       "published_at, content) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, COALESCE(?8, ?10), ?9) "
       "ON CONFLICT (source_id, feed_key) WHERE feed_key IS NOT NULL DO UPDATE SET "
       "title = excluded.title, url = excluded.url, excerpt = excluded.excerpt, "
       "image_path = excluded.image_path, author = excluded.author, content = excluded.content, "
-      "published_at = COALESCE(?8, articles.published_at) "
-      "RETURNING id");
+      "published_at = COALESCE(?8, articles.published_at), "
+      "analysed_at = CASE WHEN articles.title IS excluded.title AND articles.content IS "
+      "excluded.content AND articles.excerpt IS excluded.excerpt THEN articles.analysed_at END "
+      "RETURNING id, analysed_at IS NULL");
   upsert.bind(1, sourceId)
       .bind(2, item.key)
       .bind(3, item.title)
@@ -48,9 +85,10 @@ void FeedArticles::storeItem(std::int64_t sourceId, const FeedItem& item, std::i
       .bindOptional(7, item.author)
       .bindOptional(8, item.publishedAt)
       .bindOptional(9, item.content)
-      .bind(10, now);
+      .bind(10, undatedTime);
   upsert.step();
   std::int64_t id = upsert.integer(0);
+  bool isNew = upsert.flag(1);
   upsert.reset();
   db_.prepare("DELETE FROM article_search WHERE rowid = ?1").bind(1, id).run();
   db_.prepare("INSERT INTO article_search (rowid, title, excerpt, body) VALUES (?1, ?2, ?3, ?4)")
@@ -59,6 +97,7 @@ void FeedArticles::storeItem(std::int64_t sourceId, const FeedItem& item, std::i
       .bind(3, item.excerpt.value_or(""))
       .bind(4, item.content ? summarizeHtml(*item.content).text : "")
       .run();
+  return {id, isNew};
 }
 
 void FeedArticles::markRead(std::int64_t sourceId, std::int64_t now) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,17 @@ struct SourceToRead {
   std::string url;
 };
 
+// Told, once their transaction is committed, of the articles whose title or text is new
+// (the analysis takes them up).
+using StoredArticlesHandler = std::function<void(const std::vector<std::int64_t>& articleIds)>;
+
 class FeedArticles {
  public:
   explicit FeedArticles(Database& db) : db_(db) {}
 
-  // Within the caller's transaction, if any.
-  void store(std::int64_t sourceId, const FeedDocument& document, std::int64_t now);
+  // Within the caller's transaction, if any. The articles whose title or text is new.
+  std::vector<std::int64_t> store(std::int64_t sourceId, const FeedDocument& document,
+                                  std::int64_t now);
   // A read that brought nothing still counts, so a failing feed waits like the others.
   void markRead(std::int64_t sourceId, std::int64_t now);
 
@@ -33,7 +39,10 @@ class FeedArticles {
   std::vector<SourceToRead> unreadSince(std::int64_t userId, std::int64_t readSince);
 
  private:
-  void storeItem(std::int64_t sourceId, const FeedItem& item, std::int64_t now);
+  // The article's id, and whether its title or text is new. `undatedTime` is the item's time
+  // when the feed gives it none.
+  std::pair<std::int64_t, bool> storeItem(std::int64_t sourceId, const FeedItem& item,
+                                          std::int64_t undatedTime);
 
   Database& db_;
 };

@@ -2,21 +2,13 @@
 
 #include <glib.h>
 
-#include "text/ascii_case.h"
+#include "feeds/feed_base.h"
 #include "text/field_limits.h"
 #include "text/shown_text.h"
 
 namespace orvane::service {
 
 namespace {
-
-bool isWebAddress(const std::string& address) {
-  g_autoptr(GUri) uri = g_uri_parse(address.c_str(), G_URI_FLAGS_NONE, nullptr);
-  if (uri == nullptr) return false;
-  std::string scheme = asciiLower(g_uri_get_scheme(uri));
-  const char* host = g_uri_get_host(uri);
-  return (scheme == "http" || scheme == "https") && host != nullptr && *host != '\0';
-}
 
 void keepWebAddress(std::string& address) {
   if (!address.empty() && !isWebAddress(address)) address.clear();

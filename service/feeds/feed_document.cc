@@ -7,11 +7,13 @@
 #include <utility>
 
 #include "feeds/feed_authors.h"
+#include "feeds/feed_base.h"
 #include "feeds/feed_bounds.h"
 #include "feeds/feed_dates.h"
 #include "feeds/feed_item_draft.h"
 #include "feeds/feed_text.h"
 #include "feeds/feed_xml_nodes.h"
+#include "feeds/html_addresses.h"
 #include "text/unicode_text.h"
 
 namespace orvane::service {
@@ -33,10 +35,11 @@ std::optional<std::string> nonEmpty(std::string text) {
   return text;
 }
 
-std::string resolved(const std::string& base, const std::string& reference) {
-  g_autofree gchar* absolute =
-      g_uri_resolve_relative(base.c_str(), reference.c_str(), G_URI_FLAGS_NONE, nullptr);
-  return absolute ? absolute : reference;
+std::optional<std::string> xmlBase(xmlTextReader* reader) {
+  xmlChar* value = xmlTextReaderGetAttributeNs(reader, reinterpret_cast<const xmlChar*>("base"),
+                                               XML_XML_NAMESPACE);
+  if (value == nullptr) return std::nullopt;
+  return taken(value);
 }
 
 bool isImageType(const std::optional<std::string>& type) {
@@ -50,7 +53,7 @@ bool isItem(const ElementName& name) {
 class DocumentReader {
  public:
   DocumentReader(xmlTextReader* reader, std::string documentUrl)
-      : reader_(reader), url_(std::move(documentUrl)) {}
+      : reader_(reader), bases_(std::move(documentUrl)) {}
 
   std::optional<FeedDocument> read() {
     int status = xmlTextReaderRead(reader_);
@@ -65,12 +68,15 @@ class DocumentReader {
           name = elementName(reader_, bare_);
         }
         bool empty = xmlTextReaderIsEmptyElement(reader_) == 1;
+        bases_.enter(xmlBase(reader_));
         if (element(name)) {
+          bases_.leave();
           status = xmlTextReaderNext(reader_);
           continue;
         }
         if (empty) {
           closed(name);
+          bases_.leave();
         } else {
           path_.push_back(std::move(name));
         }
@@ -78,6 +84,7 @@ class DocumentReader {
         ElementName name = std::move(path_.back());
         path_.pop_back();
         closed(name);
+        bases_.leave();
       }
       status = xmlTextReaderRead(reader_);
     }
@@ -99,6 +106,14 @@ class DocumentReader {
 
   ElementName parent() const { return path_.empty() ? ElementName{} : path_.back(); }
   std::optional<std::string> href() { return attribute(reader_, "href"); }
+  std::string resolved(const std::string& reference) const {
+    return resolveAddress(bases_.current(), reference).value_or(reference);
+  }
+  // An item's HTML with its relative addresses made absolute here, where the element's
+  // xml:base is known.
+  std::optional<std::string> itemHtml(std::string html) const {
+    return nonEmpty(withAbsoluteAddresses(html, bases_.current()));
+  }
   std::optional<FeedText> atomText(const ElementName& name) {
     return readAtomText(reader_, name.vocabulary);
   }
@@ -126,16 +141,16 @@ class DocumentReader {
     } else if (top && name.isAtom("link")) {
       auto rel = attribute(reader_, "rel");
       if (auto address = href(); address && (!rel || *rel == "alternate") && !document_.siteUrl) {
-        document_.siteUrl = resolved(url_, *address);
+        document_.siteUrl = resolved(*address);
       }
     } else if (top && name.isRss("link")) {
       if (auto link = nonEmpty(elementText(reader_)); link && !document_.siteUrl) {
-        document_.siteUrl = resolved(url_, *link);
+        document_.siteUrl = resolved(*link);
       }
     } else if ((top && (name.isAtom("icon") || name.isAtom("logo"))) ||
                (up.isRss("image") && name.isRss("url"))) {
       if (auto icon = nonEmpty(elementText(reader_)); icon && !document_.iconUrl) {
-        document_.iconUrl = resolved(url_, *icon);
+        document_.iconUrl = resolved(*icon);
       }
     } else {
       return false;
@@ -153,7 +168,7 @@ class DocumentReader {
         draft.title.offer(kFeedElement, nonEmpty(title->plainText()));
     } else if (top && name.isRss("link")) {
       if (auto link = nonEmpty(elementText(reader_)))
-        draft.link.offer(kFeedElement, resolved(url_, *link));
+        draft.link.offer(kFeedElement, resolved(*link));
     } else if (name.isAtom("link")) {
       atomLink(draft);
     } else if (name.isRss("guid") || name.isAtom("id")) {
@@ -175,11 +190,11 @@ class DocumentReader {
           attribute(reader_, "type") == "html" ? FeedText::Form::Html : FeedText::Form::Plain;
       draft.summary.offer(kExtensionElement, nonEmptyText(FeedText{form, elementText(reader_)}));
     } else if (name.is(Vocabulary::Content, "encoded")) {
-      draft.content.offer(kFeedElement, nonEmpty(elementText(reader_)));
+      draft.content.offer(kFeedElement, itemHtml(elementText(reader_)));
     } else if (name.isAtom("content")) {
       // Content kept elsewhere ("src") is not the item's text.
       if (auto content = attribute(reader_, "src") ? std::nullopt : atomText(name)) {
-        draft.content.offer(kFeedElement, nonEmpty(content->html()));
+        draft.content.offer(kFeedElement, itemHtml(content->html()));
       }
     } else if (name.isRss("enclosure") || name.is(Vocabulary::Media, "thumbnail") ||
                name.is(Vocabulary::Media, "content")) {
@@ -221,9 +236,9 @@ class DocumentReader {
     if (!address) return;
     std::string rel = attribute(reader_, "rel").value_or("alternate");
     if (rel == "alternate") {
-      draft.link.offer(kFeedElement, resolved(url_, *address));
+      draft.link.offer(kFeedElement, resolved(*address));
     } else if (rel == "enclosure" && isImageType(attribute(reader_, "type"))) {
-      draft.imageUrl.offer(kFeedElement, resolved(url_, *address));
+      draft.imageUrl.offer(kFeedElement, resolved(*address));
     }
   }
 
@@ -232,7 +247,7 @@ class DocumentReader {
     if (!address) return;
     bool image = name.local == "thumbnail" || isImageType(attribute(reader_, "type")) ||
                  attribute(reader_, "medium") == "image";
-    if (image) draft.imageUrl.offer(kFeedElement, resolved(url_, *address));
+    if (image) draft.imageUrl.offer(kFeedElement, resolved(*address));
   }
 
   void closed(const ElementName& name) {
@@ -241,12 +256,12 @@ class DocumentReader {
     draft_.reset();
     if (!finished) return;
     FeedItem& item = finished->item;
-    if (!item.imageUrl && finished->htmlImage) item.imageUrl = resolved(url_, *finished->htmlImage);
+    if (!item.imageUrl && finished->htmlImage) item.imageUrl = resolved(*finished->htmlImage);
     document_.items.push_back(std::move(item));
   }
 
   xmlTextReader* reader_;
-  std::string url_;
+  XmlBases bases_;                     // of the element being read
   Vocabulary bare_ = Vocabulary::Rss;  // the vocabulary of names without a namespace
   std::vector<ElementName> path_;      // the open elements above the current node
   std::optional<ItemDraft> draft_;

@@ -30,7 +30,8 @@ struct FeedDocument {
 };
 
 // None when the text is not well-formed XML or its root is none of rss, RDF or feed.
-// Relative addresses are resolved against `documentUrl`.
+// Relative addresses, those in the items' HTML included, are resolved against the
+// xml:base of their element and those around it, then against `documentUrl`.
 std::optional<FeedDocument> readFeedDocument(std::string_view text, const std::string& documentUrl);
 
 }  // namespace orvane::service

@@ -154,9 +154,12 @@ void FeedFetcher::finish(Download* download, std::optional<std::string> failure)
     result.finalUrl = finalUrl;
     if (!result.failure) {
       result.body = std::move(download->body);
-      const char* type = soup_message_headers_get_content_type(
-          soup_message_get_response_headers(download->message), nullptr);
+      SoupMessageHeaders* headers = soup_message_get_response_headers(download->message);
+      const char* type = soup_message_headers_get_content_type(headers, nullptr);
       result.contentType = type ? type : "";
+      if (const char* location = soup_message_headers_get_one(headers, "Content-Location")) {
+        result.contentLocation = location;
+      }
     } else {
       // The host only: a feed's path or query may hold a private token.
       logLine(component::kFeedFetcher,

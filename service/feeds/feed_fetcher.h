@@ -30,7 +30,8 @@ struct FetchResult {
   bool forbidden = false;
   std::string body;
   std::string contentType;
-  std::string finalUrl;  // after redirects
+  std::string finalUrl;                        // after redirects
+  std::optional<std::string> contentLocation;  // the answer's header, as given
 };
 
 class FeedFetcher {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "feeds/feed_base.h"
 #include "feeds/feed_bounds.h"
 #include "feeds/html_summary.h"
 
@@ -24,14 +25,14 @@ struct Parsing {
   bool followedLink;
   std::function<void(FeedReading)> done;
   std::string body;
-  std::string url;
+  std::string base;  // of the document's relative addresses
   std::optional<FeedDocument> document;
   std::optional<std::string> feedLink;
 };
 
 void parseOnWorker(GTask* task, gpointer, gpointer data, GCancellable*) {
   auto* parsing = static_cast<Parsing*>(data);
-  parsing->document = readFeedDocument(parsing->body, parsing->url);
+  parsing->document = readFeedDocument(parsing->body, parsing->base);
   if (parsing->document) dropLocalImages(*parsing->document, parsing->fetcher.rules());
   if (!parsing->document && !parsing->followedLink) {
     parsing->feedLink = alternateFeedLink(parsing->body);
@@ -46,15 +47,13 @@ void onParsed(GObject*, GAsyncResult* result, gpointer) {
     reading.document = std::move(*parsing->document);
     return parsing->done(std::move(reading));
   }
-  g_autofree gchar* feedUrl =
-      parsing->feedLink ? g_uri_resolve_relative(parsing->url.c_str(), parsing->feedLink->c_str(),
-                                                 G_URI_FLAGS_NONE, nullptr)
-                        : nullptr;
-  if (feedUrl == nullptr) {
+  std::optional<std::string> feedUrl =
+      parsing->feedLink ? resolveAddress(parsing->base, *parsing->feedLink) : std::nullopt;
+  if (!feedUrl) {
     reading.failure = kNotAFeed;
     return parsing->done(std::move(reading));
   }
-  std::string discovered = feedUrl;
+  std::string discovered = *feedUrl;
   FeedFetcher& fetcher = parsing->fetcher;
   auto done = parsing->done;
   fetcher.fetch(discovered, [&fetcher, discovered, done](const FetchResult& next) {
@@ -73,7 +72,13 @@ void onDocument(FeedFetcher& fetcher, bool followedLink, const FetchResult& fetc
     reading.forbidden = fetched.forbidden;
     return done(std::move(reading));
   }
-  auto* parsing = new Parsing{fetcher, followedLink, done, fetched.body, fetched.finalUrl, {}, {}};
+  auto* parsing = new Parsing{fetcher,
+                              followedLink,
+                              done,
+                              fetched.body,
+                              documentBase(fetched.finalUrl, fetched.contentLocation),
+                              {},
+                              {}};
   g_autoptr(GTask) task = g_task_new(nullptr, nullptr, &onParsed, nullptr);
   g_task_set_task_data(task, parsing, [](gpointer data) { delete static_cast<Parsing*>(data); });
   g_task_run_in_thread(task, &parseOnWorker);

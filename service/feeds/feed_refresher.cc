@@ -18,12 +18,14 @@ void FeedRefresher::refreshFor(std::int64_t userId) {
       reading_.erase(id);
       try {
         Transaction transaction(db_);
+        std::vector<std::int64_t> stored;
         if (reading.failure) {
           articles_.markRead(id, nowMilliseconds());
         } else {
-          articles_.store(id, reading.document, nowMilliseconds());
+          stored = articles_.store(id, reading.document, nowMilliseconds());
         }
         transaction.commit();
+        if (onArticlesStored) onArticlesStored(stored);
       } catch (const std::exception& error) {
         logLine(component::kFeedRefresher,
                 "source " + std::to_string(id) + " not stored: " + error.what());

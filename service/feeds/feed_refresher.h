@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <set>
+#include <vector>
 
 #include "feeds/feed_articles.h"
 #include "feeds/feed_fetcher.h"
@@ -21,6 +23,8 @@ class FeedRefresher {
       : db_(db), fetcher_(fetcher), articles_(db), maxAge_(maxAge) {}
 
   void refreshFor(std::int64_t userId);
+
+  StoredArticlesHandler onArticlesStored;
 
  private:
   Database& db_;

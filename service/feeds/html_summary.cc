@@ -1,37 +1,12 @@
 #include "feeds/html_summary.h"
 
 #include <glib.h>
-#include <gumbo.h>
 
-#include <memory>
-#include <vector>
+#include "feeds/parsed_html.h"
 
 namespace orvane::service {
 
 namespace {
-
-struct GumboDeleter {
-  void operator()(GumboOutput* output) const {
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
-  }
-};
-using ParsedHtml = std::unique_ptr<GumboOutput, GumboDeleter>;
-
-// The parser's time grows with the square of the nesting depth, which markup from the
-// network may push as far as it likes; only the first kMaxTags tags are parsed, which
-// bounds the depth. Excerpts, images and feed links come early.
-constexpr std::size_t kMaxTags = 1000;
-
-ParsedHtml parse(std::string_view html) {
-  std::size_t tags = 0;
-  for (std::size_t i = 0; i < html.size(); ++i) {
-    if (html[i] == '<' && ++tags > kMaxTags) {
-      html = html.substr(0, i);
-      break;
-    }
-  }
-  return ParsedHtml(gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size()));
-}
 
 std::optional<std::string> attribute(const GumboElement& element, const char* name) {
   const GumboAttribute* found = gumbo_get_attribute(&element.attributes, name);
@@ -63,29 +38,27 @@ void appendCollapsed(std::string& out, std::string_view text) {
     bool space = c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f';
     if (!space) {
       out += c;
-    } else if (!out.empty() && out.back() != ' ') {
+    } else if (!out.empty() && out.back() != ' ' && out.back() != '\n') {
       out += ' ';
     }
   }
 }
 
-// The element children of a node, last first, for a walk with a stack of its own: a
-// page from the network may nest deeper than a recursion could go.
-void pushChildren(const GumboNode* node, std::vector<const GumboNode*>& stack) {
-  const GumboVector& children = node->v.element.children;
-  for (unsigned i = children.length; i > 0; --i) {
-    stack.push_back(static_cast<const GumboNode*>(children.data[i - 1]));
-  }
+// Where a block starts or ends: one space, or one line break when blocks are kept.
+void breakBlock(std::string& out, bool keepBlocks) {
+  if (!keepBlocks) return appendCollapsed(out, " ");
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  if (!out.empty() && out.back() != '\n') out += '\n';
 }
 
-void summarize(const GumboNode* root, HtmlSummary& summary) {
+void summarize(const GumboNode* root, HtmlSummary& summary, bool keepBlocks) {
   // nullptr marks the end of a block element.
   std::vector<const GumboNode*> stack = {root};
   while (!stack.empty()) {
     const GumboNode* node = stack.back();
     stack.pop_back();
     if (node == nullptr) {
-      appendCollapsed(summary.text, " ");
+      breakBlock(summary.text, keepBlocks);
     } else if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_CDATA) {
       appendCollapsed(summary.text, node->v.text.text);
     } else if (node->type == GUMBO_NODE_ELEMENT) {
@@ -98,7 +71,7 @@ void summarize(const GumboNode* root, HtmlSummary& summary) {
         summary.firstImage = attribute(element, "src");
       }
       if (isBlock(element.tag)) {
-        appendCollapsed(summary.text, " ");
+        breakBlock(summary.text, keepBlocks);
         stack.push_back(nullptr);
       }
       pushChildren(node, stack);
@@ -130,15 +103,25 @@ std::optional<std::string> findFeedLink(const GumboNode* root) {
 
 HtmlSummary summarizeHtml(std::string_view html) {
   HtmlSummary summary;
-  ParsedHtml parsed = parse(html);
-  summarize(parsed->root, summary);
+  ParsedHtml parsed = parseHtml(html);
+  summarize(parsed->root, summary, false);
   while (!summary.text.empty() && summary.text.back() == ' ') summary.text.pop_back();
   if (!summary.text.empty() && summary.text.front() == ' ') summary.text.erase(0, 1);
   return summary;
 }
 
+std::string blockText(std::string_view html) {
+  HtmlSummary summary;
+  ParsedHtml parsed = parseHtml(html);
+  summarize(parsed->root, summary, true);
+  while (!summary.text.empty() && (summary.text.back() == ' ' || summary.text.back() == '\n')) {
+    summary.text.pop_back();
+  }
+  return summary.text;
+}
+
 std::optional<std::string> alternateFeedLink(std::string_view html) {
-  return findFeedLink(parse(html)->root);
+  return findFeedLink(parseHtml(html)->root);
 }
 
 }  // namespace orvane::service

@@ -15,6 +15,11 @@ struct HtmlSummary {
 
 HtmlSummary summarizeHtml(std::string_view html);
 
+// The visible text with a line break after each block (paragraph, heading, list item),
+// white space inside a block collapsed; for the analysis, which needs to know where a
+// paragraph or a heading ends.
+std::string blockText(std::string_view html);
+
 // The "href" of a page's first <link rel="alternate"> to an RSS or Atom document, as
 // written.
 std::optional<std::string> alternateFeedLink(std::string_view html);

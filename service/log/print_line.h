@@ -17,6 +17,8 @@ inline constexpr std::string_view kHttpServer = "HttpServer";   // one line per 
 inline constexpr std::string_view kDispatcher = "Dispatcher";
 inline constexpr std::string_view kFeedFetcher = "FeedFetcher";
 inline constexpr std::string_view kFeedRefresher = "FeedRefresher";
+inline constexpr std::string_view kAnalysis = "AnalysisWorker";
+inline constexpr std::string_view kStoryClusters = "StoryClusters";
 }  // namespace component
 
 // "<component>: <message>" on standard error.

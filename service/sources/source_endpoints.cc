@@ -122,8 +122,10 @@ Response follow(SourceServices& services, const NewEntry& entry, const FeedDocum
   std::int64_t id = services.sources.sourceFor(entry.address.type, entry.address.url, now);
   if (services.sources.followedOne(entry.user, id)) throw alreadyFollowed();
   services.sources.follow(entry.user, id, entry.customTitle, entry.tags, now);
-  if (document != nullptr) services.feedArticles.store(id, *document, now);
+  std::vector<std::int64_t> stored;
+  if (document != nullptr) stored = services.feedArticles.store(id, *document, now);
   transaction.commit();
+  if (services.onArticlesStored) services.onArticlesStored(stored);
   auto source = services.sources.followedOne(entry.user, id);
   return Response::json(201, sourceJson(source.value(), entry.origin));
 }

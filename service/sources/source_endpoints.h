@@ -5,6 +5,8 @@
 // its items; both answer once the read is over, the loop serving others meanwhile.
 #pragma once
 
+#include <functional>
+
 #include "feeds/feed_articles.h"
 #include "feeds/feed_fetcher.h"
 #include "http/router.h"
@@ -21,6 +23,7 @@ struct SourceServices {
   SourceStore sources;
   FeedArticles feedArticles;
   FeedFetcher& fetcher;
+  StoredArticlesHandler onArticlesStored;
 };
 
 void addSourceEndpoints(Router& router, SourceServices& services);

@@ -170,6 +170,25 @@ const std::vector<std::vector<const char*>>& upgrades() {
           "CREATE UNIQUE INDEX articles_by_feed_key ON articles(source_id, feed_key) "
           "WHERE feed_key IS NOT NULL",
       },
+      {
+          // The analysis of feed articles (summary and topics), done on a worker:
+          // analysed_at is when it last ran, NULL while an article waits for it. A topic
+          // it found keeps the stems of its words (term_key), so that another article
+          // saying it in other words gets the same topic; phrase_counts holds how many
+          // analysed articles had each key among their candidates, the empty key how
+          // many were analysed.
+          "ALTER TABLE articles ADD COLUMN analysed_at INTEGER",
+          "CREATE INDEX articles_to_analyse ON articles(published_at DESC) "
+          "WHERE analysed_at IS NULL AND demo_key IS NULL",
+          "ALTER TABLE topics ADD COLUMN term_key TEXT",
+          "CREATE INDEX topics_by_term_key ON topics(term_key) WHERE term_key IS NOT NULL",
+          R"(CREATE TABLE phrase_counts (
+               term_key TEXT PRIMARY KEY,
+               articles INTEGER NOT NULL) WITHOUT ROWID)",
+          // The story clusters computed from the articles read from feeds: each one's
+          // lead, its most central article, whose title it takes.
+          "ALTER TABLE clusters ADD COLUMN lead_article_id INTEGER REFERENCES articles(id)",
+      },
   };
   return steps;
 }

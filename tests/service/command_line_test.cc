@@ -75,6 +75,8 @@ TEST(CommandLineTest, BadCommandLinesAreRefused) {
       {"sign", "--key-file", db},
       {"sign", "--db", db, "--manifest", db, "--key-file", db},
       {"seed", "--db", db, "--release-dir", db},
+      {"seed", "--db", db, "--no-analysis"},
+      {"serve", "--db", db, "--no-analysis=yes"},
   };
   for (const auto& line : lines) {
     std::vector<std::string> arguments = {kBinary};

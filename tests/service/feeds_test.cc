@@ -507,5 +507,97 @@ TEST_F(PrivateFeedsTest, ImagesOnPrivateNetworksAreDropped) {
   EXPECT_EQ(found, kept);
 }
 
+// An item the feed gives no date keeps its place among the others: below the dated item
+// above it, never on top of the feed's dated items; a feed without dates keeps its order.
+TEST_F(FeedsTest, UndatedItemsKeepTheirPlaceInTheFeed) {
+  auto item = [](const std::string& title, const std::string& date) {
+    return "<item><title>" + title + "</title><guid>" + title + "</guid>" +
+           (date.empty() ? "" : "<pubDate>" + date + "</pubDate>") + "</item>";
+  };
+  const std::string mixed =
+      item("Senza data A", "") + item("Datata 9", "Tue, 09 Jun 2026 08:00:00 GMT") +
+      item("Senza data B", "") + item("Senza data C", "") +
+      item("Datata 7", "Sun, 07 Jun 2026 08:00:00 GMT") +
+      item("Stessa ora 1", "Sat, 06 Jun 2026 08:00:00 GMT") +
+      item("Stessa ora 2", "Sat, 06 Jun 2026 08:00:00 GMT") + item("Senza data D", "");
+  const std::string undated = item("Primo", "") + item("Secondo", "") + item("Terzo", "");
+  struct Case {
+    std::string path;
+    std::string items;
+    std::vector<std::string> titles;  // as the feed lists them
+  };
+  const Case cases[] = {
+      {"/misto.xml",
+       mixed,
+       {"Datata 9", "Senza data A", "Senza data B", "Senza data C", "Datata 7", "Stessa ora 1",
+        "Stessa ora 2", "Senza data D"}},
+      {"/senza-date.xml", undated, {"Primo", "Secondo", "Terzo"}},
+  };
+  for (const Case& testCase : cases) {
+    SCOPED_TRACE(testCase.path);
+    feeds.serve(testCase.path, rss(rssWith("<title>Date</title>", testCase.items)));
+    HttpReply added = post("/sources", {{"type", "rss"}, {"url", feeds.url(testCase.path)}});
+    ASSERT_EQ(added.status, 201) << added.printable();
+    std::vector<std::string> titles;
+    std::map<std::string, std::string> times;
+    for (const json& stored : feedOf(added.json()["id"])) {
+      titles.push_back(stored["title"]);
+      times[stored["title"]] = stored["published_at"];
+    }
+    EXPECT_EQ(titles, testCase.titles);
+    if (testCase.path == "/misto.xml") {
+      EXPECT_EQ(times["Senza data A"], "2026-06-09T07:59:59.999Z");
+      EXPECT_EQ(times["Senza data D"], "2026-06-06T07:59:59.999Z");
+    }
+  }
+}
+
+// Relative addresses in a feed are resolved against the Content-Location its server gives,
+// when that is a web address, else against the address the document came from.
+TEST_F(FeedsTest, RelativeAddressesFollowTheContentLocationThenTheDocumentsAddress) {
+  const std::string document =
+      rssWith("<title>Base</title>",
+              "<item><title>Storia</title><guid>storia</guid><link>storia</link>"
+              "<enclosure url=\"img/storia.png\" type=\"image/png\"/><content:encoded><![CDATA["
+              "<p><a href=\"../seguito\">Seguito</a></p>]]></content:encoded></item>");
+  struct Case {
+    std::string path;
+    std::map<std::string, std::string> headers;
+    std::string redirectTo;
+    std::string base;  // the directory the addresses resolve in
+  };
+  const Case cases[] = {
+      {"/uno/feed.xml", {{"Content-Location", "/copia/a/feed.xml"}}, "", feeds.url("/copia/a/")},
+      {"/due/feed.xml",
+       {{"Content-Location", "https://specchio.example/x/feed.xml"}},
+       "",
+       "https://specchio.example/x/"},
+      {"/tre/feed.xml", {{"Content-Location", "file:///etc/a/feed.xml"}}, "", feeds.url("/tre/")},
+      {"/quattro/feed.xml", {}, "", feeds.url("/quattro/")},
+      {"/cinque/feed.xml", {}, feeds.url("/sei/b/feed.xml"), feeds.url("/sei/b/")},
+  };
+  for (const Case& testCase : cases) {
+    SCOPED_TRACE(testCase.path);
+    FeedServer::Document served = rss(document);
+    served.headers = testCase.headers;
+    if (!testCase.redirectTo.empty()) {
+      served.redirectTo = testCase.redirectTo;
+      feeds.serve("/sei/b/feed.xml", rss(document));
+    }
+    feeds.serve(testCase.path, served);
+    HttpReply added = post("/sources", {{"type", "rss"}, {"url", feeds.url(testCase.path)}});
+    ASSERT_EQ(added.status, 201) << added.printable();
+    std::vector<json> items = feedOf(added.json()["id"]);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]["url"], testCase.base + "storia");
+    EXPECT_EQ(items[0]["image_url"], testCase.base + "img/storia.png");
+    HttpReply article = get("/articles/" + std::to_string(items[0]["id"].get<std::int64_t>()));
+    std::string parent =
+        testCase.base.substr(0, testCase.base.rfind('/', testCase.base.size() - 2));
+    EXPECT_EQ(article.json()["item"]["content"],
+              "<p><a href=\"" + parent + "/seguito\">Seguito</a></p>");
+  }
+}
+
 }  // namespace
 }  // namespace orvane::testing

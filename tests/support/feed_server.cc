@@ -120,6 +120,9 @@ void FeedServer::answer(SoupServerMessage* message, const std::string& path) {
   soup_server_message_set_status(message, static_cast<guint>(document.status), nullptr);
   SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
   soup_message_headers_set_content_type(headers, document.contentType.c_str(), nullptr);
+  for (const auto& [name, value] : document.headers) {
+    soup_message_headers_replace(headers, name.c_str(), value.c_str());
+  }
   if (document.chunked) soup_message_headers_set_encoding(headers, SOUP_ENCODING_CHUNKED);
   SoupMessageBody* body = soup_server_message_get_response_body(message);
   soup_message_body_append(body, SOUP_MEMORY_COPY, document.body.data(), document.body.size());

@@ -23,6 +23,8 @@ class FeedServer {
     std::string redirectTo;  // a 302 to this address instead
     bool chunked = false;    // sent without a Content-Length
     bool held = false;       // kept back until release()
+    // More headers of the answer.
+    std::map<std::string, std::string> headers;
   };
 
   FeedServer();

@@ -169,7 +169,15 @@ LocalService::LocalService(Options options) : database_(folder_ / "service.sqlit
   }
   demoEmail_ = lineValue(seed.standardOutput(), "demo email");
   demoPassword_ = lineValue(seed.standardOutput(), "demo password");
+  serve(options);
+}
 
+void LocalService::restart(Options options) {
+  stop();
+  serve(options);
+}
+
+void LocalService::serve(const Options& options) {
   std::vector<std::string> arguments = {kBinary,  "serve", "--db", database_.string(),
                                         "--port", "0"};
   if (options.testFaults) arguments.push_back("--test-faults");

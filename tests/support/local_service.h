@@ -89,10 +89,14 @@ class LocalService {
 
   // Asks the service to stop (SIGTERM) and returns its exit status.
   std::optional<int> stop();
+  // Stops the service and serves the same database again, on a new port, with these
+  // options (its seed options are not used).
+  void restart(Options options);
   // What the service wrote to its standard error (one line per request).
   std::string log() const;
 
  private:
+  void serve(const Options& options);
   void expectControl(const std::string& method, const std::string& path,
                      const nlohmann::json& body = nullptr);
 

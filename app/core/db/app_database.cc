@@ -44,25 +44,27 @@ constexpr char kColumns[] =
     "deep_dive_json, translation_json, cached_at, ai_summary, topics_json";
 
 constexpr auto kSelectById = joined("SELECT ", kColumns, " FROM cached_articles WHERE id = ?1");
-// Both read the index of "published_at", "id" and "is_saved", never the rows with their full
+// Reads the index of "published_at", "id" and "is_saved", never the rows with their full
 // texts; its order is the feed's (DESC puts undated rows last). The feed copy's rows are then
 // read by key.
 constexpr char kSelectNewest[] =
     "SELECT id FROM cached_articles ORDER BY published_at DESC, id DESC LIMIT ?1";
+// Reads the index of the unsaved rows alone.
 constexpr char kSelectUnsaved[] = "SELECT id FROM cached_articles WHERE is_saved = 0";
 constexpr char kInSavedList[] = "SELECT 1 FROM saved_articles WHERE article_id = ?1";
 constexpr char kSelectKeptValue[] = R"(SELECT "value" FROM kept_values WHERE "key" = ?1)";
-constexpr char kKeepValue[] =
-    R"(INSERT INTO kept_values ("key", "value") VALUES (?1, ?2) )"
-    R"(ON CONFLICT ("key") DO UPDATE SET "value" = ?2)";
+constexpr char kKeepValue[] = R"(INSERT INTO kept_values ("key", "value") VALUES (?1, ?2) )"
+                              R"(ON CONFLICT ("key") DO UPDATE SET "value" = ?2)";
 constexpr char kKeepMissingValue[] =
     R"(INSERT INTO kept_values ("key", "value") VALUES (?1, ?2) ON CONFLICT ("key") DO NOTHING)";
-// The saved list walks its own small table and reads each row by key (CROSS JOIN keeps
-// that order of the loops); sorting happens afterwards, in memory, so that SQLite never sorts
-// rows with their full texts.
-constexpr auto kSelectSaved =
-    joined("SELECT ", kColumns,
-           ", saved_at FROM saved_articles CROSS JOIN cached_articles ON id = article_id");
+// The saved list reads its cards from the index of the saved rows' cards, joining each to its
+// entry of the list by key, never the rows with their full texts: their columns come as NULL,
+// so that readRow() reads it. Sorting happens afterwards, in memory.
+constexpr char kSelectSavedCards[] =
+    "SELECT id, source_id, source_title, source_icon_url, source_type, title, url, "
+    "discussion_url, author, excerpt, NULL, image_url, published_at, is_read, is_saved, "
+    "has_content, NULL, NULL, cached_at, NULL, NULL, saved_at FROM cached_articles CROSS JOIN "
+    "saved_articles ON article_id = id WHERE is_saved = 1";
 // Every column but the id is replaced in place, so that columns added by a later version of
 // the program (whose file this one may be using) keep their values.
 constexpr auto kWriteRow = joined(
@@ -248,6 +250,19 @@ void deliverOnMainLoop(NoticeDelivery* delivery) {
       delivery, [](gpointer data) { delete static_cast<NoticeDelivery*>(data); });
 }
 
+// A file that cannot take the log (a read-only one, a file system without shared memory) keeps
+// the journal it has: only the cost of each write changes.
+void useWriteAheadLog(sqlite::Connection& connection) {
+  try {
+    connection.prepare("PRAGMA journal_mode = WAL").step();
+    connection.run("PRAGMA synchronous = NORMAL");
+  } catch (const DatabaseError& error) {
+    if (db::isDamage(error)) throw;
+    debugPrint(kDatabaseComponent,
+               std::string("registro delle scritture non attivo: ") + error.what());
+  }
+}
+
 }  // namespace
 
 AppDatabase::AppDatabase(std::optional<std::filesystem::path> file, Notice notice, OpenHook onOpen,
@@ -342,17 +357,16 @@ Task<std::optional<nlohmann::json>> AppDatabase::keptValue(std::string key) {
 }
 
 Task<void> AppDatabase::keepValue(std::string key, nlohmann::json value) {
-  return db::issueOn(
-      worker_, &AppDatabase::guarded<&AppDatabase::keepValueJob, std::string, nlohmann::json>,
-      this, std::move(key), std::move(value));
+  return db::issueOn(worker_,
+                     &AppDatabase::guarded<&AppDatabase::keepValueJob, std::string, nlohmann::json>,
+                     this, std::move(key), std::move(value));
 }
 
 Task<void> AppDatabase::keepMissingValues(std::map<std::string, nlohmann::json> values) {
-  return db::issueOn(
-      worker_,
-      &AppDatabase::guarded<&AppDatabase::keepMissingValuesJob,
-                            std::map<std::string, nlohmann::json>>,
-      this, std::move(values));
+  return db::issueOn(worker_,
+                     &AppDatabase::guarded<&AppDatabase::keepMissingValuesJob,
+                                           std::map<std::string, nlohmann::json>>,
+                     this, std::move(values));
 }
 
 sqlite::Connection& AppDatabase::connection() {
@@ -363,7 +377,9 @@ sqlite::Connection& AppDatabase::connection() {
 void AppDatabase::open(std::optional<DatabaseError> damage) {
   if (openFailure_) throw *openFailure_;
   try {
-    if (!file_) throw DatabaseError(SQLITE_CANTOPEN, "AppDatabase: no documents folder");
+    if (!file_)
+      throw DatabaseError(SQLITE_CANTOPEN,
+                          "AppDatabase: no file (no documents folder, or nobody signed in)");
     if (!damage) {
       if (takeOver_) takeOverIfMissing();
       // Never moved aside nor written into: a folder is not a damaged file.
@@ -421,6 +437,8 @@ std::unique_ptr<sqlite::Connection> AppDatabase::openFile() {
   connection->waitWhenBusy(std::chrono::seconds(2));
   if (onOpen_) onOpen_(*connection);
   db::migration(*connection);
+  // A later program's file is left as that program keeps it.
+  if (connection->userVersion() <= db::schemaVersion) useWriteAheadLog(*connection);
   return connection;
 }
 
@@ -429,7 +447,6 @@ void AppDatabase::rebuild(const DatabaseError& damage) {
   if (rebuilt_) throw damage;
   rebuilt_ = true;
   connection_.reset();
-  unsavedRows_.reset();
   const auto aside = db::moveAside(*file_);
   connection_ = openFile();
   const int recovered = db::recoverRows(*connection_, aside);
@@ -442,7 +459,6 @@ void AppDatabase::rebuild(const DatabaseError& damage) {
 void AppDatabase::afterFailure(const DatabaseError& error) {
   if (openFailure_) return;  // told when it happened
   if (db::isDamage(error) && !rebuilt_) {
-    unsavedRows_.reset();
     connection_.reset();
     try {
       open(error);
@@ -477,38 +493,13 @@ void AppDatabase::writeRow(const CachedArticle& row) {
   auto query = connection().cached(kWriteRow.data());
   bindRow(*query, row);
   query->run();
-  if (!unsavedRows_) return;
-  if (row.isSaved) {
-    unsavedRows_->erase(row.id);
-  } else {
-    unsavedRows_->insert(row.id);
-  }
-}
-
-// Inside a transaction, the check and the pass over the index see the same state of the file.
-std::unordered_set<std::int64_t>& AppDatabase::unsavedRows() {
-  const std::int64_t version = connection().dataVersion();
-  if (unsavedRows_ && version == unsavedRowsVersion_) return *unsavedRows_;
-  unsavedRows_.reset();
-  std::unordered_set<std::int64_t> loaded;
-  auto rows = connection().cached(kSelectUnsaved);
-  while (rows->step()) loaded.insert(rows->integer(0));
-  unsavedRows_ = std::move(loaded);
-  unsavedRowsVersion_ = version;
-  return *unsavedRows_;
 }
 
 template <typename Body>
 void AppDatabase::inWriteTransaction(Body body) {
-  try {
-    sqlite::Transaction transaction(connection());
-    body();
-    transaction.commit();
-  } catch (...) {
-    // It may hold changes that were just rolled back; the next use lists them afresh.
-    unsavedRows_.reset();
-    throw;
-  }
+  sqlite::Transaction transaction(connection());
+  body();
+  transaction.commit();
 }
 
 // A set saved flag stays only while the article is in the local saved list; one that the
@@ -554,16 +545,15 @@ std::vector<Article> AppDatabase::cachedFeedJob() {
 
 void AppDatabase::replaceCachedFeedJob(std::vector<Article> articles) {
   inWriteTransaction([&] {
-    auto& unsaved = unsavedRows();
     const auto kept = idsOf(articles);
     std::vector<std::int64_t> dropped;
-    for (auto id : unsaved) {
-      if (!kept.contains(id)) dropped.push_back(id);
+    {
+      auto unsaved = connection().cached(kSelectUnsaved);
+      while (unsaved->step()) {
+        if (!kept.contains(unsaved->integer(0))) dropped.push_back(unsaved->integer(0));
+      }
     }
-    for (auto id : dropped) {
-      connection().cached(kDeleteUnsaved)->bind(1, id).run();
-      unsaved.erase(id);
-    }
+    for (auto id : dropped) connection().cached(kDeleteUnsaved)->bind(1, id).run();
     upsertRows(articles);
   });
 }
@@ -616,7 +606,6 @@ void AppDatabase::saveArticleJob(Article article) {
 void AppDatabase::unsaveRow(std::int64_t id) {
   connection().cached(kUnsaveRow)->bind(1, id).run();
   connection().cached(kClearSaved)->bind(1, id).run();
-  if (unsavedRows_ && connection().changes() > 0) unsavedRows_->insert(id);
 }
 
 void AppDatabase::unsaveArticleJob(std::int64_t id) {
@@ -665,7 +654,7 @@ std::vector<Article> AppDatabase::localSavedArticlesJob() {
   std::vector<Article> rows;
   std::vector<std::int64_t> savedAt;
   {
-    auto query = connection().cached(kSelectSaved.data());
+    auto query = connection().cached(kSelectSavedCards);
     while (query->step()) {
       savedAt.push_back(query->integer(21));
       rows.push_back(_toArticle(readRow(*query)));

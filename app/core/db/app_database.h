@@ -17,11 +17,16 @@
 // opened, writes that fail for want of space or permission) is told once each, through the
 // notice, on the main loop.
 //
+// The file is kept in write-ahead-log mode with normal syncing: a write costs one append to the
+// log, synced to disk only when the log is folded back into the file. A crash of the program
+// loses nothing that was committed; a crash of the machine may lose the last writes, which
+// are a cache of the service's copy, but never leaves a damaged file or half a row. Where the
+// file system cannot hold the log beside the file, the store keeps SQLite's rollback journal.
+//
 // The feed copy is read along the index of the rows' publication times, ids and saved flags,
-// so that it costs the same at any size of the table. The unsaved rows that a new feed page
-// replaces are kept in memory: one pass over that index lists them when a feed page is first
-// stored, and again after another connection changed the file or a write failed. Every other
-// statement finds its rows by key.
+// and the unsaved rows that a new feed page replaces from their own small index, so that both
+// cost the same at any size of the table; the saved list reads its cards from the index of the
+// saved rows' cards, never the full texts. Every other statement finds its rows by key.
 //
 // A saved flag stays set only while the article is in the local saved list: a flag that only
 // the service's copy set follows the service's newer copies.
@@ -106,7 +111,8 @@ class AppDatabase {
   Task<void> saveArticle(Article article);
   // In one transaction: drops it from the local saved list and clears its saved flag.
   Task<void> unsaveArticle(std::int64_t id);
-  // The articles of the local saved list, most recently saved first.
+  // The articles of the local saved list, most recently saved first, as their cards show them:
+  // without full text, summary, topics, deep dive or translation (articleById gives those).
   Task<std::vector<Article>> localSavedArticles();
   // In one transaction: unsaves, as unsaveArticle does, every article of the local saved list
   // that `ids` lacks; their rows stay as cache. The work grows with the local list only.
@@ -120,7 +126,6 @@ class AppDatabase {
   Task<void> keepMissingValues(std::map<std::string, nlohmann::json> values);
 
  private:
-
   // On the store's thread.
   sqlite::Connection& connection();
   // Opens the file, or rebuilds it after `damage`; a failure stays for the whole run.
@@ -140,8 +145,6 @@ class AppDatabase {
   std::optional<db::CachedArticle> storedRow(std::int64_t id);
   void writeRow(const db::CachedArticle& row);
   void upsertRows(const std::vector<Article>& articles);
-  // The ids of the unsaved rows. Called inside a transaction.
-  std::unordered_set<std::int64_t>& unsavedRows();
   // Runs `body` in a writing transaction.
   template <typename Body>
   void inWriteTransaction(Body body);
@@ -182,9 +185,6 @@ class AppDatabase {
   std::optional<DatabaseError> openFailure_;
   bool rebuilt_ = false;
   bool toldUnsaved_ = false;
-  // None until needed, or after a failed write.
-  std::optional<std::unordered_set<std::int64_t>> unsavedRows_;
-  std::int64_t unsavedRowsVersion_ = 0;  // the file's data version they were read at
   // Last: it finishes the issued jobs before the connection closes.
   WorkerThread worker_{"orvane-db"};
 };

@@ -48,14 +48,35 @@ constexpr char kCreateKeptValues[] =
     R"(CREATE TABLE IF NOT EXISTS "kept_values" ()"
     R"("key" TEXT NOT NULL, "value" TEXT NOT NULL, PRIMARY KEY ("key")))";
 
-// In the order of the feed copy, and covering the list of unsaved rows: both are read from it
-// instead of from the rows with their full texts.
+// In the order of the feed copy, which is read from it instead of from the rows with their
+// full texts.
 constexpr char kCreateDirectoryIndex[] =
     R"(CREATE INDEX IF NOT EXISTS "cached_articles_by_age" )"
     R"(ON "cached_articles" ("published_at", "id", "is_saved"))";
 
-constexpr char kFindDirectoryIndex[] =
-    "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'cached_articles_by_age'";
+// The unsaved rows alone, few whatever the table's size: the rows a new feed page replaces.
+// Both partial indexes begin with the flag they hold one value of, so that a query naming
+// that value is served by them alone.
+constexpr char kCreateUnsavedIndex[] =
+    R"(CREATE INDEX IF NOT EXISTS "cached_articles_unsaved_rows" )"
+    R"(ON "cached_articles" ("is_saved", "id") WHERE "is_saved" = 0)";
+
+// What a card of the saved list shows, for the saved rows alone: the list is read from it,
+// never from the rows with their full texts.
+constexpr char kCreateSavedCardsIndex[] =
+    R"(CREATE INDEX IF NOT EXISTS "cached_articles_saved_cards" ON "cached_articles" ()"
+    R"("is_saved", "id", "source_id", "source_title", "source_icon_url", "source_type", )"
+    R"("title", "url", "discussion_url", "author", "excerpt", "image_url", "published_at", )"
+    R"("is_read", "has_content", "cached_at") WHERE "is_saved" = 1)";
+
+// Early versions could leave the flag of a row of the saved list clear.
+constexpr char kFlagSavedRows[] =
+    R"(UPDATE "cached_articles" SET "is_saved" = 1 WHERE "is_saved" = 0 AND "id" IN )"
+    R"((SELECT "article_id" FROM "saved_articles"))";
+
+constexpr char kCountIndexes[] =
+    "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
+    "('cached_articles_by_age', 'cached_articles_unsaved_rows', 'cached_articles_saved_cards')";
 
 constexpr char kSetVersion[] = "PRAGMA user_version = 6";
 static_assert(schemaVersion == 6, "kSetVersion writes the schema version");
@@ -110,8 +131,9 @@ void upgrade(sqlite::Connection& connection, std::int64_t version) {
   connection.run(kCreateKeptValues);
 }
 
-bool hasDirectoryIndex(sqlite::Connection& connection) {
-  return connection.prepare(kFindDirectoryIndex).step();
+bool hasEveryIndex(sqlite::Connection& connection) {
+  auto count = connection.prepare(kCountIndexes);
+  return count.step() && count.integer(0) == 3;
 }
 
 }  // namespace
@@ -121,14 +143,17 @@ void migration(sqlite::Connection& connection) {
   if (version > schemaVersion) return;
   // An up-to-date file is only read here, so that opening it never waits for another
   // program's write lock.
-  if (version == schemaVersion && hasDirectoryIndex(connection)) return;
+  if (version == schemaVersion && hasEveryIndex(connection)) return;
   sqlite::Transaction transaction(connection);
   if (version == 0) {
     create(connection);
   } else if (version < schemaVersion) {
     upgrade(connection, version);
+    connection.run(kFlagSavedRows);
   }
   connection.run(kCreateDirectoryIndex);
+  connection.run(kCreateUnsavedIndex);
+  connection.run(kCreateSavedCardsIndex);
   if (version != schemaVersion) connection.run(kSetVersion);
   transaction.commit();
 }

@@ -281,6 +281,44 @@ TEST_F(AppDatabaseTest, ArticleSurvivesTheRoundTripWithoutWhatIsNotStored) {
   EXPECT_EQ(json.text(1), full.storedTranslation->toJson().dump());
 }
 
+// The saved list is read for its cards: what a card shows, never the full text and what the
+// reader adds; the article itself still gives everything.
+TEST_F(AppDatabaseTest, TheSavedListGivesCardsAndTheArticleItsWhole) {
+  Article full = fromCopy(42, Copy{"Titolo", "<p>Testo</p>", true, true, false, "Cosa", "Ciao"});
+  full.excerpt = "In sintesi";
+  full.imageUrl = "https://example.it/a.jpg";
+  full.publishedAt = parseIsoDateTime("2024-05-01T08:30:00Z");
+  full.author = "Ada";
+  full.source = ArticleSource{7, "Il Post", "https://example.it/icon.png", "rss"};
+  full.aiSummary = "Riassunto";
+  full.topics = {{"ai", "Intelligenza artificiale"}};
+  runTask(database.saveArticle(full));
+
+  const std::vector<Article> saved = runTask(database.localSavedArticles());
+  ASSERT_EQ(saved.size(), 1u);
+  const Article& card = saved[0];
+  EXPECT_EQ(card.title, full.title);
+  EXPECT_EQ(card.excerpt, full.excerpt);
+  EXPECT_EQ(card.imageUrl, full.imageUrl);
+  EXPECT_EQ(card.publishedAt, full.publishedAt);
+  EXPECT_EQ(card.author, full.author);
+  ASSERT_TRUE(card.source);
+  EXPECT_EQ(card.source->toJson(), full.source->toJson());
+  EXPECT_TRUE(card.isSaved && card.hasContent);
+  EXPECT_FALSE(card.content || card.deepDive || card.storedTranslation || card.aiSummary);
+  EXPECT_TRUE(card.topics.empty());
+  const Article whole = stored(42);
+  EXPECT_EQ(whole.content, full.content);
+  EXPECT_EQ(whole.deepDive, full.deepDive);
+  EXPECT_EQ(whole.aiSummary, full.aiSummary);
+
+  // Written through the log: each write appends to it instead of rewriting pages in place.
+  Connection raw(file);
+  auto mode = raw.prepare("PRAGMA journal_mode");
+  ASSERT_TRUE(mode.step());
+  EXPECT_EQ(mode.text(0), "wal");
+}
+
 TEST_F(AppDatabaseTest, SourceColumnsFollowTheSource) {
   runTask(database.upsertArticles({article(1), fromCopy(2, Copy{})}));
   execute(

@@ -70,7 +70,12 @@ std::vector<std::string> indexesOf(const std::filesystem::path& file) {
   return indexes;
 }
 
-const std::vector<std::string> kIndexes = {"cached_articles_by_age(published_at, id, is_saved)"};
+const std::vector<std::string> kIndexes = {
+    "cached_articles_by_age(published_at, id, is_saved)",
+    "cached_articles_saved_cards(is_saved, id, source_id, source_title, source_icon_url, "
+    "source_type, title, url, discussion_url, author, excerpt, image_url, published_at, is_read, "
+    "has_content, cached_at)",
+    "cached_articles_unsaved_rows(is_saved, id)"};
 
 std::int64_t userVersionOf(const std::filesystem::path& file) {
   Connection raw(file);
@@ -215,9 +220,11 @@ TEST_P(UpgradeTest, GainsTheMissingColumnsAndKeepsItsRows) {
   EXPECT_EQ(first->author, "Ada");
   EXPECT_EQ(first->publishedAt, parseIsoDateTime("2024-05-01T08:30:00Z"));
   EXPECT_EQ(second->publishedAt, std::nullopt);
+  // The article of the saved list comes out saved, whatever flag the old file gave it.
+  EXPECT_TRUE(first->isSaved);
+  EXPECT_FALSE(second->isSaved);
   for (const auto& article : {*first, *second}) {
     EXPECT_FALSE(article.isRead);
-    EXPECT_FALSE(article.isSaved);
     EXPECT_FALSE(article.hasContent);
     EXPECT_EQ(article.content, std::nullopt);
     EXPECT_EQ(article.deepDive, std::nullopt);
@@ -267,6 +274,8 @@ TEST(SchemaTest, LaterVersionIsLeftAsItIs) {
   writeOldFile(file, AppDatabase::schemaVersion);
   {
     Connection raw(file);
+    // As programs from version 6 on keep it: a row of the saved list has its flag set.
+    raw.run("UPDATE cached_articles SET is_saved = 1 WHERE id = 7");
     raw.run("ALTER TABLE cached_articles ADD COLUMN summary_json TEXT");
     raw.run("UPDATE cached_articles SET summary_json = '{}' WHERE id = 7");
     raw.run("PRAGMA user_version = 7");

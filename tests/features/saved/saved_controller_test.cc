@@ -138,9 +138,10 @@ TEST_F(SavedControllerTest, TheServicesListIsShownAndKeptLocallyForOfflineUse) {
     ASSERT_TRUE(std::any_of(feedPage.begin(), feedPage.begin() + 3,
                             [](const Article& article) { return article.hasContent; }));
     ASSERT_TRUE(iterateUntil([&] {
-      std::vector<Article> local = runTask(database.localSavedArticles());
-      return std::none_of(local.begin(), local.end(), [](const Article& article) {
-        return article.hasContent && !article.content;
+      std::vector<std::int64_t> local = localIds();
+      return std::none_of(local.begin(), local.end(), [&](std::int64_t id) {
+        std::optional<Article> stored = runTask(database.articleById(id));
+        return !stored || (stored->hasContent && !stored->content);
       });
     }));
   }
