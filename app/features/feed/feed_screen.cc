@@ -186,6 +186,7 @@ void FeedScreen::makeFeaturedCard(const Article& article) {
       images_, article, [this](const Article& a) { _openArticle(a); },
       [this](const Article& a) { _openCluster(a); });
   featured_->set_name("featured_article");
+  featured_->offerReadToggle([this](const Article& a) { toggleRead(a); });
   featured_->signal_key_press_event().connect(
       [this](GdkEventKey* event) { return onCardKey(event, 0); }, false);
   featuredSlot_.pack_start(*featured_, Gtk::PACK_SHRINK);
@@ -197,6 +198,7 @@ std::unique_ptr<ArticleCard> FeedScreen::makeGridCard(const Article& article) {
       images_, article, [this](const Article& a) { _openArticle(a); },
       [this](const Article& a) { _openCluster(a); });
   card->set_hexpand(true);
+  card->offerReadToggle([this](const Article& a) { toggleRead(a); });
   ArticleCard* shown = card.get();
   card->signal_key_press_event().connect(
       [this, shown](GdkEventKey* event) {
@@ -247,10 +249,7 @@ void FeedScreen::updateCardFlags(const FeedState& state, std::int64_t articleId)
 bool FeedScreen::onCardKey(GdkEventKey* event, std::size_t index) {
   if (event->keyval == GDK_KEY_m && plainKey(event)) {
     const std::vector<Article>& items = feed_.value().value().items;
-    if (index < items.size()) {
-      spawn(setFeedArticleRead(feed_, services_.get<TransientMessages>(), items[index].id,
-                               !items[index].isRead));
-    }
+    if (index < items.size()) toggleRead(items[index]);
     return true;
   }
   const std::optional<long> step = gridArrowStep(event, grid_.columns());
@@ -269,6 +268,10 @@ void FeedScreen::focusCard(std::size_t index) {
   } else {
     grid_.focusItem(index - 1);
   }
+}
+
+void FeedScreen::toggleRead(const Article& article) {
+  spawn(setFeedArticleRead(feed_, services_.get<TransientMessages>(), article.id, !article.isRead));
 }
 
 void FeedScreen::stepCard(long step) {

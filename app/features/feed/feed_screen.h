@@ -86,6 +86,8 @@ class FeedScreen : public Gtk::Box {
   void focusCard(std::size_t index);
   // j / k: the next or previous card in reading order from the focused one.
   void stepCard(long step);
+  // m on a card, or its context menu.
+  void toggleRead(const Article& article);
 
   void _openArticle(const Article& article);
   void _openCluster(const Article& article);

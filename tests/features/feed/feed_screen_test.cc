@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "content/article_card_menu.h"
 #include "core/auth/auth_controller.h"
 #include "core/models/source.h"
 #include "core/router/router.h"
@@ -508,7 +509,7 @@ TEST_F(FeedScreenTest, LettersStepThroughTheArticlesInReadingOrderAndScrollToThe
   EXPECT_TRUE(iterateUntil([&] { return !state().isLoadingMore; }));
 }
 
-TEST_F(FeedScreenTest, MMarksTheFocusedCardReadAndUnreadAgain) {
+TEST_F(FeedScreenTest, MAndTheCardsMenuMarkItsArticleReadAndUnreadAgain) {
   open(900, 700);
   Gtk::Widget* card = gridCard(1);
   ASSERT_NE(card, nullptr);
@@ -526,6 +527,26 @@ TEST_F(FeedScreenTest, MMarksTheFocusedCardReadAndUnreadAgain) {
   }
   EXPECT_TRUE(iterateUntil([&] { return feed().unreadCounts().has_value(); }));
   EXPECT_EQ(state().items.at(1).isRead, article.isRead);
+
+  // The card's context menu (Shift+F10 or the Menu key) names and does the same.
+  auto* frame = dynamic_cast<ArticleCardFrame*>(card);
+  ASSERT_TRUE(frame != nullptr && frame->menu() != nullptr);
+  for (int i = 0; i < 2; ++i) {
+    const bool before = state().items.at(1).isRead;
+    gboolean handled = FALSE;
+    g_signal_emit_by_name(card->gobj(), "popup-menu", &handled);
+    Gtk::Menu& menu = frame->menu()->menu();
+    ASSERT_TRUE(iterateUntil([&] { return menu.get_mapped(); }));
+    auto* entry = dynamic_cast<Gtk::MenuItem*>(testing::findByKey(menu, "article_menu_read"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->get_label(), before ? "Segna come non letto" : "Segna come letto");
+    entry->activate();
+    menu.popdown();
+    EXPECT_EQ(state().items.at(1).isRead, !before);
+  }
+  EXPECT_TRUE(iterateUntil([&] {
+    return service.requestCount("POST", path) == 2 && service.requestCount("DELETE", path) == 2;
+  }));
 }
 
 TEST_F(FeedScreenTest, AnUnreadableFeedShowsTheErrorAndRetryReachesTheEmptyView) {
