@@ -353,11 +353,9 @@ TEST_F(FeedControllerTest, TheUserSetsTheReadStateWithTheCountsAndAFailurePutsIt
   ASSERT_TRUE(countsAgree());
   EXPECT_EQ(feed->unreadCounts()->byCategory.count("Tecnologia"), 0u);
   EXPECT_GT(feed->unreadCounts()->total, 0);  // the other categories
-  const std::string category = "category=Tecnologia&limit=100";
-  for (const json& item :
-       service().call("GET", "/feed?" + category, nullptr, token).json()["items"]) {
-    EXPECT_EQ(item["is_read"], true) << item["id"];
-  }
+  const json filed =
+      service().call("GET", "/feed?category=Tecnologia&limit=100", nullptr, token).json();
+  for (const json& item : filed["items"]) EXPECT_EQ(item["is_read"], true) << item["id"];
 }
 
 TEST_F(FeedControllerTest, ANextPageArrivingAfterANewListIsDropped) {
