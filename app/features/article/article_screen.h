@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/async/lifetime.h"
+#include "core/async/task.h"
 #include "core/ui/screen_top_bar.h"
 #include "core/ui/status_stack.h"
 #include "core/ui/status_views.h"
@@ -44,6 +46,9 @@ class ArticleScreen : public Gtk::Box {
  private:
   void onStateChanged();
   void showSaved(bool saved);
+  // The reader marks the article read when it opens; this button marks it unread again.
+  void showRead(bool read);
+  Task<void> _toggleRead(LifetimeToken alive);
   void scrollPages(int pages);
 
   ServiceContainer& services_;
@@ -55,6 +60,9 @@ class ArticleScreen : public Gtk::Box {
   ScreenTopBar topBar_;
   Gtk::Button save_;
   Gtk::Button share_;
+  Gtk::Button read_;
+  bool shownRead_ = true;
+  Lifetime lifetime_;
   StatusStack status_{"article"};
   ErrorStateView error_;
   Gtk::ScrolledWindow scroller_;

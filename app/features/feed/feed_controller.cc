@@ -138,13 +138,19 @@ Task<void> FeedController::markRead(std::int64_t id) {
 }
 
 Task<void> FeedController::setRead(std::int64_t id, bool read) {
-  const FeedState* shown = value().valueOrNull();
-  if (shown == nullptr) co_return;
-  auto listed = std::find_if(shown->items.begin(), shown->items.end(),
-                             [id](const Article& a) { return a.id == id; });
-  if (listed == shown->items.end() || listed->isRead == read) co_return;
-  _patchFlags(id, read, std::nullopt);
-  _adjustUnread(read ? -1 : 1);
+  // An article that is not listed (opened from a list of another screen) is marked on the
+  // service alone.
+  bool listed = false;
+  if (const FeedState* shown = value().valueOrNull()) {
+    auto found = std::find_if(shown->items.begin(), shown->items.end(),
+                              [id](const Article& a) { return a.id == id; });
+    if (found != shown->items.end() && found->isRead == read) co_return;
+    listed = found != shown->items.end();
+  }
+  if (listed) {
+    _patchFlags(id, read, std::nullopt);
+    _adjustUnread(read ? -1 : 1);
+  }
   LifetimeToken alive = lifetime();
   std::exception_ptr failure;
   try {
@@ -158,8 +164,10 @@ Task<void> FeedController::setRead(std::int64_t id, bool read) {
   }
   if (!alive) co_return;
   if (failure) {
-    _patchFlags(id, !read, std::nullopt);
-    _adjustUnread(read ? 1 : -1);
+    if (listed) {
+      _patchFlags(id, !read, std::nullopt);
+      _adjustUnread(read ? 1 : -1);
+    }
     std::rethrow_exception(failure);
   }
   spawn(_refreshUnread());

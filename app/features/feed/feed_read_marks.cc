@@ -33,10 +33,11 @@ Task<void> markFeedRead(FeedController& feed, TransientMessages& messages) {
   messages.show(failure.value_or(kAllMarkedRead));
 }
 
-Task<void> setFeedArticleRead(FeedController& feed, TransientMessages& messages, std::int64_t id,
+Task<bool> setFeedArticleRead(FeedController& feed, TransientMessages& messages, std::int64_t id,
                               bool read) {
   std::optional<std::string> failure = co_await failureOf(feed.setRead(id, read));
   if (failure) messages.show(*failure);
+  co_return !failure;
 }
 
 }  // namespace orvane

@@ -16,7 +16,8 @@ inline constexpr const char* kReadMarkFailed = "Impossibile aggiornare lo stato 
 
 // Never fails: the failure ends as a message.
 Task<void> markFeedRead(FeedController& feed, TransientMessages& messages);
-Task<void> setFeedArticleRead(FeedController& feed, TransientMessages& messages, std::int64_t id,
+// Whether the mark was set.
+Task<bool> setFeedArticleRead(FeedController& feed, TransientMessages& messages, std::int64_t id,
                               bool read);
 
 }  // namespace orvane

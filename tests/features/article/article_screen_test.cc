@@ -408,6 +408,22 @@ TEST_F(ArticleScreenTest, TheBookmarkFlipsAtOnceAndBackWhenTheServiceFails) {
   EXPECT_TRUE(screen->state().saved);
 }
 
+TEST_F(ArticleScreenTest, TheArticleOpenedReadIsMarkedUnreadAndBackFromTheTopBar) {
+  const std::int64_t id = articleWhere(fullText)["id"];
+  openLoaded(id);
+  EXPECT_EQ(tooltip("article_read_button"), "Segna come non letto");
+  press("article_read_button");
+  EXPECT_EQ(tooltip("article_read_button"), "Segna come letto");
+  ASSERT_TRUE(iterateUntil([&] { return requests("DELETE", id, "/read") == 1; }));
+
+  unreachable("POST", id, "/read");
+  press("article_read_button");
+  EXPECT_EQ(tooltip("article_read_button"), "Segna come non letto");  // at once
+  ASSERT_TRUE(iterateUntil([&] { return !messages.empty(); }));
+  EXPECT_EQ(messages.back(), "Impossibile contattare il server. Controlla la connessione.");
+  EXPECT_EQ(tooltip("article_read_button"), "Segna come letto");
+}
+
 TEST_F(ArticleScreenTest, AddressesOpenInTheBrowserOrSayWhyNot) {
   json article = articleWhere(fullText);
   const struct {
