@@ -1,7 +1,9 @@
 // The service's feed reading: an RSS, RDF or Atom document (or the web page that names
 // one) as a fetch brings it, with the images on this machine dropped as the service drops
 // them. Whatever the document, what is kept stays within the bounds the store relies on and
-// is text the service can write as JSON.
+// is text the service can write as JSON, and the mended form of any document is well-formed
+// XML.
+#include <libxml/xmlreader.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -10,6 +12,8 @@
 
 #include "feeds/feed_bounds.h"
 #include "feeds/feed_document.h"
+#include "feeds/feed_text_decoding.h"
+#include "feeds/feed_xml_mending.h"
 #include "feeds/html_addresses.h"
 #include "feeds/html_summary.h"
 #include "text/field_limits.h"
@@ -56,6 +60,17 @@ void checkDocument(const FeedDocument& document) {
   items.dump();
 }
 
+// Mending gives XML that libxml2 reads to its end without an error.
+void requireWellFormed(const std::string& mended) {
+  xmlTextReader* reader =
+      xmlReaderForMemory(mended.data(), static_cast<int>(mended.size()), "", "UTF-8",
+                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  int status = 1;
+  while (status == 1) status = xmlTextReaderRead(reader);
+  xmlFreeTextReader(reader);
+  require(status == 0 || mended.empty());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -65,6 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     orvane::service::dropLocalImages(*document, {});
     checkDocument(*document);
   }
+  std::string encoding = orvane::service::documentEncoding(text).value_or("");
+  requireWellFormed(
+      orvane::service::mendedFeedXml(orvane::service::decodedFeedText(text, encoding)));
   orvane::service::alternateFeedLink(text);
   orvane::service::withAbsoluteAddresses(text, "https://example.org/news/");
   auto summary = orvane::service::summarizeHtml(text);

@@ -7,6 +7,15 @@
 //   piece replaced, from setHtmlPieces to its text in the buffer and to the frame
 //   showing it (the chunk scrolled on screen first, as for a reader following it).
 //   Goal < 16 ms per chunk.
+// - articles of 50, 500 and 3,000 images of 160 × 90 (one short paragraph before each),
+//   served on 127.0.0.1: the main loop's work from setHtml to the first frame, the
+//   resident memory once the images on screen are in, and what is left after the article
+//   is closed. Goal: the first frame < 30 ms whatever the count; memory about the images
+//   on screen.
+// - articles of 100 images opened and closed one after another (each image asked for
+//   once, as the loader's byte cache would spare the second download): the resident
+//   memory after the first ten and after the last, which closing must give back, and the
+//   display server's connection still up.
 #include <gtkmm.h>
 #include <unistd.h>
 
@@ -18,8 +27,8 @@
 #include <vector>
 
 #include "core/api/http_test_server.h"
-#include "core/ui/article_image.h"
 #include "core/ui/image_loader.h"
+#include "core/ui/image_test_images.h"
 #include "features/article/article_body.h"
 #include "support/test_loop.h"
 
@@ -122,6 +131,12 @@ struct Reader {
     drawn = false;
     return testing::iterateUntil([&] { return drawn; });
   }
+  // Mapped and drawn once, its buffer's changes counted from now.
+  bool ready() {
+    if (!testing::iterateUntil([&] { return body.get_mapped(); }) || !nextFrame()) return false;
+    changed = false;
+    return true;
+  }
 
   Gtk::Window window;
   Gtk::ScrolledWindow scroller;
@@ -131,9 +146,13 @@ struct Reader {
 };
 
 bool imagesPending(const ArticleBody& body) {
-  return body.images().size() == 10 &&
-         std::all_of(body.images().begin(), body.images().end(),
-                     [](auto* image) { return image->state() == ImageCanvas::State::loading; });
+  const ReaderImages& images = body.images();
+  if (images.size() != 10) return false;
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const auto state = images.at(i).state;
+    if (state == ReaderImage::State::loaded || state == ReaderImage::State::failed) return false;
+  }
+  return true;
 }
 
 bool firstRender(const testing::HttpTestServer& server, ImageLoader& loader, int runs) {
@@ -154,9 +173,7 @@ bool firstRender(const testing::HttpTestServer& server, ImageLoader& loader, int
 
     const long before = residentKiB();
     Reader reader(loader);
-    if (!testing::iterateUntil([&] { return reader.body.get_mapped(); }) || !reader.nextFrame())
-      return false;
-    reader.changed = false;
+    if (!reader.ready()) return false;
     const Stopwatch watch;
     reader.body.setHtml(html);
     if (!testing::iterateUntil([&] { return reader.changed; })) return false;
@@ -195,6 +212,7 @@ bool translation(const testing::HttpTestServer& server, ImageLoader& loader, int
       if (!buffer->begin().forward_search(opening, Gtk::TEXT_SEARCH_TEXT_ONLY, found, foundEnd))
         return false;
       reader.body.scroll_to(found, 0.0, 0.0, 0.3);
+      reader.body.queue_draw();  // a frame also where it is on screen already
       if (!reader.nextFrame()) return false;
 
       pieces[chunk] = translated[chunk];
@@ -219,15 +237,89 @@ bool translation(const testing::HttpTestServer& server, ImageLoader& loader, int
   return true;
 }
 
+bool loaderIdle(const ImageLoader& loader) {
+  return loader.downloadsRunning() == 0 && loader.requestsQueued() == 0;
+}
+
+bool manyImages(const testing::HttpTestServer& server, ImageLoader& loader, int runs) {
+  for (int count : {50, 500, 3000}) {
+    std::string html;
+    for (int i = 0; i < count; ++i)
+      html += "<p>Foto " + std::to_string(i) + ".</p><img src=\"" +
+              server.url("/thumb?n=" + std::to_string(i)) + "\">";
+    std::vector<double> work;
+    long loaded = 0, closed = 0;
+    for (int run = 0; run < runs; ++run) {
+      const long before = residentKiB();
+      {
+        Reader reader(loader);
+        if (!reader.ready()) return false;
+        const Stopwatch watch;
+        reader.body.setHtml(html);
+        if (!testing::iterateUntil([&] { return reader.changed; }, std::chrono::minutes(5)) ||
+            !reader.nextFrame())
+          return false;
+        work.push_back(watch.working());
+        // The images on screen in, and what they asked for answered.
+        testing::iterateUntil([&] { return loaderIdle(loader); }, std::chrono::seconds(60));
+        if (!reader.nextFrame()) return false;
+        if (run == 0) loaded = residentKiB() - before;
+      }
+      testing::iterateUntil([&] { return loaderIdle(loader) && !g_main_context_pending(nullptr); },
+                            std::chrono::seconds(10));
+      if (run == 0) closed = residentKiB() - before;
+    }
+    std::printf(
+        "Reader body, %d images of 160 x 90, %d runs: setHtml to the first frame, the main "
+        "loop's work median %.1f ms (goal < 30); resident memory with the images on screen in "
+        "+%.1f MiB, after closing +%.1f MiB\n",
+        count, runs, median(work), static_cast<double>(loaded) / 1024,
+        static_cast<double>(closed) / 1024);
+    std::fflush(stdout);
+  }
+  return true;
+}
+
+bool oneAfterAnother(const testing::HttpTestServer& server, ImageLoader& loader, int articles) {
+  long afterTen = 0;
+  for (int article = 0; article < articles; ++article) {
+    std::string html;
+    for (int i = 0; i < 100; ++i)
+      html += "<p>Foto " + std::to_string(i) + ".</p><img src=\"" +
+              server.url("/thumb?a=" + std::to_string(article) + "&n=" + std::to_string(i)) + "\">";
+    {
+      Reader reader(loader);
+      if (!reader.ready()) return false;
+      reader.body.setHtml(html);
+      if (!testing::iterateUntil([&] { return reader.changed; }) || !reader.nextFrame())
+        return false;
+      testing::iterateUntil([&] { return loaderIdle(loader); }, std::chrono::seconds(60));
+      if (!reader.nextFrame()) return false;
+    }
+    testing::iterateUntil([&] { return !g_main_context_pending(nullptr); },
+                          std::chrono::seconds(10));
+    if (article == 9) afterTen = residentKiB();
+  }
+  // A display server that refused a resource would have ended the process by now.
+  std::printf(
+      "Reader body, %d articles of 100 images opened and closed one after another: resident "
+      "memory after the first 10 %.1f MiB, after the last %.1f MiB\n",
+      articles, static_cast<double>(afterTen) / 1024, static_cast<double>(residentKiB()) / 1024);
+  return true;
+}
+
 int run(int runs) {
   testing::HttpTestServer server;
   for (int chunk = 0; chunk < kChunks; ++chunk)
     server.on("/image/" + std::to_string(chunk),
               [&server](SoupServerMessage* message, const auto&) { server.hold(message); });
+  testing::serveBytes(server, "/thumb", testing::encodedImage(160, 90, "png"));
   ImageLoader loader;
   g_main_context_set_poll_func(nullptr, &timedPoll);
   if (!firstRender(server, loader, runs)) return 1;
   if (!translation(server, loader, std::max(1, runs / 5))) return 1;
+  if (!manyImages(server, loader, std::max(1, runs / 5))) return 1;
+  if (!oneAfterAnother(server, loader, std::max(10, runs * 8))) return 1;
   return 0;
 }
 

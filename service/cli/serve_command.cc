@@ -1,6 +1,7 @@
 #include "cli/serve_command.h"
 
 #include <glib-unix.h>
+#include <malloc.h>
 
 #include <csignal>
 
@@ -35,6 +36,9 @@ gboolean quit(gpointer loop) {
 }  // namespace
 
 int runServe(const CommandLine& line) {
+  // Downloaded feeds (megabytes each, many at once) go back to the system when read; glibc
+  // would otherwise raise this threshold after the first and keep them in its heap.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   Database db(line.database);
   AccountServices accounts(db, line.lifetimes);
   accounts.sessions.purgeStale();

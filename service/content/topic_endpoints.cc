@@ -7,8 +7,10 @@ namespace orvane::service {
 
 namespace {
 
-// Counts cover the articles of the last week; trending lists at most a dozen topics.
+// A followed topic counts the articles of the last week; trending are the topics with the most
+// articles of the last day, at most a dozen.
 constexpr std::int64_t kRecentMilliseconds = 7LL * 24 * 3600 * 1000;
+constexpr std::int64_t kTrendingMilliseconds = 24LL * 3600 * 1000;
 constexpr int kTrendingTopics = 12;
 
 nlohmann::json countsJson(const std::vector<TopicCount>& topics) {
@@ -21,10 +23,11 @@ nlohmann::json countsJson(const std::vector<TopicCount>& topics) {
 
 Response overview(ContentServices& content, const Request& request) {
   std::int64_t user = request.session().userId;
-  std::int64_t since = nowMilliseconds() - kRecentMilliseconds;
+  const std::int64_t now = nowMilliseconds();
   nlohmann::json body = {
-      {"followed", countsJson(content.topics.followed(user, since))},
-      {"trending", countsJson(content.topics.trending(user, since, kTrendingTopics))}};
+      {"followed", countsJson(content.topics.followed(user, now - kRecentMilliseconds))},
+      {"trending",
+       countsJson(content.topics.trending(user, now - kTrendingMilliseconds, kTrendingTopics))}};
   return Response::json(200, body);
 }
 

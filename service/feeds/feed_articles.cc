@@ -11,9 +11,6 @@ namespace orvane::service {
 
 namespace {
 
-// A feed holds the newest items; older ones stay from earlier reads.
-constexpr std::size_t kItemsPerRead = 50;
-
 // The time each item is stored with. An undated item takes the read's time, yet never
 // rises above the dated item the feed lists before it: it sits a millisecond below the
 // item above it in the document, and those before the first dated item sit right below
@@ -52,10 +49,10 @@ std::vector<std::int64_t> FeedArticles::store(std::int64_t sourceId, const FeedD
       .bind(5, now)
       .run();
   std::vector<std::int64_t> times = storedTimes(document.items, now);
-  std::size_t count = std::min(document.items.size(), kItemsPerRead);
   std::vector<std::int64_t> changed;
-  // Last first: new items of the same time are then listed in the feed's order.
-  for (std::size_t i = count; i-- > 0;) {
+  // The whole document (older items stay from earlier reads). Last first: new items of the
+  // same time are then listed in the feed's order.
+  for (std::size_t i = document.items.size(); i-- > 0;) {
     auto [id, isNew] = storeItem(sourceId, document.items[i], times[i]);
     if (isNew) changed.push_back(id);
   }

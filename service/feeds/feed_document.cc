@@ -3,7 +3,6 @@
 #include <glib.h>
 #include <libxml/xmlreader.h>
 
-#include <memory>
 #include <utility>
 
 #include "feeds/feed_authors.h"
@@ -13,17 +12,13 @@
 #include "feeds/feed_item_draft.h"
 #include "feeds/feed_text.h"
 #include "feeds/feed_xml_nodes.h"
+#include "feeds/feed_xml_parse.h"
 #include "feeds/html_addresses.h"
 #include "text/unicode_text.h"
 
 namespace orvane::service {
 
 namespace {
-
-struct ReaderDeleter {
-  void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
-};
-using Reader = std::unique_ptr<xmlTextReader, ReaderDeleter>;
 
 // The ranks of the elements that give one field, best first.
 enum DateRank { kPublished, kUpdated, kIssued, kModified };
@@ -270,13 +265,11 @@ class DocumentReader {
 
 }  // namespace
 
-std::optional<FeedDocument> readFeedDocument(std::string_view text,
-                                             const std::string& documentUrl) {
-  Reader reader(xmlReaderForMemory(
-      text.data(), static_cast<int>(text.size()), documentUrl.c_str(), nullptr,
-      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA));
-  if (!reader) return std::nullopt;
-  return DocumentReader(reader.get(), documentUrl).read();
+std::optional<FeedDocument> readFeedDocument(std::string_view text, const std::string& documentUrl,
+                                             std::string_view httpCharset) {
+  return walkFeedXml(text, documentUrl, httpCharset, [&documentUrl](xmlTextReader* reader) {
+    return DocumentReader(reader, documentUrl).read();
+  });
 }
 
 }  // namespace orvane::service

@@ -1,5 +1,5 @@
 // An RSS 2.0, RSS 1.0 (RDF) or Atom document read into the parts the service keeps:
-// the feed's name, site and icon, and its items. Read with libxml2's streaming reader,
+// the feed's name, site and icon, and its items. Read with libxml2 (see feed_xml_parse.h),
 // which never touches the network, never loads a DTD and never expands entities.
 #pragma once
 
@@ -29,9 +29,12 @@ struct FeedDocument {
   std::vector<FeedItem> items;  // in the document's order
 };
 
-// None when the text is not well-formed XML or its root is none of rss, RDF or feed.
-// Relative addresses, those in the items' HTML included, are resolved against the
-// xml:base of their element and those around it, then against `documentUrl`.
-std::optional<FeedDocument> readFeedDocument(std::string_view text, const std::string& documentUrl);
+// None when the text is not XML, even mended, or its root is none of rss, RDF or feed; an
+// item the text was cut in is left out. `httpCharset` is the HTTP answer's, for a document
+// that names no encoding. Relative addresses, those in the items' HTML included, are
+// resolved against the xml:base of their element and those around it, then against
+// `documentUrl`.
+std::optional<FeedDocument> readFeedDocument(std::string_view text, const std::string& documentUrl,
+                                             std::string_view httpCharset = {});
 
 }  // namespace orvane::service

@@ -18,7 +18,7 @@ const char* const kTooSlow = "L'indirizzo non ha risposto in tempo";
 
 struct FeedFetcher::Download {
   FeedFetcher* owner;  // none once the fetcher is gone
-  std::function<void(const FetchResult&)> done;
+  std::function<void(FetchResult)> done;
   SoupMessage* message = nullptr;
   GCancellable* cancellable = g_cancellable_new();
   GInputStream* stream = nullptr;
@@ -56,7 +56,7 @@ FeedFetcher::~FeedFetcher() {
   g_object_unref(session_);
 }
 
-void FeedFetcher::fetch(const std::string& url, std::function<void(const FetchResult&)> done) {
+void FeedFetcher::fetch(const std::string& url, std::function<void(FetchResult)> done) {
   g_autoptr(GUri) uri =
       g_uri_parse(url.c_str(), static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), nullptr);
   std::string scheme = uri ? asciiLower(g_uri_get_scheme(uri)) : "";
@@ -118,6 +118,9 @@ void FeedFetcher::onSent(GObject* session, GAsyncResult* result, gpointer data) 
       declared > static_cast<goffset>(download->owner->limits_.maxBytes)) {
     return finish(download, kTooLarge);
   }
+  // The body grows in one piece when its size is known (a doubling buffer would hold up to
+  // twice the document while it downloads).
+  if (declared > 0) download->body.reserve(static_cast<std::size_t>(declared));
   readMore(download);
 }
 
@@ -155,8 +158,14 @@ void FeedFetcher::finish(Download* download, std::optional<std::string> failure)
     if (!result.failure) {
       result.body = std::move(download->body);
       SoupMessageHeaders* headers = soup_message_get_response_headers(download->message);
-      const char* type = soup_message_headers_get_content_type(headers, nullptr);
+      GHashTable* parameters = nullptr;
+      const char* type = soup_message_headers_get_content_type(headers, &parameters);
       result.contentType = type ? type : "";
+      if (parameters != nullptr) {
+        const auto* charset = static_cast<const char*>(g_hash_table_lookup(parameters, "charset"));
+        result.charset = charset ? charset : "";
+        g_hash_table_destroy(parameters);
+      }
       if (const char* location = soup_message_headers_get_one(headers, "Content-Location")) {
         result.contentLocation = location;
       }
@@ -167,7 +176,7 @@ void FeedFetcher::finish(Download* download, std::optional<std::string> failure)
     }
     auto done = std::move(download->done);
     delete download;
-    done(result);
+    done(std::move(result));
     return;
   }
   delete download;

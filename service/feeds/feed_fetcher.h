@@ -30,6 +30,7 @@ struct FetchResult {
   bool forbidden = false;
   std::string body;
   std::string contentType;
+  std::string charset;                         // the Content-Type's, "" when it names none
   std::string finalUrl;                        // after redirects
   std::optional<std::string> contentLocation;  // the answer's header, as given
 };
@@ -42,7 +43,7 @@ class FeedFetcher {
   FeedFetcher(const FeedFetcher&) = delete;
   FeedFetcher& operator=(const FeedFetcher&) = delete;
 
-  void fetch(const std::string& url, std::function<void(const FetchResult&)> done);
+  void fetch(const std::string& url, std::function<void(FetchResult)> done);
 
   const FeedNetworkRules& rules() const { return rules_; }
 

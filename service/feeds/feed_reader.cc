@@ -15,7 +15,7 @@ namespace {
 
 const char* const kNotAFeed = "All'indirizzo non c'è un feed RSS o Atom leggibile";
 
-void onDocument(FeedFetcher& fetcher, bool followedLink, const FetchResult& fetched,
+void onDocument(FeedFetcher& fetcher, bool followedLink, FetchResult fetched,
                 const std::function<void(FeedReading)>& done);
 
 // One downloaded document, read on a worker thread: a large or deeply nested document
@@ -25,18 +25,20 @@ struct Parsing {
   bool followedLink;
   std::function<void(FeedReading)> done;
   std::string body;
-  std::string base;  // of the document's relative addresses
+  std::string charset;  // of the HTTP answer
+  std::string base;     // of the document's relative addresses
   std::optional<FeedDocument> document;
   std::optional<std::string> feedLink;
 };
 
 void parseOnWorker(GTask* task, gpointer, gpointer data, GCancellable*) {
   auto* parsing = static_cast<Parsing*>(data);
-  parsing->document = readFeedDocument(parsing->body, parsing->base);
+  parsing->document = readFeedDocument(parsing->body, parsing->base, parsing->charset);
   if (parsing->document) dropLocalImages(*parsing->document, parsing->fetcher.rules());
   if (!parsing->document && !parsing->followedLink) {
     parsing->feedLink = alternateFeedLink(parsing->body);
   }
+  std::string().swap(parsing->body);  // read; many may wait in the pool meanwhile
   g_task_return_boolean(task, TRUE);
 }
 
@@ -56,15 +58,15 @@ void onParsed(GObject*, GAsyncResult* result, gpointer) {
   std::string discovered = *feedUrl;
   FeedFetcher& fetcher = parsing->fetcher;
   auto done = parsing->done;
-  fetcher.fetch(discovered, [&fetcher, discovered, done](const FetchResult& next) {
-    onDocument(fetcher, true, next, [discovered, done](FeedReading found) {
+  fetcher.fetch(discovered, [&fetcher, discovered, done](FetchResult next) {
+    onDocument(fetcher, true, std::move(next), [discovered, done](FeedReading found) {
       if (!found.failure) found.discoveredUrl = discovered;
       done(std::move(found));
     });
   });
 }
 
-void onDocument(FeedFetcher& fetcher, bool followedLink, const FetchResult& fetched,
+void onDocument(FeedFetcher& fetcher, bool followedLink, FetchResult fetched,
                 const std::function<void(FeedReading)>& done) {
   if (fetched.failure) {
     FeedReading reading;
@@ -75,10 +77,9 @@ void onDocument(FeedFetcher& fetcher, bool followedLink, const FetchResult& fetc
   auto* parsing = new Parsing{fetcher,
                               followedLink,
                               done,
-                              fetched.body,
-                              documentBase(fetched.finalUrl, fetched.contentLocation),
-                              {},
-                              {}};
+                              std::move(fetched.body),
+                              std::move(fetched.charset),
+                              documentBase(fetched.finalUrl, fetched.contentLocation)};
   g_autoptr(GTask) task = g_task_new(nullptr, nullptr, &onParsed, nullptr);
   g_task_set_task_data(task, parsing, [](gpointer data) { delete static_cast<Parsing*>(data); });
   g_task_run_in_thread(task, &parseOnWorker);
@@ -90,8 +91,8 @@ void readFeed(FeedFetcher& fetcher, const std::string& url, std::function<void(F
   // libxml2 sets itself up once, on the main thread, before any worker uses it.
   static const bool parserReady = (xmlInitParser(), true);
   (void)parserReady;
-  fetcher.fetch(url, [&fetcher, done = std::move(done)](const FetchResult& fetched) {
-    onDocument(fetcher, false, fetched, done);
+  fetcher.fetch(url, [&fetcher, done = std::move(done)](FetchResult fetched) {
+    onDocument(fetcher, false, std::move(fetched), done);
   });
 }
 

@@ -1,5 +1,5 @@
 // A start without the service, in the real bundle driven from outside: the stored session
-// opens the home shell as its user under the offline banner, a saved article opens from
+// opens the home shell as its user under the offline banner, both saved articles open from
 // the program's own store, and once the service is back the banner goes without a restart.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "e2e/bundle_driver.h"
 #include "support/local_service.h"
@@ -25,11 +26,14 @@ TEST(OfflineStartTest, AStoredSessionOpensTheShellOfflineAndRecoversWithTheServi
   const nlohmann::json account = service.registerAccount(email);
   const std::string token = account.at("access_token").get<std::string>();
   const std::int64_t accountId = account.at("user").at("id").get<std::int64_t>();
-  nlohmann::json feed = service.call("GET", "/feed?limit=1", nullptr, token).json();
-  ASSERT_EQ(feed["items"].size(), 1u);
-  const std::string id = std::to_string(feed["items"][0]["id"].get<std::int64_t>());
-  ASSERT_EQ(service.call("POST", "/articles/" + id + "/save", nullptr, token).status, 204);
-  const std::string row = "saved_" + id;
+  nlohmann::json feed = service.call("GET", "/feed?limit=2", nullptr, token).json();
+  ASSERT_EQ(feed["items"].size(), 2u);
+  std::vector<std::string> rows;
+  for (const auto& item : feed["items"]) {
+    const std::string id = std::to_string(item["id"].get<std::int64_t>());
+    ASSERT_EQ(service.call("POST", "/articles/" + id + "/save", nullptr, token).status, 204);
+    rows.push_back("saved_" + id);
+  }
 
   TempDir dir;
   // Each run logs in its own folder; both keep the store in the same home folder.
@@ -43,8 +47,8 @@ TEST(OfflineStartTest, AStoredSessionOpensTheShellOfflineAndRecoversWithTheServi
     ASSERT_FALSE(first.window().empty()) << first.process().standardError();
     ASSERT_TRUE(first.signIn(email, "una-password-di-prova")) << first.process().standardOutput();
     first.key("ctrl+3");
-    ASSERT_TRUE(iterateUntil([&] { return first.shows(row); }));
-    ASSERT_TRUE(storeHoldsSaved(dir / "home", accountId, 1));
+    ASSERT_TRUE(iterateUntil([&] { return first.shows(rows[0]) && first.shows(rows[1]); }));
+    ASSERT_TRUE(storeHoldsSaved(dir / "home", accountId, 2));
     ASSERT_TRUE(iterateUntil(sessionStored));
   }
 
@@ -59,16 +63,19 @@ TEST(OfflineStartTest, AStoredSessionOpensTheShellOfflineAndRecoversWithTheServi
       << second.process().standardOutput();
 
   second.key("ctrl+3");
-  ASSERT_TRUE(iterateUntil([&] { return shows(row); }));
-  ASSERT_EQ(second.tabTo([&](const std::string& name) { return name == row; }), row)
-      << second.focused();
-  second.key("Return");
-  // The saved copy, whatever of its text the list carried.
-  ASSERT_TRUE(iterateUntil([&] { return shows("article_title"); }, 20s))
-      << second.process().standardOutput();
-  EXPECT_FALSE(shows("article_error"));
-  second.key("Escape");
-  ASSERT_TRUE(iterateUntil([&] { return !shows("article_screen"); }));
+  // Each saved copy opens, whatever of its text the list carried.
+  for (const std::string& row : rows) {
+    SCOPED_TRACE(row);
+    ASSERT_TRUE(iterateUntil([&] { return shows(row); }));
+    ASSERT_EQ(second.tabTo([&](const std::string& name) { return name == row; }), row)
+        << second.focused();
+    second.key("Return");
+    ASSERT_TRUE(iterateUntil([&] { return shows("article_title"); }, 20s))
+        << second.process().standardOutput();
+    EXPECT_FALSE(shows("article_error"));
+    second.key("Escape");
+    ASSERT_TRUE(iterateUntil([&] { return !shows("article_screen"); }));
+  }
 
   // The service back: the next answer confirms the session and the feed loads again.
   auto restarted = serveAgain(service, dir.path());

@@ -3,6 +3,7 @@
 // in that user's feed, and the addresses the service will not read.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <future>
 #include <map>
 #include <string>
@@ -187,6 +188,10 @@ TEST_F(FeedsTest, DocumentsThatAreNoFeedAreRefusedUnderUrl) {
        "All'indirizzo non c'è un feed RSS o Atom leggibile"},
       {"/pagina", page, "All'indirizzo non c'è un feed RSS o Atom leggibile"},
       {"/assente", notFound, "Impossibile leggere un feed a questo indirizzo"},
+      {"/json", rss(R"({"title": "Non un feed", "items": [{"title": "Notizia"}]})"),
+       "All'indirizzo non c'è un feed RSS o Atom leggibile"},
+      {"/byte", rss(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR<rss>\xff\xfe", 21)),
+       "All'indirizzo non c'è un feed RSS o Atom leggibile"},
       {"/enorme", rss("<rss>" + big), "Il documento a questo indirizzo è troppo grande"},
       {"/enorme-a-pezzi", chunked, "Il documento a questo indirizzo è troppo grande"},
   };
@@ -199,6 +204,68 @@ TEST_F(FeedsTest, DocumentsThatAreNoFeedAreRefusedUnderUrl) {
     EXPECT_EQ(fieldMessage(reply), testCase.message);
   }
   EXPECT_EQ(post("/sources/preview", {{"url", "a b"}}).status, 422);
+}
+
+// Documents that are not well-formed XML, read with the charset of the HTTP answer when
+// they name none.
+TEST_F(FeedsTest, AnIllFormedFeedIsPreviewedWithTheCharsetOfItsAnswer) {
+  struct Case {
+    std::string path;
+    std::string contentType;
+    std::string body;
+    std::vector<std::string> sample;
+  };
+  const Case cases[] = {
+      {"/latin1",
+       "text/xml; charset=ISO-8859-1",
+       "<rss><channel><title>Caff\xE8</title><item><title>Citt\xE0</title><guid>1</guid>"
+       "</item></channel></rss>",
+       {"Città"}},
+      {"/rotto",
+       "application/rss+xml; charset=\"windows-1252\"",
+       "<rss><channel><title>Caff\xE8</title><item><title>\x93Uno&nbsp;&amp; due\x94</title>"
+       "<link>https://sito.example/?a=1&b=2</link></item><item><title>Tre</title>"
+       "<guid>3</guid></item></channel></rss",
+       {"“Uno & due”", "Tre"}},
+  };
+  for (const Case& testCase : cases) {
+    SCOPED_TRACE(testCase.path);
+    FeedServer::Document document = rss(testCase.body);
+    document.contentType = testCase.contentType;
+    feeds.serve(testCase.path, document);
+    HttpReply reply = post("/sources/preview", {{"url", feeds.url(testCase.path)}});
+    ASSERT_EQ(reply.status, 200) << reply.printable();
+    json preview = reply.json();
+    EXPECT_EQ(preview["title"], "Caffè");
+    std::vector<std::string> sample;
+    for (const json& item : preview["sample"]) sample.push_back(item["title"]);
+    EXPECT_EQ(sample, testCase.sample);
+  }
+}
+
+// The whole document is stored, not its first items, newest first whatever its order.
+TEST_F(FeedsTest, AnAddedSourceKeepsEveryItemOfALongFeed) {
+  const int count = 1000;
+  std::string items;
+  for (int i = 0; i < count; ++i) {  // oldest first, a minute apart
+    std::string n = std::to_string(i);
+    char date[64];
+    std::snprintf(date, sizeof date, "2026-06-0%dT%02d:%02d:00Z", 1 + i / 600, i % 600 / 60,
+                  i % 60);
+    items += "<entry><title>Voce " + n + "</title><id>urn:voce:" + n +
+             "</id><link href=\"https://lunga.example/" + n + "\"/><updated>" + date +
+             "</updated></entry>";
+  }
+  feeds.serve("/lunga.xml", rss("<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>Lunga</title>" +
+                                items + "</feed>"));
+  HttpReply added = post("/sources", {{"url", feeds.url("/lunga.xml")}});
+  ASSERT_EQ(added.status, 201) << added.printable();
+
+  std::vector<json> stored = feedOf(added.json()["id"]);
+  ASSERT_EQ(stored.size(), static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    ASSERT_EQ(stored[i]["title"], "Voce " + std::to_string(count - 1 - i));
+  }
 }
 
 TEST_F(FeedsTest, AnAddedSourceBringsItsItemsIntoThatUsersFeed) {

@@ -15,44 +15,13 @@
 
 #include "content_fixture.h"
 #include "support/feed_server.h"
+#include "support/rss_feed.h"
+#include "support/test_loop.h"
 
 namespace orvane::testing {
 namespace {
 
 using nlohmann::json;
-
-struct Item {
-  std::string title;
-  std::string lead;
-  std::int64_t hoursAgo = 0;
-};
-
-// The instant `hours` before now, as ISO 8601 in UTC.
-std::string isoHoursAgo(std::int64_t hours) {
-  g_autoptr(GDateTime) now = g_date_time_new_now_utc();
-  g_autoptr(GDateTime) then = g_date_time_add_hours(now, static_cast<gint>(-hours));
-  g_autofree char* text = g_date_time_format_iso8601(then);
-  return text;
-}
-
-FeedServer::Document feedOf(const std::string& title, const std::vector<Item>& items) {
-  std::string body =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss version=\"2.0\" "
-      "xmlns:content=\"http://purl.org/rss/1.0/modules/content/\"><channel><title>" +
-      title + "</title><link>https://" + std::to_string(title.size()) + ".example/</link>";
-  int n = 0;
-  for (const Item& item : items) {
-    std::string key = std::to_string(++n);
-    body += "<item><title>" + item.title + "</title><link>https://" + std::to_string(title.size()) +
-            ".example/" + key + "</link><guid>" + key + "</guid><pubDate>" +
-            isoHoursAgo(item.hoursAgo) + "</pubDate><description>" + item.lead +
-            "</description><content:encoded><![CDATA[<p>" + item.lead +
-            "</p>]]></content:encoded></item>";
-  }
-  FeedServer::Document document;
-  document.body = body + "</channel></rss>";
-  return document;
-}
 
 const char* const kOlder =
     "Bellagio, la statale 583 resta a rischio frane: il piano della Provincia";
@@ -63,7 +32,7 @@ class StoryFeedsTest : public ContentTest {
     ContentTest::SetUp();
     reader = service.registerAccount("storie@orvane.local")["access_token"];
     feeds.serve("/lago.xml",
-                feedOf("Cronaca del Lago",
+                rssFeed("Cronaca del Lago",
                        {{"Bellagio, riaperta a senso unico la statale 583 dopo la frana",
                          "I tecnici hanno liberato una corsia della statale 583 tra Bellagio e "
                          "Lezzeno: le trenta famiglie isolate dalla frana possono uscire di casa.",
@@ -80,7 +49,7 @@ class StoryFeedsTest : public ContentTest {
                          6}}));
     feeds.serve(
         "/gazzetta.xml",
-        feedOf("Gazzetta Lariana",
+        rssFeed("Gazzetta Lariana",
                {{"Bellagio, frana sulla statale 583: isolate trenta famiglie",
                  "Nella notte una frana ha chiuso la statale 583 tra Bellagio e Lezzeno. "
                  "I vigili del fuoco: nessun ferito e trenta famiglie isolate. La "
@@ -97,7 +66,7 @@ class StoryFeedsTest : public ContentTest {
                  "statale 583 tra Bellagio e Lezzeno, dove il rischio di frane è alto.",
                  80}}));
     feeds.serve("/herald.xml",
-                feedOf("Northern Herald",
+                rssFeed("Northern Herald",
                        {{"Landslide cuts off 30 families near Bellagio on Lake Como",
                          "A landslide of 5,000 cubic metres blocked the 583 road between "
                          "Bellagio and Lezzeno overnight. Firefighters said nobody was hurt.",
@@ -109,10 +78,8 @@ class StoryFeedsTest : public ContentTest {
       ASSERT_EQ(added.status, 201) << added.printable();
       feedSources.insert(added.json()["id"].get<std::int64_t>());
     }
-    // The articles find their clusters just after the answers.
-    for (int reads = 0; reads < 200 && !allPlaced(); ++reads) {
-    }
-    ASSERT_TRUE(allPlaced());
+    // The analysis worker places the articles into their clusters after the answers.
+    ASSERT_TRUE(iterateUntil([&] { return allPlaced(); }));
   }
 
   bool allPlaced() {

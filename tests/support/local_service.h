@@ -62,6 +62,7 @@ class LocalService {
   const std::string& demoEmail() const { return demoEmail_; }
   const std::string& demoPassword() const { return demoPassword_; }
   const std::filesystem::path& databasePath() const { return database_; }
+  pid_t pid() const { return process_->pid(); }
 
   // A new, unused invitation code (from `orvane-service invite`).
   std::string newInviteCode();

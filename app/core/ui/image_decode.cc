@@ -27,14 +27,16 @@ using LoaderPtr = std::unique_ptr<GdkPixbufLoader, LoaderUnref>;
 struct SizePlan {
   ImageSize target;
   ImageFit fit;
+  double maxScale;
   ImageSize original;
   bool tooLarge = false;
 };
 
-double fitScale(int width, int height, ImageSize target, ImageFit fit) {
+double fitScale(int width, int height, ImageSize target, ImageFit fit, double maxScale = 0) {
   double x = static_cast<double>(target.width) / width;
   double y = static_cast<double>(target.height) / height;
-  return fit == ImageFit::cover ? std::max(x, y) : std::min(x, y);
+  if (fit == ImageFit::cover) return std::max(x, y);
+  return maxScale > 0 ? std::min({x, y, maxScale}) : std::min(x, y);
 }
 
 // Asks the loader for an image just large enough for the target: JPEG then decodes
@@ -48,7 +50,7 @@ void onSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer dat
     gdk_pixbuf_loader_set_size(loader, 1, 1);
     return;
   }
-  double scale = fitScale(width, height, plan->target, plan->fit);
+  double scale = fitScale(width, height, plan->target, plan->fit, plan->maxScale);
   if (scale >= 1) return;
   gdk_pixbuf_loader_set_size(loader, std::max(1, static_cast<int>(std::ceil(width * scale))),
                              std::max(1, static_cast<int>(std::ceil(height * scale))));
@@ -56,12 +58,13 @@ void onSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer dat
 
 // `original`: the image's own size, before the loader's scaling, whose proportions the
 // result keeps.
-PixbufPtr scaleTo(GdkPixbuf* source, ImageSize original, ImageSize target, ImageFit fit) {
+PixbufPtr scaleTo(GdkPixbuf* source, ImageSize original, ImageSize target, ImageFit fit,
+                  double maxScale) {
   int width = gdk_pixbuf_get_width(source);
   int height = gdk_pixbuf_get_height(source);
   double scale = fitScale(width, height, target, fit);
   if (fit == ImageFit::contain) {
-    double own = fitScale(original.width, original.height, target, fit);
+    double own = fitScale(original.width, original.height, target, fit, maxScale);
     int w = std::clamp(static_cast<int>(std::lround(original.width * own)), 1, target.width);
     int h = std::clamp(static_cast<int>(std::lround(original.height * own)), 1, target.height);
     if (w == width && h == height) return PixbufPtr(GDK_PIXBUF(g_object_ref(source)));
@@ -102,7 +105,7 @@ std::optional<std::string_view> sniffImageFormat(std::string_view bytes) {
   return std::nullopt;
 }
 
-PixbufPtr decodeImage(const std::string& bytes, ImageSize target, ImageFit fit) {
+PixbufPtr decodeImage(const std::string& bytes, ImageSize target, ImageFit fit, double maxScale) {
   if (target.width <= 0 || target.height <= 0) throw ImageDecodeError("dimensioni non valide");
   auto format = sniffImageFormat(bytes);
   if (!format) throw ImageDecodeError("non è un'immagine");
@@ -110,7 +113,7 @@ PixbufPtr decodeImage(const std::string& bytes, ImageSize target, ImageFit fit) 
   GError* error = nullptr;
   LoaderPtr loader(gdk_pixbuf_loader_new_with_type(std::string(*format).c_str(), &error));
   if (!loader) throw ImageDecodeError(takeErrorMessage(error));
-  SizePlan plan{target, fit};
+  SizePlan plan{target, fit, maxScale};
   g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(guardedCallback<&onSizePrepared>),
                    &plan);
 
@@ -136,7 +139,7 @@ PixbufPtr decodeImage(const std::string& bytes, ImageSize target, ImageFit fit) 
   if (plan.original.width <= 0) {
     plan.original = {gdk_pixbuf_get_width(decoded.get()), gdk_pixbuf_get_height(decoded.get())};
   }
-  return scaleTo(decoded.get(), plan.original, target, fit);
+  return scaleTo(decoded.get(), plan.original, target, fit, maxScale);
 }
 
 }  // namespace orvane

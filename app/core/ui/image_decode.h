@@ -47,8 +47,9 @@ inline constexpr std::size_t kImageSniffBytes = 12;
 inline constexpr std::int64_t kMaxImagePixels = 40'000'000;
 
 // `bytes` decoded and scaled to `target` (cover: exactly that size; contain: the largest
-// size that fits). Raises ImageDecodeError for bytes that are not a whole image of an
-// accepted format.
-PixbufPtr decodeImage(const std::string& bytes, ImageSize target, ImageFit fit);
+// size that fits, and with `maxScale` > 0 never enlarged more than that). Raises
+// ImageDecodeError for bytes that are not a whole image of an accepted format.
+PixbufPtr decodeImage(const std::string& bytes, ImageSize target, ImageFit fit,
+                      double maxScale = 0);
 
 }  // namespace orvane

@@ -30,6 +30,8 @@ std::string requestKey(const ImageRequest& request) {
   key += 'x';
   key += std::to_string(request.size.height);
   key += request.fit == ImageFit::cover ? 'c' : 'f';
+  if (request.maxScale > 0) key += std::to_string(request.maxScale);
+  if (!request.cached) key += '-';
   return key;
 }
 
@@ -42,8 +44,8 @@ std::string hostOf(const std::string& url) {
   return host;
 }
 
-PixbufPtr decodeShared(std::shared_ptr<const std::string> bytes, ImageSize size, ImageFit fit) {
-  return decodeImage(*bytes, size, fit);
+PixbufPtr decodeShared(std::shared_ptr<const std::string> bytes, ImageRequest request) {
+  return decodeImage(*bytes, request.size, request.fit, request.maxScale);
 }
 
 using CancellablePtr = ObjectPtr<GCancellable>;
@@ -185,7 +187,7 @@ Task<void> runJob(std::shared_ptr<Core> core, std::string key) {
   PixbufPtr decoded;
   std::string problem;
   try {
-    decoded = co_await runOn(core->decoder, &decodeShared, data, request.size, request.fit);
+    decoded = co_await runOn(core->decoder, &decodeShared, data, request);
   } catch (const ImageDecodeError& error) {
     problem = error.what();
   }
@@ -199,9 +201,11 @@ Task<void> runJob(std::shared_ptr<Core> core, std::string key) {
     co_return;
   }
   auto image = Glib::wrap(decoded.release());
-  core->pixels.put(key, image,
-                   static_cast<std::size_t>(image->get_rowstride()) *
-                       static_cast<std::size_t>(image->get_height()));
+  if (request.cached) {
+    core->pixels.put(key, image,
+                     static_cast<std::size_t>(image->get_rowstride()) *
+                         static_cast<std::size_t>(image->get_height()));
+  }
   finish(*core, key, image);
 }
 

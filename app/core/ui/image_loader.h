@@ -4,7 +4,8 @@
 // only images), decodes and scales on its own thread (image_decode.h) and hands the
 // pixbuf back on the main loop.
 //
-// - Two byte-bounded caches, least recently used first out: the scaled pixbufs shown,
+// - Two byte-bounded caches, least recently used first out: the scaled pixbufs shown
+//   (those asked for as cached),
 //   and the downloaded bytes, so that another size of the same image (a window resized)
 //   is decoded again without downloading it again.
 // - At most `maxDownloads` downloads run at once. Requests that are visible go first,
@@ -44,6 +45,11 @@ struct ImageRequest {
   std::string url;
   ImageSize size;  // device pixels
   ImageFit fit = ImageFit::cover;
+  // contain: enlarged at most this much (0: to the size asked for).
+  double maxScale = 0;
+  // Kept in the cache of scaled images; one that keeps its own pixels (the reader's) is
+  // not, so that they go when it drops them.
+  bool cached = true;
 };
 
 // Called once, on the main loop, with the image or with null when it could not be had.

@@ -7,9 +7,9 @@
 
 #include "core/async/spawn.h"
 #include "core/async/worker.h"
-#include "core/ui/accessible.h"
-#include "core/ui/article_image.h"
 #include "core/utils/diagnostics.h"
+#include "features/article/image_sources.h"
+#include "features/article/reader_image_accessible.h"
 
 namespace orvane {
 namespace {
@@ -37,13 +37,18 @@ constexpr ScaledTag kScaledTags[] = {{"body", 1.0},
 // The documents of `sources`; fewer once a newer call than `generation` superseded them.
 std::vector<HtmlDocument> parsePieces(std::vector<std::string> sources,
                                       std::shared_ptr<std::atomic<unsigned>> latest,
-                                      unsigned generation) {
+                                      unsigned generation, std::string base) {
   std::vector<HtmlDocument> documents;
   for (const auto& source : sources) {
     if (latest->load() != generation) break;
-    documents.push_back(parseHtmlFragment(source));
+    documents.push_back(parseHtmlFragment(source, {}, base));
   }
   return documents;
+}
+
+void initBodyClass(void* gClass, void*) {
+  gtk_widget_class_set_accessible_type(static_cast<GtkWidgetClass*>(gClass),
+                                       readerBodyAccessibleType());
 }
 
 }  // namespace
@@ -53,7 +58,8 @@ WorkerThread& htmlParseWorker() {
   return worker;
 }
 
-ArticleBody::ArticleBody(ImageLoader& loader) : loader_(loader) {
+ArticleBody::ArticleBody(ImageLoader& loader)
+    : Glib::ObjectBase("OrvaneArticleBody"), Glib::ExtraClassInit(initBodyClass), loader_(loader) {
   set_name("article_body");
   get_style_context()->add_class("article-body");
   set_editable(false);
@@ -151,6 +157,14 @@ void ArticleBody::setTextScale(double scale) {
   applyScale();
 }
 
+void ArticleBody::setSource(std::string address, std::optional<std::string> leadImage) {
+  if (address == address_ && leadImage == leadImage_) return;
+  address_ = std::move(address);
+  leadImage_ = std::move(leadImage);
+  // What was parsed against another address is parsed again.
+  for (auto& piece : pieces_) piece.html.reset();
+}
+
 void ArticleBody::setHtml(std::string_view html) {
   setHtmlPieces({std::string(html)});
 }
@@ -189,8 +203,8 @@ Task<void> ArticleBody::_parse(std::vector<std::string> pieces, std::vector<std:
   std::vector<std::string> sources;
   sources.reserve(changed.size());
   for (std::size_t i : changed) sources.push_back(pieces[i]);
-  std::vector<HtmlDocument> documents =
-      co_await runOn(htmlParseWorker(), &parsePieces, std::move(sources), latest_, generation);
+  std::vector<HtmlDocument> documents = co_await runOn(
+      htmlParseWorker(), &parsePieces, std::move(sources), latest_, generation, address_);
   if (!alive || generation != generation_) co_return;
   parsing_.reset();
   std::vector<Piece> replacements(changed.size());
@@ -210,6 +224,7 @@ void ArticleBody::showPieces(std::size_t count, const std::vector<std::size_t>& 
   for (std::size_t i = 0; i < count; ++i) {
     if (next != changed.end() && *next == i) {
       Piece& replacement = replacements[static_cast<std::size_t>(next - changed.begin())];
+      if (i == 0) dropLeadImage(replacement.document);
       if (i < pieces_.size()) {
         // The view drops the children of the anchors erased with the text.
         buffer->erase(buffer->get_iter_at_offset(offset),
@@ -228,42 +243,107 @@ void ArticleBody::showPieces(std::size_t count, const std::vector<std::size_t>& 
     pieces_.resize(count);
   }
   mendLineBreaks();
-  images_.clear();
-  for (const auto& piece : pieces_)
-    for (const auto& child : piece.children)
-      if (child.image) images_.push_back(child.image);
-  sizeChildren();
+  std::vector<ReaderImage*> images;
+  int start = 0;
+  for (auto& piece : pieces_) {
+    *piece.contentStart = start + (piece.leadingBreak ? 1 : 0);
+    start += piece.length;
+    for (const auto& image : piece.images) images.push_back(image.get());
+  }
+  images_.setOrder(std::move(images));
+  sizeRules();
+}
+
+void ArticleBody::dropLeadImage(HtmlDocument& document) const {
+  if (!leadImage_ || document.blocks.empty()) return;
+  const HtmlBlock& first = document.blocks.front();
+  if (first.kind != HtmlBlockKind::image) return;
+  const std::string lead = resolvedAddress(address_, *leadImage_);
+  bool same = first.image.url == lead || first.image.url == *leadImage_;
+  for (const auto& candidate : first.image.candidates)
+    same = same || candidate.url == lead || candidate.url == *leadImage_;
+  if (same) document.blocks.erase(document.blocks.begin());
 }
 
 void ArticleBody::fillPiece(Piece& piece, int offset) {
   auto buffer = get_buffer();
-  auto at = buffer->get_iter_at_offset(offset);
+  Insertion at{offset, offset, {}, {}};
+  auto add = [&](std::string_view text) {
+    at.text += text;
+    at.offset += static_cast<int>(g_utf8_strlen(text.data(), static_cast<gssize>(text.size())));
+  };
   piece.leadingBreak = offset > 0 && !piece.document.blocks.empty();
-  if (piece.leadingBreak) at = buffer->insert(at, "\n");
-  const int contentStart = at.get_offset();
+  if (piece.leadingBreak) add("\n");
+  const int contentStart = at.offset;
+  *piece.contentStart = contentStart;
   std::vector<Span> spans;
   const auto& blocks = piece.document.blocks;
+  auto blockEnd = buffer->get_tag_table()->lookup("block-end");
   if (piece.document.plainText) {
     // Paragraphs of one line each, as many as a hostile page has: one insertion, and
     // the tags of every paragraph at once.
     std::string text;
     for (const auto& block : blocks) text += (text.empty() ? "" : "\n") + blockText(block);
-    at = buffer->insert(at, text);
-    spans.push_back({contentStart, at.get_offset(), buffer->get_tag_table()->lookup("block-end")});
+    add(text);
+    spans.push_back({contentStart, at.offset, blockEnd});
   } else {
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-      if (i > 0) at = buffer->insert(at, "\n");
+      if (i > 0) {
+        // The line break takes the block end of the line it ends, so that the spans of
+        // one-line blocks meet and go in as one.
+        if (!spans.empty() && spans.back().tag == blockEnd && spans.back().end == at.offset)
+          ++spans.back().end;
+        add("\n");
+      }
       insertBlock(piece, blocks[i], at, contentStart, spans);
     }
   }
+  flush(piece, at);
   // The body's style under the piece's blocks and the line breaks between them.
-  spans.push_back({contentStart, at.get_offset(), buffer->get_tag_table()->lookup("body")});
-  piece.length = at.get_offset() - offset;
+  spans.push_back({contentStart, at.offset, buffer->get_tag_table()->lookup("body")});
+  piece.length = at.offset - offset;
+  // Spans of one tag that meet or overlap go in as one.
+  std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
+    return a.tag != b.tag ? a.tag.get() < b.tag.get() : a.start < b.start;
+  });
+  std::vector<Span> merged;
+  for (auto& span : spans) {
+    if (!merged.empty() && merged.back().tag == span.tag && span.start <= merged.back().end)
+      merged.back().end = std::max(merged.back().end, span.end);
+    else
+      merged.push_back(std::move(span));
+  }
   // Text inserted next to tagged text may take its tags.
-  buffer->remove_all_tags(buffer->get_iter_at_offset(offset), at);
-  for (const auto& span : spans)
+  buffer->remove_all_tags(buffer->get_iter_at_offset(offset),
+                          buffer->get_iter_at_offset(at.offset));
+  for (const auto& span : merged)
     buffer->apply_tag(span.tag, buffer->get_iter_at_offset(span.start),
                       buffer->get_iter_at_offset(span.end));
+}
+
+void ArticleBody::flush(Piece& piece, Insertion& at) {
+  auto buffer = get_buffer();
+  if (!at.text.empty()) buffer->insert(buffer->get_iter_at_offset(at.start), at.text);
+  at.text.clear();
+  at.start = at.offset;
+  // An image in the line takes the place of its character.
+  for (const auto& placed : at.images) {
+    buffer->erase(buffer->get_iter_at_offset(placed.offset),
+                  buffer->get_iter_at_offset(placed.offset + 1));
+    auto anchor = buffer->create_child_anchor(buffer->get_iter_at_offset(placed.offset));
+    piece.images[placed.slot] =
+        images_.create(piece.contentStart, placed.offset - *piece.contentStart, *placed.image,
+                       placed.indent, anchor);
+  }
+  at.images.clear();
+}
+
+Glib::RefPtr<Gtk::TextChildAnchor> ArticleBody::addAnchor(Piece& piece, Insertion& at) {
+  flush(piece, at);
+  auto buffer = get_buffer();
+  auto anchor = buffer->create_child_anchor(buffer->get_iter_at_offset(at.offset));
+  at.start = ++at.offset;
+  return anchor;
 }
 
 void ArticleBody::mendLineBreaks() {
@@ -305,33 +385,24 @@ Glib::RefPtr<Gtk::TextTag> ArticleBody::indentTag(const HtmlBlock& block) {
   return tag;
 }
 
-void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuffer::iterator& at,
-                              int contentStart, std::vector<Span>& spans) {
-  auto buffer = get_buffer();
-  auto table = buffer->get_tag_table();
-  const int start = at.get_offset();
-  if (block.kind == HtmlBlockKind::image || block.kind == HtmlBlockKind::rule) {
-    auto anchor = buffer->create_child_anchor(at);
-    at = buffer->get_iter_at_offset(start + 1);
-    ArticleImage* image = nullptr;
-    Gtk::Widget* widget = nullptr;
-    if (block.kind == HtmlBlockKind::image) {
-      image = Gtk::manage(new ArticleImage(loader_, block.image, 1, ImageFit::contain));
-      image->canvas().signalStateChanged().connect([this](ImageCanvas::State) { sizeChildren(); });
-      // Named by its alternative text; without one it is skipped, as the page would be read.
-      if (block.alt.empty()) {
-        hideFromScreenReaders(*image);
-      } else {
-        setAccessibleRole(*image, ATK_ROLE_IMAGE);
-        setAccessibleName(*image, block.alt);
-      }
-      widget = image;
-    } else {
-      widget = Gtk::manage(new Gtk::Separator(Gtk::ORIENTATION_HORIZONTAL));
-    }
-    widget->show_all();
-    add_child_at_anchor(*widget, anchor);
-    piece.children.push_back({widget, block.quoteDepth, image});
+void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Insertion& at, int contentStart,
+                              std::vector<Span>& spans) {
+  auto table = get_buffer()->get_tag_table();
+  const int start = at.offset;
+  int lastLine = start;  // where the block's last line starts
+  if (block.kind == HtmlBlockKind::image) {
+    at.text += kBlockImageCharacter;
+    ++at.offset;
+    auto image = images_.create(piece.contentStart, start - contentStart, block.image,
+                                block.quoteDepth * kIndentPerLevel);
+    spans.push_back({start, start + 1, images_.heightTag(*image)});
+    piece.images.push_back(std::move(image));
+  } else if (block.kind == HtmlBlockKind::rule) {
+    auto anchor = addAnchor(piece, at);
+    auto* rule = Gtk::manage(new Gtk::Separator(Gtk::ORIENTATION_HORIZONTAL));
+    rule->show();
+    add_child_at_anchor(*rule, anchor);
+    piece.rules.push_back({rule, block.quoteDepth});
   } else {
     // One insertion for the block; its runs' tags from their lengths in characters.
     std::string text = block.marker.empty() ? std::string() : block.marker + "\t";
@@ -340,6 +411,11 @@ void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuf
       const int runEnd = runStart + static_cast<int>(g_utf8_strlen(
                                         run.text.data(), static_cast<gssize>(run.text.size())));
       text += run.text;
+      if (run.image) {
+        at.images.push_back(
+            {runStart, run.image.get(), block.quoteDepth * kIndentPerLevel, piece.images.size()});
+        piece.images.emplace_back();
+      }
       auto style = [&](unsigned flag, const char* name) {
         if (run.styles & flag) spans.push_back({runStart, runEnd, table->lookup(name)});
       };
@@ -354,9 +430,13 @@ void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuf
       }
       runStart = runEnd;
     }
-    at = buffer->insert(at, text);
+    if (const auto lineBreak = text.rfind('\n'); lineBreak != std::string::npos)
+      lastLine =
+          start + static_cast<int>(g_utf8_strlen(text.data(), static_cast<gssize>(lineBreak + 1)));
+    at.text += text;
+    at.offset = runStart;
   }
-  const int end = at.get_offset();
+  const int end = at.offset;
   auto blockTag = [&](const std::string& name) {
     spans.push_back({start, end, table->lookup(name)});
   };
@@ -374,28 +454,17 @@ void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuf
       break;
   }
   if (auto indent = indentTag(block)) spans.push_back({start, end, indent});
-  auto lastLine = at;
-  lastLine.set_line_offset(0);
-  spans.push_back({std::max(start, lastLine.get_offset()), end, table->lookup("block-end")});
+  spans.push_back({lastLine, end, table->lookup("block-end")});
 }
 
-void ArticleBody::sizeChildren() {
+void ArticleBody::sizeRules() {
   if (columnWidth_ <= 0) return;
   for (const auto& piece : pieces_) {
-    for (const auto& child : piece.children) {
-      const int width = std::max(1, columnWidth_ - child.quoteDepth * kIndentPerLevel);
-      int height = 1;
-      if (child.image) {
-        // 16:9 until the image is here, then its own proportions, at most a square.
-        height = width * 9 / 16;
-        if (const auto& picture = child.image->canvas().image();
-            picture && picture->get_width() > 0)
-          height = std::min(width, width * picture->get_height() / picture->get_width());
-      }
+    for (const auto& rule : piece.rules) {
+      const int width = std::max(1, columnWidth_ - rule.quoteDepth * kIndentPerLevel);
       int currentWidth = 0, currentHeight = 0;
-      child.widget->get_size_request(currentWidth, currentHeight);
-      if (currentWidth != width || currentHeight != height)
-        child.widget->set_size_request(width, height);
+      rule.widget->get_size_request(currentWidth, currentHeight);
+      if (currentWidth != width || currentHeight != 1) rule.widget->set_size_request(width, 1);
     }
   }
 }
@@ -405,8 +474,16 @@ void ArticleBody::on_size_allocate(Gtk::Allocation& allocation) {
   const int column = allocation.get_width() - get_left_margin() - get_right_margin();
   if (column != columnWidth_) {
     columnWidth_ = column;
-    sizeChildren();
+    sizeRules();
+    images_.setColumn(column);
   }
+}
+
+bool ArticleBody::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const bool done = Gtk::TextView::on_draw(cr);
+  auto text = get_window(Gtk::TEXT_WINDOW_TEXT);
+  if (text && gtk_cairo_should_draw_window(cr->cobj(), text->gobj())) images_.draw(cr);
+  return done;
 }
 
 void ArticleBody::on_style_updated() {

@@ -9,11 +9,14 @@
 // with other pieces supersedes one still parsing. Only the pieces that changed are
 // parsed and their range of the buffer replaced; the others keep their text, images
 // and links.
-// Images and rules sit in the text as child widgets as wide as the column; images come
-// through the image loader only. A link's address goes to the opener only for http,
-// https and mailto; any other is reported as refused.
+// Rules sit in the text as child widgets as wide as the column; images are the body's
+// own (reader_images.h) and come through the image loader only. Relative addresses
+// resolve against the article's; an image that opens the article as its lead image
+// already shows is left out. A link's address goes to the opener only for http, https
+// and mailto; any other is reported as refused.
 #pragma once
 
+#include <glibmm/extraclassinit.h>
 #include <gtkmm/gesturemultipress.h>
 #include <gtkmm/textview.h>
 
@@ -28,17 +31,17 @@
 #include "core/async/lifetime.h"
 #include "core/async/task.h"
 #include "features/article/html_document.h"
+#include "features/article/reader_images.h"
 
 namespace orvane {
 
-class ArticleImage;
 class ImageLoader;
 class WorkerThread;
 
 // The one thread that parses the HTML of every body, one document after the other.
 WorkerThread& htmlParseWorker();
 
-class ArticleBody : public Gtk::TextView {
+class ArticleBody : public Glib::ExtraClassInit, public Gtk::TextView {
  public:
   using LinkHandler = std::function<void(const std::string& address)>;
 
@@ -46,6 +49,9 @@ class ArticleBody : public Gtk::TextView {
 
   ~ArticleBody() override;
 
+  // The article's address, which its relative addresses resolve against, and its lead
+  // image's; for the HTML set from now on.
+  void setSource(std::string address, std::optional<std::string> leadImage);
   void setHtml(std::string_view html);
   void setHtmlPieces(std::vector<std::string> pieces);
   // Shows a parsed document at once, as the one piece.
@@ -66,9 +72,10 @@ class ArticleBody : public Gtk::TextView {
   // The link's address at `offset` in the buffer, empty when there is none.
   std::string linkAt(int offset) const;
 
-  const std::vector<ArticleImage*>& images() const { return images_; }
+  const ReaderImages& images() const { return images_; }
 
  protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
   bool on_motion_notify_event(GdkEventMotion* event) override;
   void on_size_allocate(Gtk::Allocation& allocation) override;
   void on_style_updated() override;
@@ -79,10 +86,9 @@ class ArticleBody : public Gtk::TextView {
     int end;
     std::string address;
   };
-  struct Child {
+  struct Rule {
     Gtk::Widget* widget;
     int quoteDepth;
-    ArticleImage* image;  // null for a rule
   };
   struct Piece {
     std::optional<std::string> html;  // none for a document shown as it came
@@ -92,7 +98,25 @@ class ArticleBody : public Gtk::TextView {
     int length = 0;
     bool leadingBreak = false;
     std::vector<Link> links;
-    std::vector<Child> children;
+    std::vector<Rule> rules;
+    std::vector<std::unique_ptr<ReaderImage>> images;
+    // Where its text starts in the buffer, after its leading line break.
+    std::shared_ptr<int> contentStart = std::make_shared<int>(0);
+  };
+
+  // Text on its way into the buffer at one place, inserted in one go before an anchor
+  // goes in and at the end: every insertion costs the view its notifications.
+  struct Insertion {
+    int start;   // where `text` goes
+    int offset;  // where the next text goes, after `text`
+    std::string text;
+    struct InlineImage {
+      int offset;
+      const HtmlImage* image;
+      int indent;
+      std::size_t slot;  // its place in the piece's images, kept in the text's order
+    };
+    std::vector<InlineImage> images;  // to take the place of their characters in `text`
   };
 
   // A span of the buffer and the tag it takes.
@@ -114,19 +138,27 @@ class ArticleBody : public Gtk::TextView {
 
   void createTags();
   void applyScale();
-  // Inserts the block's text at `at` (moved past it), collecting its tags in `spans`.
-  void insertBlock(Piece& piece, const HtmlBlock& block, Gtk::TextBuffer::iterator& at,
-                   int contentStart, std::vector<Span>& spans);
+  // Adds the block's text at `at`, collecting its tags in `spans`.
+  void insertBlock(Piece& piece, const HtmlBlock& block, Insertion& at, int contentStart,
+                   std::vector<Span>& spans);
+  void flush(Piece& piece, Insertion& at);
+  // Flushes and puts an anchor at the end.
+  Glib::RefPtr<Gtk::TextChildAnchor> addAnchor(Piece& piece, Insertion& at);
   Glib::RefPtr<Gtk::TextTag> indentTag(const HtmlBlock& block);
-  void sizeChildren();
+  void sizeRules();
+  // The first block left out when it is the lead image again.
+  void dropLeadImage(HtmlDocument& document) const;
   // The link under a point of the window `where`.
   std::string linkAtPoint(Gtk::TextWindowType where, double x, double y);
 
   ImageLoader& loader_;
   double scale_ = 1.0;
   std::string appliedFont_;  // the font and scale the tags were last sized for
+  std::string address_;
+  std::optional<std::string> leadImage_;
+  // Before the pieces, whose images it outlives.
+  ReaderImages images_{*this, loader_};
   std::vector<Piece> pieces_;
-  std::vector<ArticleImage*> images_;
   // The pieces being parsed, while they are.
   std::optional<std::vector<std::string>> parsing_;
   // Counts the calls that change the pieces; a parse for an older one is dropped.

@@ -140,6 +140,7 @@ void ArticleColumn::setArticle(const Article& article) {
   const bool fullText = hasFullText(article);
   panel_.set_visible(fullText);
   if (article.imageUrl) image_.setAddress(*article.imageUrl);
+  body_.setSource(article.url, article.imageUrl);
   image_.set_visible(article.imageUrl.has_value());
   body_.set_visible(fullText);
   withoutText_.set_visible(!fullText);

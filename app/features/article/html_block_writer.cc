@@ -26,22 +26,32 @@ void BlockWriter::text(std::string_view raw, unsigned styles, const std::string&
     collapsed.erase(0, 1);
   if (collapsed.empty()) return;
   hasText_ = true;
+  lineHasText_ = lineHasText_ || collapsed.find_first_not_of(" \n") != std::string::npos;
   auto& runs = current_.runs;
-  if (!runs.empty() && runs.back().styles == styles && runs.back().link == link)
+  if (!runs.empty() && runs.back().styles == styles && runs.back().link == link &&
+      !runs.back().image)
     runs.back().text += collapsed;
   else
     runs.push_back({std::move(collapsed), styles, link});
+}
+
+void BlockWriter::image(std::shared_ptr<const HtmlImage> image, unsigned styles,
+                        const std::string& link) {
+  hasText_ = lineHasText_ = true;
+  trailingSpace_ = false;
+  current_.runs.push_back({"\uFFFC", styles, link, std::move(image)});
 }
 
 void BlockWriter::lineBreak(unsigned styles, const std::string& link) {
   if (!current_.runs.empty()) trimEnd();
   text("\n", styles, link, true);
   trailingSpace_ = true;
+  lineHasText_ = false;
 }
 
 void BlockWriter::endBlock() {
   trimEnd();
-  hasText_ = false;
+  hasText_ = lineHasText_ = false;
   trailingSpace_ = false;
   thinner_ = {};
   if (current_.runs.empty()) return;

@@ -4,6 +4,7 @@
 // the same, empty blocks left out.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,12 @@ class BlockWriter {
   HtmlBlock& current() { return current_; }
   // What a block started after the current one looks like.
   HtmlBlock& shape() { return shape_; }
+  // Whether the current line of the block has something to read yet.
+  bool lineHasText() const { return lineHasText_; }
 
   void text(std::string_view raw, unsigned styles, const std::string& link, bool preserve);
+  // A small image in the line, as one character.
+  void image(std::shared_ptr<const HtmlImage> image, unsigned styles, const std::string& link);
   // A line break inside the block; the spaces after it are dropped.
   void lineBreak(unsigned styles, const std::string& link);
   // A block without text stays open: a list item's marker waits for its first paragraph.
@@ -35,6 +40,7 @@ class BlockWriter {
   HtmlBlock shape_;
   TextThinner thinner_;
   bool hasText_ = false;
+  bool lineHasText_ = false;
   bool trailingSpace_ = false;
 };
 

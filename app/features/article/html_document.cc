@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <utility>
 
 #include "core/models/shown_lengths.h"
 #include "features/article/html_block_writer.h"
 #include "features/article/html_scan.h"
 #include "features/article/html_tags.h"
+#include "features/article/image_sources.h"
 #include "text/shown_text.h"
 #include "text/unicode_text.h"
 
@@ -70,9 +72,46 @@ std::string trimmed(std::string_view text) {
   return first < last ? std::string(first, last) : std::string();
 }
 
+// A size attribute in CSS pixels ("48", "48px"); 0 for none or a percentage.
+int pixelsAttribute(const GumboElement& element, const char* name) {
+  const std::string value = trimmed(attribute(element, name));
+  char* end = nullptr;
+  const long pixels = std::strtol(value.c_str(), &end, 10);
+  if (end == value.c_str() || (*end != '\0' && std::string_view(end) != "px")) return 0;
+  return pixels > 0 && pixels <= 100000 ? static_cast<int>(pixels) : 0;
+}
+
+// Images up to about two lines of body text high (emoji, icons) flow in the text.
+constexpr int kInlineImageMaxHeight = 51;
+
+// A source type that the decoder reads, or none said.
+bool decodableType(std::string_view type) {
+  for (std::string_view known : {"", "image/jpeg", "image/png", "image/gif", "image/webp"})
+    if (type == known) return true;
+  return false;
+}
+
+const GumboElement* firstChild(const GumboElement& element, GumboTag tag) {
+  for (unsigned i = 0; i < element.children.length; ++i) {
+    const auto* node = static_cast<const GumboNode*>(element.children.data[i]);
+    if (node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == tag) return &node->v.element;
+  }
+  return nullptr;
+}
+
+bool isPicture(const GumboElement& element) {
+  if (element.tag != GUMBO_TAG_UNKNOWN || element.tag_namespace != GUMBO_NAMESPACE_HTML)
+    return false;
+  GumboStringPiece name = element.original_tag;
+  gumbo_tag_from_original_text(&name);
+  return name.length == 7 && std::equal(name.data, name.data + 7, "picture", [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
 class TreeReader {
  public:
-  explicit TreeReader(HtmlDocument& document) : writer_(document) {}
+  TreeReader(HtmlDocument& document, std::string_view base) : writer_(document), base_(base) {}
 
   void read(const GumboNode& node) {
     visit(node);
@@ -126,7 +165,71 @@ class TreeReader {
     return block;
   }
 
+  // The image of an <img>: its address, or the one a lazy-loading page keeps aside,
+  // and its candidates.
+  HtmlImage imageOf(const GumboElement& img) {
+    HtmlImage image;
+    std::string source = trimmed(attribute(img, "src"));
+    if (placeholderImage(source)) source = trimmed(attribute(img, "data-src"));
+    if (!placeholderImage(source)) {
+      image.url = resolvedAddress(base_, source);
+      if (!hasScheme(image.url, "http") && !hasScheme(image.url, "https")) image.url.clear();
+    }
+    image.candidates = parseSrcset(attribute(img, "srcset"), base_);
+    if (image.candidates.empty())
+      image.candidates = parseSrcset(attribute(img, "data-srcset"), base_);
+    image.alt = shownText(trimmed(attribute(img, "alt")), kMaxAltTextLength);
+    image.width = pixelsAttribute(img, "width");
+    image.height = pixelsAttribute(img, "height");
+    return image;
+  }
+
+  void addImage(HtmlImage image) {
+    if (image.url.empty() && image.candidates.empty()) return;
+    // Small by its attributes, or of a size still unknown after text in its line.
+    const bool small = image.height > 0 && image.height <= kInlineImageMaxHeight;
+    const bool unsized = image.width == 0 && image.height == 0;
+    if (small || (unsized && writer_.lineHasText())) {
+      writer_.image(std::make_shared<const HtmlImage>(std::move(image)), styles_, link_);
+      return;
+    }
+    HtmlBlock block = shaped(HtmlBlockKind::image);
+    block.image = std::move(image);
+    writer_.add(std::move(block));
+  }
+
+  // A <picture>: its <img>, with the candidates of its first <source> it can decode when
+  // the <img> has none of its own.
+  void picture(const GumboElement& element) {
+    const GumboElement* img = firstChild(element, GUMBO_TAG_IMG);
+    HtmlImage image = img ? imageOf(*img) : HtmlImage{};
+    if (image.candidates.empty()) {
+      for (unsigned i = 0; i < element.children.length && image.candidates.empty(); ++i) {
+        const auto* node = static_cast<const GumboNode*>(element.children.data[i]);
+        if (node->type != GUMBO_NODE_ELEMENT || node->v.element.tag != GUMBO_TAG_SOURCE) continue;
+        const GumboElement& source = node->v.element;
+        if (!decodableType(trimmed(attribute(source, "type")))) continue;
+        image.candidates = parseSrcset(attribute(source, "srcset"), base_);
+        if (image.candidates.empty())
+          image.candidates = parseSrcset(attribute(source, "data-srcset"), base_);
+      }
+    }
+    addImage(std::move(image));
+  }
+
+  // A link's target resolved against the article; one within the page stays as written.
+  std::string linkTarget(const GumboElement& anchor) {
+    std::string target = trimmed(attribute(anchor, "href"));
+    if (target.empty() || target.front() == '#') return target;
+    std::string resolved = resolvedAddress(base_, target);
+    return resolved.empty() ? target : resolved;
+  }
+
   void element(const GumboElement& element) {
+    if (isPicture(element)) {
+      picture(element);
+      return;
+    }
     if (dropped(element)) return;
     const GumboTag tag = element.tag;
     switch (tag) {
@@ -184,16 +287,9 @@ class TreeReader {
         writer_.add(shaped(HtmlBlockKind::rule));
         return;
       }
-      case GUMBO_TAG_IMG: {
-        std::string source = trimmed(attribute(element, "src"));
-        if (hasScheme(source, "http") || hasScheme(source, "https")) {
-          HtmlBlock image = shaped(HtmlBlockKind::image);
-          image.image = std::move(source);
-          image.alt = shownText(trimmed(attribute(element, "alt")), kMaxAltTextLength);
-          writer_.add(std::move(image));
-        }
+      case GUMBO_TAG_IMG:
+        addImage(imageOf(element));
         return;
-      }
       default:
         if (blockLevel(tag)) {
           inBlocks(element, writer_.shape());
@@ -206,7 +302,7 @@ class TreeReader {
     std::string savedLink;
     styles_ |= inlineStyle(tag);
     const bool anchor = tag == GUMBO_TAG_A;
-    if (anchor) savedLink = std::exchange(link_, trimmed(attribute(element, "href")));
+    if (anchor) savedLink = std::exchange(link_, linkTarget(element));
     children(element.children);
     if (anchor) link_ = std::move(savedLink);
     styles_ = savedStyles;
@@ -218,6 +314,7 @@ class TreeReader {
   };
 
   BlockWriter writer_;
+  std::string_view base_;
   std::vector<List> lists_;
   unsigned styles_ = 0;
   std::string link_;
@@ -251,7 +348,8 @@ bool withinLimits(const GumboNode& root, const HtmlLimits& limits) {
 
 }  // namespace
 
-HtmlDocument parseHtmlFragment(std::string_view html, const HtmlLimits& limits) {
+HtmlDocument parseHtmlFragment(std::string_view html, const HtmlLimits& limits,
+                               std::string_view base) {
   if (html.size() > limits.maxBytes) return plainTextDocument(html);
   const TagCensus census = takeTagCensus(html, limits.maxNodes, limits.maxScanDepth);
   if (census.startTags > limits.maxNodes || census.depth > limits.maxScanDepth)
@@ -261,7 +359,7 @@ HtmlDocument parseHtmlFragment(std::string_view html, const HtmlLimits& limits) 
   options.max_errors = 0;
   GumboOutput* output = gumbo_parse_with_options(&options, html.data(), html.size());
   if (withinLimits(*output->document, limits)) {
-    TreeReader(document).read(*output->document);
+    TreeReader(document, base).read(*output->document);
   } else {
     document = plainTextDocument(html);
   }

@@ -110,6 +110,33 @@ TEST_F(ImageLoaderTest, DecodesAndScalesToTheDevicePixelsAskedFor) {
   }
 }
 
+// A contained image is enlarged at most as far as asked (the reader shows an image at its
+// own size, times the screen's scale); the reader's requests leave nothing in the cache.
+TEST_F(ImageLoaderTest, ContainedImagesAreEnlargedOnlyAsFarAsAskedAndUncachedOnesAreNotKept) {
+  testing::serveBytes(server_, "/small", testing::encodedImage(48, 24));
+  struct Case {
+    double maxScale;
+    bool cached;
+    ImageSize expected;
+  };
+  for (const Case& c :
+       {Case{1, false, {48, 24}}, Case{2, false, {96, 48}}, Case{0, true, {700, 350}}}) {
+    SCOPED_TRACE(c.maxScale);
+    auto answer = std::make_shared<Answer>();
+    ImageTicket ticket = loader().load(
+        ImageRequest{server_.url("/small"), {700, 700}, ImageFit::contain, c.maxScale, c.cached},
+        [answer](Glib::RefPtr<Gdk::Pixbuf> image) {
+          answer->done = true;
+          answer->image = std::move(image);
+        });
+    ASSERT_TRUE(iterateUntil([&] { return answer->done; }));
+    ASSERT_TRUE(answer->image);
+    EXPECT_EQ(answer->image->get_width(), c.expected.width);
+    EXPECT_EQ(answer->image->get_height(), c.expected.height);
+    EXPECT_EQ(loader().pixelCacheUsed() > 0, c.cached);
+  }
+}
+
 // Answers with a body of `size` bytes that begins like a PNG, in chunks of 1 MiB.
 void replyChunked(SoupServerMessage* message, std::size_t size) {
   soup_server_message_set_status(message, 200, nullptr);

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/async/worker.h"
-#include "core/ui/article_image.h"
 #include "core/ui/image_test_images.h"
 #include "support/private_display.h"
 #include "support/test_session.h"
@@ -69,7 +68,7 @@ class ArticleBodyTest : public ::testing::Test {
     const std::string all = buffered();
     return static_cast<int>(g_utf8_pointer_to_offset(all.c_str(), all.c_str() + all.find(text)));
   }
-  // The text with U+FFFC where a child widget sits.
+  // The text with U+FFFC where a child widget sits, U+2060 where a block image is.
   std::string buffered() {
     auto buffer = body_.get_buffer();
     return buffer->get_slice(buffer->begin(), buffer->end(), true);
@@ -174,12 +173,11 @@ TEST_F(ArticleBodyTest, ImagesLoadAsWideAsTheColumnWithTheirCaptions) {
                 "'><figcaption>Didascalia</figcaption></figure><hr><p>dopo</p>");
   show();
   ASSERT_TRUE(iterateUntil([&] { return body_.images().size() == 1; }));
-  ArticleImage& image = *body_.images()[0];
-  ASSERT_TRUE(iterateUntil([&] { return image.state() == ImageCanvas::State::loaded; }));
-  ASSERT_TRUE(iterateUntil([&] {
-    return image.get_allocated_width() == body_.get_allocated_width() &&
-           image.get_allocated_height() == image.get_allocated_width() / 2;
-  }));
+  const ReaderImage& image = body_.images().at(0);
+  ASSERT_TRUE(iterateUntil([&] { return image.state == ReaderImage::State::loaded; }));
+  EXPECT_EQ(image.width,
+            body_.get_allocated_width() - body_.get_left_margin() - body_.get_right_margin());
+  EXPECT_NEAR(image.height, image.width / 2, 1);
   EXPECT_NE(buffered().find("prima"), std::string::npos);
   EXPECT_NE(buffered().find("Didascalia"), std::string::npos);
 }
@@ -255,14 +253,19 @@ TEST_F(ArticleBodyTest, ReplacingAPieceKeepsTheOthersTextImagesAndLinks) {
   const std::string last = "<p>tre <a href='https://a.it/3'>terzo</a></p>" + image;
   body_.setHtmlPieces({first, "<p>due <a href='https://a.it/2'>secondo</a></p>", last});
   show();
-  ASSERT_TRUE(shows("uno primo\n\uFFFC\ndue secondo\ntre terzo\n\uFFFC"));
-  const std::vector<ArticleImage*> images = body_.images();
+  ASSERT_TRUE(shows("uno primo\n\u2060\ndue secondo\ntre terzo\n\u2060"));
+  auto imagesShown = [&] {
+    std::vector<const ReaderImage*> shown;
+    for (std::size_t i = 0; i < body_.images().size(); ++i) shown.push_back(&body_.images().at(i));
+    return shown;
+  };
+  const std::vector<const ReaderImage*> images = imagesShown();
   ASSERT_EQ(images.size(), 2u);
 
   body_.setHtmlPieces({first, "<p>altro <a href='https://b.it/x'>link</a> e</p><hr>", last});
-  ASSERT_TRUE(shows("uno primo\n\uFFFC\naltro link e\n\uFFFC\ntre terzo\n\uFFFC"));
-  EXPECT_EQ(body_.images(), images);
-  EXPECT_EQ(body_.get_children().size(), 3u);  // two images and the rule
+  ASSERT_TRUE(shows("uno primo\n\u2060\naltro link e\n\uFFFC\ntre terzo\n\u2060"));
+  EXPECT_EQ(imagesShown(), images);
+  EXPECT_EQ(body_.get_children().size(), 1u);  // the rule; the body draws its images
   EXPECT_EQ(body_.linkAt(offsetOf("link") + 1), "https://b.it/x");
   EXPECT_EQ(body_.linkAt(offsetOf(" e")), "");
   EXPECT_EQ(body_.linkAt(offsetOf("terzo") + 1), "https://a.it/3");
@@ -272,13 +275,13 @@ TEST_F(ArticleBodyTest, ReplacingAPieceKeepsTheOthersTextImagesAndLinks) {
 
   // The first piece emptied, then the last one dropped: no line break is left over.
   body_.setHtmlPieces({"", "<p>solo</p>" + image, last});
-  ASSERT_TRUE(shows("solo\n\uFFFC\ntre terzo\n\uFFFC"));
+  ASSERT_TRUE(shows("solo\n\u2060\ntre terzo\n\u2060"));
   ASSERT_EQ(body_.images().size(), 2u);
-  EXPECT_EQ(body_.get_children().size(), 2u);
-  EXPECT_EQ(body_.images()[1], images[1]);
+  EXPECT_TRUE(body_.get_children().empty());
+  EXPECT_EQ(&body_.images().at(1), images[1]);
   body_.setHtmlPieces({"", "<p>solo</p>"});
   ASSERT_TRUE(shows("solo"));
-  EXPECT_TRUE(body_.images().empty());
+  EXPECT_EQ(body_.images().size(), 0u);
   EXPECT_TRUE(body_.get_children().empty());
   EXPECT_EQ(body_.linkAt(0), "");
   body_.setHtmlPieces({"<p>ancora</p>", "<p>solo</p>"});

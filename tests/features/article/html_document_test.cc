@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <gumbo.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "features/article/html_scan.h"
+#include "features/article/image_sources.h"
 
 namespace orvane {
 namespace {
@@ -20,7 +22,7 @@ std::string summary(const HtmlDocument& document) {
     if (block.level) out += std::to_string(block.level);
     if (!block.marker.empty()) out += " " + block.marker;
     if (block.quoteDepth) out += " q" + std::to_string(block.quoteDepth);
-    if (!block.image.empty()) out += " " + block.image;
+    if (!block.image.url.empty()) out += " " + block.image.url;
     out += "|" + blockText(block) + "\n";
   }
   return out;
@@ -80,7 +82,7 @@ TEST(HtmlDocument, TextsAreValidUtf8WhateverTheReferences) {
   ASSERT_EQ(document.blocks.size(), 2u);
   EXPECT_EQ(blockText(document.blocks[0]), "a\uFFFDb c");
   EXPECT_EQ(document.blocks[0].runs.back().link, "https://x.example/\uFFFD");
-  EXPECT_EQ(document.blocks[1].alt, "\uFFFD");
+  EXPECT_EQ(document.blocks[1].image.alt, "\uFFFD");
 }
 
 TEST(HtmlDocument, OnlyWebAndMailLinksOpen) {
@@ -206,7 +208,82 @@ TEST(HtmlDocument, EachBlocksTextIsThinnedAcrossItsRuns) {
     EXPECT_EQ(blockText(document.blocks[0]), "e" + four + kept);
     EXPECT_EQ(blockText(document.blocks[1]), "f" + four);
   }
-  EXPECT_EQ(parseHtmlFragment(html).blocks.at(2).alt, "g" + four);
+  EXPECT_EQ(parseHtmlFragment(html).blocks.at(2).image.alt, "g" + four);
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// Which address each image of a page is had from, at a column of 700 pixels on screens of
+// scale 1 and 2, the page at `kPage`.
+TEST(HtmlDocument, ImagesComeFromPicturesSrcsetsAndLazyAttributesResolvedAgainstThePage) {
+  constexpr const char* kPage = "https://news.it/2026/articolo.html";
+  struct Case {
+    const char* html;
+    const char* atScale1;
+    const char* atScale2;
+  };
+  const std::vector<Case> cases = {
+      {"<img src='/img/a.png'>", "https://news.it/img/a.png", "https://news.it/img/a.png"},
+      {"<img src='//cdn.it/a.png'>", "https://cdn.it/a.png", "https://cdn.it/a.png"},
+      {"<img src='img/a.png'>", "https://news.it/2026/img/a.png", "https://news.it/2026/img/a.png"},
+      {"<picture><source type='image/avif' srcset='/a.avif'><source srcset='/a.webp 1x, "
+       "/a2.webp 2x'><img src='data:image/gif;base64,R0lGOD'></picture>",
+       "https://news.it/a.webp", "https://news.it/a2.webp"},
+      {"<picture><img src='https://x.it/p.jpg' alt='Foto'></picture>", "https://x.it/p.jpg",
+       "https://x.it/p.jpg"},
+      {"<img srcset='https://x.it/s.jpg 480w, https://x.it/m.jpg 800w, https://x.it/l.jpg 1600w'>",
+       "https://x.it/m.jpg", "https://x.it/l.jpg"},
+      {"<img src='/spacer.gif' data-src='/vero.jpg'>", "https://news.it/vero.jpg",
+       "https://news.it/vero.jpg"},
+      {"<img src='/img/1x1.gif?v=2' data-src='/vero.jpg'>", "https://news.it/vero.jpg",
+       "https://news.it/vero.jpg"},
+      {"<img src='https://x.it/placeholder.png' data-srcset='/s.jpg 1x, /d.jpg 2x'>",
+       "https://news.it/s.jpg", "https://news.it/d.jpg"},
+      {"<img src='data:image/png;base64,AA' data-src='https://x.it/blank.png'>", "", ""},
+      {"<img src='javascript:alert(1)'>", "", ""},
+  };
+  for (const auto& c : cases) {
+    const HtmlDocument document = parseHtmlFragment(c.html, {}, kPage);
+    std::string chosen[2];
+    if (!document.blocks.empty()) {
+      const HtmlImage& image = document.blocks.front().image;
+      chosen[0] = chooseImage(image, 700, 1).url;
+      chosen[1] = chooseImage(image, 1400, 2).url;
+    }
+    EXPECT_EQ(chosen[0], c.atScale1) << c.html;
+    EXPECT_EQ(chosen[1], c.atScale2) << c.html;
+  }
+  // Without the page's address only absolute addresses are kept.
+  EXPECT_TRUE(parseHtmlFragment("<img src='/img/a.png'>").blocks.empty());
+}
+
+TEST(HtmlDocument, LinksResolveAgainstThePageAndSmallImagesStayInTheirLine) {
+  const HtmlDocument document = parseHtmlFragment(
+      "<p><a href='/altro'>altro</a> <a href='#nota'>nota</a> <a href='mailto:a@b.it'>posta</a>"
+      " ok <img src='/e.png' width='20' height='20' alt='sorriso'> fine</p>"
+      "<img src='/grande.png' width='600' height='300'><p>dopo <img src='/senza.png'></p>"
+      "<p><img src='/primo.png'> poi</p>",
+      {}, "https://news.it/pezzo");
+  // A small image, or one of unknown size after text, stays in its line; others are blocks.
+  ASSERT_EQ(
+      summary(document),
+      "p|altro nota posta ok \uFFFC fine\nimg https://news.it/grande.png|\np|dopo \uFFFC\nimg "
+      "https://news.it/primo.png|\np|poi\n");
+  const auto& runs = document.blocks[0].runs;
+  EXPECT_EQ(runs[0].link, "https://news.it/altro");
+  EXPECT_EQ(runs[2].link, "#nota");
+  EXPECT_EQ(runs[4].link, "mailto:a@b.it");
+  auto inLine = std::find_if(runs.begin(), runs.end(), [](const auto& run) { return run.image; });
+  ASSERT_NE(inLine, runs.end());
+  EXPECT_EQ(inLine->image->url, "https://news.it/e.png");
+  EXPECT_EQ(inLine->image->alt, "sorriso");
+  EXPECT_EQ(inLine->image->width, 20);
+  EXPECT_EQ(document.blocks[1].kind, HtmlBlockKind::image);
+  EXPECT_EQ(document.blocks[1].image.height, 300);
 }
 
 }  // namespace

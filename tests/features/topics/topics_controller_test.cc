@@ -117,41 +117,42 @@ TEST_F(TopicsControllerTest, FollowingPlacesTheTopicByLabelIgnoringCaseWithoutAR
   auto topics = startTopics();
   const TopicsOverview initial = topics->value().value();
   ASSERT_TRUE(initial.followed.empty());
-  for (const char* slug : {"turismo", "calcio", "acqua"})
+  for (const char* slug : {"trasporti", "laghi", "programmazione"})
     ASSERT_TRUE(lists(initial.trending, slug));
-  // "privacy" is a topic of the service, but not among the trending ones.
-  ASSERT_FALSE(lists(initial.trending, "privacy"));
+  // "calcio" is a topic of the service, but not among the trending ones.
+  ASSERT_FALSE(lists(initial.trending, "calcio"));
 
-  for (const char* slug : {"turismo", "privacy", "calcio", "acqua", "calcio"})
+  for (const char* slug : {"trasporti", "calcio", "laghi", "programmazione", "laghi"})
     runTask(topics->follow(slug));
 
   const TopicsOverview& now = topics->value().value();
-  // "Acqua e siccità", "Calcio", "privacy", "Turismo": the lower-case label decides.
+  // "calcio", "Laghi", "Programmazione", "Trasporti": the lower-case label decides.
   EXPECT_EQ(slugs(now.followed),
-            (std::vector<std::string>{"acqua", "calcio", "privacy", "turismo"}));
-  EXPECT_EQ(now.followed[2], (TopicCount{.slug = "privacy", .label = "privacy", .count = 0}));
+            (std::vector<std::string>{"calcio", "laghi", "programmazione", "trasporti"}));
+  EXPECT_EQ(now.followed[0], (TopicCount{.slug = "calcio", .label = "calcio", .count = 0}));
   for (const TopicCount& topic : initial.trending) {
-    if (topic.slug == "turismo") {
+    if (topic.slug == "trasporti") {
       EXPECT_EQ(now.followed[3], topic);
     }
   }
-  for (const char* slug : {"turismo", "calcio", "acqua"}) EXPECT_FALSE(lists(now.trending, slug));
+  for (const char* slug : {"trasporti", "laghi", "programmazione"})
+    EXPECT_FALSE(lists(now.trending, slug));
   EXPECT_EQ(now.trending.size(), initial.trending.size() - 3);
   EXPECT_EQ(service().requestCount("GET", "/topics"), 1);
-  EXPECT_EQ(service().requestCount("PUT", "/topics/calcio/follow"), 2);
+  EXPECT_EQ(service().requestCount("PUT", "/topics/laghi/follow"), 2);
 }
 
 TEST_F(TopicsControllerTest, UnfollowingDropsTheTopicWhichIsTrendingAgainOnlyAfterARefresh) {
   auto topics = startTopics();
-  runTask(topics->follow("calcio"));
-  runTask(topics->unfollow("calcio"));
+  runTask(topics->follow("laghi"));
+  runTask(topics->unfollow("laghi"));
   EXPECT_TRUE(topics->value().value().followed.empty());
-  EXPECT_FALSE(lists(topics->value().value().trending, "calcio"));
+  EXPECT_FALSE(lists(topics->value().value().trending, "laghi"));
 
   auto refreshed = start(topics->refresh());
   EXPECT_TRUE(topics->value().isLoading());
   ASSERT_TRUE(iterateUntil([&] { return refreshed->done; }));
-  EXPECT_TRUE(lists(topics->value().value().trending, "calcio"));
+  EXPECT_TRUE(lists(topics->value().value().trending, "laghi"));
 }
 
 TEST_F(TopicsControllerTest, ARefusalReachesTheCallerAndLeavesTheOverview) {

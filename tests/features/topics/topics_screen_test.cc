@@ -149,7 +149,7 @@ TEST_F(TopicsScreenTest, ChipsAndTilesFollowAndUnfollowByPointerAndKeyboard) {
   json start = overview();
   std::vector<std::string> trending;
   for (const json& topic : start["trending"]) trending.push_back(topic["slug"]);
-  for (const char* slug : {"mercati", "turismo", "acqua"})
+  for (const char* slug : {"mercati", "programmazione", "laghi"})
     ASSERT_NE(std::find(trending.begin(), trending.end(), slug), trending.end()) << slug;
   service.resetRequestCounts();
   openSection();
@@ -183,18 +183,18 @@ TEST_F(TopicsScreenTest, ChipsAndTilesFollowAndUnfollowByPointerAndKeyboard) {
   EXPECT_LT(top("topics_followed_chips"), top("trending_topic_mercati"));
 
   // "Segui" by the keyboard: the topic's new chip takes its place and the focus.
-  shown("topic_follow_turismo")->grab_focus();
+  shown("topic_follow_programmazione")->grab_focus();
   pressKey(*window, GDK_KEY_Return);
-  ASSERT_TRUE(iterateUntil([&] { return shows("followed_topic_turismo"); }));
-  EXPECT_FALSE(shows("trending_topic_turismo"));
-  EXPECT_TRUE(shown("followed_topic_turismo")->has_focus());
+  ASSERT_TRUE(iterateUntil([&] { return shows("followed_topic_programmazione"); }));
+  EXPECT_FALSE(shows("trending_topic_programmazione"));
+  EXPECT_TRUE(shown("followed_topic_programmazione")->has_focus());
   EXPECT_EQ(text("topics_followed_subtitle"), "2 argomenti");
-  EXPECT_EQ(messages.back(), "Ora segui \"Turismo\"");
-  // In label order: "Acqua e siccità" comes before both.
-  click(*shown("topic_follow_acqua"));
-  ASSERT_TRUE(iterateUntil([&] { return shows("followed_topic_acqua"); }));
+  EXPECT_EQ(messages.back(), "Ora segui \"Programmazione\"");
+  // In label order: "Laghi" comes between them.
+  click(*shown("topic_follow_laghi"));
+  ASSERT_TRUE(iterateUntil([&] { return shows("followed_topic_laghi"); }));
   std::vector<std::string> chips = texts("topics_followed_chips");
-  EXPECT_EQ(chips, (std::vector<std::string>{"Acqua e siccità", "Calcio", "Turismo"}));
+  EXPECT_EQ(chips, (std::vector<std::string>{"Calcio", "Laghi", "Programmazione"}));
 
   // The cross by the keyboard (Space): the chip goes, the focus moves to a neighbour.
   shown("followed_topic_remove_calcio")->grab_focus();
@@ -216,13 +216,13 @@ TEST_F(TopicsScreenTest, ChipsAndTilesFollowAndUnfollowByPointerAndKeyboard) {
   EXPECT_FALSE(shows("followed_topic_mercati"));
 
   // Tab reaches a chip's two buttons in turn; a tile's row opens the topic's feed.
-  shown("followed_topic_acqua")->grab_focus();
+  shown("followed_topic_laghi")->grab_focus();
   pressKey(*window, GDK_KEY_Tab);
-  EXPECT_TRUE(shown("followed_topic_remove_acqua")->has_focus());
+  EXPECT_TRUE(shown("followed_topic_remove_laghi")->has_focus());
   pressKey(*window, GDK_KEY_Tab);
-  EXPECT_TRUE(shown("followed_topic_turismo")->has_focus());
+  EXPECT_TRUE(shown("followed_topic_programmazione")->has_focus());
   pressKey(*window, GDK_KEY_Return);
-  EXPECT_EQ(router().current().location, routes::topicFeed("turismo", "Turismo"));
+  EXPECT_EQ(router().current().location, routes::topicFeed("programmazione", "Programmazione"));
   click(*shown("trending_topic_mercati"));
   EXPECT_EQ(router().current().location, "/topics/mercati?label=Mercati");
 }
