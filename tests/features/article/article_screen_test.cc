@@ -540,10 +540,11 @@ TEST_F(ArticleScreenTest, TheKeyboardSizesSavesOpensScrollsAndGoesBack) {
   ASSERT_TRUE(iterateUntil([&] { return !bodyText().empty(); }));
 
   // Tab walks every control in order, the body among them.
-  const std::vector<std::string> order = {
-      "article_save_button", "article_share_button",  "article_text_smaller",
-      "article_text_larger", "article_topic_clima",   "article_deep_dive_button",
-      "article_body",        "article_open_original", "article_save_bottom"};
+  const std::vector<std::string> order = {"article_save_button",      "article_read_button",
+                                          "article_share_button",     "article_text_smaller",
+                                          "article_text_larger",      "article_topic_clima",
+                                          "article_deep_dive_button", "article_body",
+                                          "article_open_original",    "article_save_bottom"};
   shown("top_bar_back")->grab_focus();
   std::vector<std::string> walked;
   for (std::size_t i = 0; i < order.size(); ++i) {
