@@ -26,10 +26,18 @@ void checkDocument(const orvane::HtmlDocument& document, bool validInput) {
     for (const auto& run : block.runs) orvane::openableLink(run.link);
     if (!validInput) continue;
     requireUtf8(block.marker);
-    requireUtf8(block.alt);
-    requireUtf8(block.image);
+    requireUtf8(block.image.alt);
+    requireUtf8(block.image.url);
+    requireUtf8(block.embed);
     for (const auto& run : block.runs) requireUtf8(run.link);
     requireUtf8(orvane::blockText(block));
+  }
+  // A target points into the text of a block there is.
+  for (const auto& target : document.targets) {
+    requireUtf8(target.name);
+    if (target.block >= document.blocks.size() || target.offset < 0) std::abort();
+    const std::string text = orvane::blockText(document.blocks[target.block]);
+    if (target.offset > g_utf8_strlen(text.data(), static_cast<gssize>(text.size()))) std::abort();
   }
 }
 

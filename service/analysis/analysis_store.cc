@@ -7,6 +7,16 @@ namespace orvane::service {
 
 namespace {
 
+// The title, text and excerpt (columns 0 to 2 of `row`) as one key.
+std::size_t sourceKeyOf(const Statement& row) {
+  std::string source = row.text(0);
+  for (int column : {1, 2}) {
+    source += '\0';
+    source += row.text(column);
+  }
+  return std::hash<std::string>{}(source);
+}
+
 // The row of phrase_counts that counts the analysed articles.
 constexpr const char* kArticlesRow = "";
 // A long article's subject is in its first pages; the analysis reads no further, which
@@ -38,7 +48,7 @@ std::optional<ArticleToAnalyse> AnalysisStore::load(std::int64_t id) {
       "WHERE id = ?1 AND analysed_at IS NULL AND demo_key IS NULL");
   query->bind(1, id);
   if (!query->step()) return std::nullopt;
-  ArticleToAnalyse article{id, query->text(0), {}};
+  ArticleToAnalyse article{id, query->text(0), {}, sourceKeyOf(*query)};
   if (auto content = query->optionalText(1)) {
     article.text = blockText(*content);
   }
@@ -78,8 +88,15 @@ std::string AnalysisStore::slugFor(const FoundTopic& topic) {
   return topic.slug;
 }
 
-void AnalysisStore::save(std::int64_t id, const ArticleAnalysis& analysis, std::int64_t now) {
+void AnalysisStore::save(std::int64_t id, const ArticleAnalysis& analysis, std::int64_t now,
+                         std::optional<std::size_t> sourceKey) {
   Transaction transaction(db_);
+  if (sourceKey) {
+    // The feed may have brought a new text while the analysis ran: it is analysed anew.
+    auto source = db_.cached("SELECT title, content, excerpt FROM articles WHERE id = ?1");
+    source->bind(1, id);
+    if (!source->step() || sourceKeyOf(*source) != *sourceKey) return;
+  }
   auto update = db_.cached(
       "UPDATE articles SET ai_summary = ?2, analysed_at = ?3 WHERE id = ?1 AND demo_key IS NULL");
   update->bind(1, id).bindOptional(2, analysis.summary).bind(3, now).run();

@@ -21,6 +21,8 @@ struct ArticleToAnalyse {
   // Plain text with a line break after each block: the extracted text, or the excerpt
   // when the service has no text.
   std::string text;
+  // Of the stored title, text and excerpt the analysis was made from.
+  std::size_t sourceKey = 0;
 };
 
 struct ArticleAnalysis {
@@ -39,8 +41,11 @@ class AnalysisStore {
   // None when the article is gone, comes from the demo data set or has its analysis.
   std::optional<ArticleToAnalyse> load(std::int64_t id);
   PhraseRarity rarityOf(const std::vector<TopicCandidate>& candidates);
-  // In one transaction. A topic already known by its key keeps its slug and label.
-  void save(std::int64_t id, const ArticleAnalysis& analysis, std::int64_t now);
+  // In one transaction. A topic already known by its key keeps its slug and label. With a
+  // `sourceKey` (the loaded article's), nothing is written when the article's title, text or
+  // excerpt changed since it was loaded: the article waits for its next analysis.
+  void save(std::int64_t id, const ArticleAnalysis& analysis, std::int64_t now,
+            std::optional<std::size_t> sourceKey = std::nullopt);
 
  private:
   std::string slugFor(const FoundTopic& topic);

@@ -115,7 +115,7 @@ void AnalysisWorker::run() {
       try {
         // Read in the queue, the article may have had its analysis since.
         if (auto article = store.load(*id))
-          store.save(*id, analyse(*article, store), nowMilliseconds());
+          store.save(*id, analyse(*article, store), nowMilliseconds(), article->sourceKey);
       } catch (const std::exception& error) {
         logLine(component::kAnalysis,
                 "article " + std::to_string(*id) + " not analysed: " + error.what());

@@ -46,6 +46,38 @@ bool storeHoldsSaved(const std::filesystem::path& home, std::int64_t accountId, 
   });
 }
 
+std::map<std::string, std::string> bundleEnvironment(const LocalService& service,
+                                                     const std::filesystem::path& home) {
+  std::filesystem::create_directories(home);
+  return {{"ORVANE_API_BASE_URL", service.baseUrl()}, {"HOME", home.string()}};
+}
+
+std::vector<std::string> saveNewestArticles(LocalService& service, const std::string& accessToken,
+                                            std::size_t count) {
+  const nlohmann::json feed =
+      service.call("GET", "/feed?limit=" + std::to_string(count), nullptr, accessToken).json();
+  std::vector<std::string> rows;
+  for (const auto& item : feed["items"]) {
+    const std::string id = std::to_string(item["id"].get<std::int64_t>());
+    if (service.call("POST", "/articles/" + id + "/save", nullptr, accessToken).status != 204) {
+      throw std::runtime_error("articolo " + id + " non salvato");
+    }
+    rows.push_back("saved_" + id);
+  }
+  if (rows.size() != count) throw std::runtime_error("il feed ha meno articoli");
+  return rows;
+}
+
+void removeSources(LocalService& service, const std::string& accessToken) {
+  const nlohmann::json sources = service.call("GET", "/sources", nullptr, accessToken).json();
+  for (const auto& source : sources["items"]) {
+    const std::string path = "/sources/" + std::to_string(source["id"].get<std::int64_t>());
+    if (service.call("DELETE", path, nullptr, accessToken).status != 204) {
+      throw std::runtime_error("fonte non rimossa: " + path);
+    }
+  }
+}
+
 bool sessionStored() {
   return !commandOutput("secret-tool lookup key orvane.refresh_token").empty();
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/child_process.h"
 #include "support/local_service.h"
@@ -28,6 +29,19 @@ std::unique_ptr<ChildProcess> serveAgain(const LocalService& service,
 // Waits until the store of account `accountId` in the home folder `home` lists `count` saved
 // articles; false when it never does.
 bool storeHoldsSaved(const std::filesystem::path& home, std::int64_t accountId, std::size_t count);
+
+// The bundle's environment for `service` with the home folder `home` (made here), where the
+// program keeps its stores.
+std::map<std::string, std::string> bundleEnvironment(const LocalService& service,
+                                                     const std::filesystem::path& home);
+
+// Saves the account's `count` newest feed articles on the service, as another device would;
+// the keys of their rows in the saved list ("saved_" + id), newest first.
+std::vector<std::string> saveNewestArticles(LocalService& service, const std::string& accessToken,
+                                            std::size_t count);
+
+// Removes every source the account follows (a new account starts with the demo's).
+void removeSources(LocalService& service, const std::string& accessToken);
 
 // Whether the test session's keyring holds a session of the program.
 bool sessionStored();

@@ -26,22 +26,12 @@ TEST(OfflineStartTest, AStoredSessionOpensTheShellOfflineAndRecoversWithTheServi
   const nlohmann::json account = service.registerAccount(email);
   const std::string token = account.at("access_token").get<std::string>();
   const std::int64_t accountId = account.at("user").at("id").get<std::int64_t>();
-  nlohmann::json feed = service.call("GET", "/feed?limit=2", nullptr, token).json();
-  ASSERT_EQ(feed["items"].size(), 2u);
-  std::vector<std::string> rows;
-  for (const auto& item : feed["items"]) {
-    const std::string id = std::to_string(item["id"].get<std::int64_t>());
-    ASSERT_EQ(service.call("POST", "/articles/" + id + "/save", nullptr, token).status, 204);
-    rows.push_back("saved_" + id);
-  }
+  const std::vector<std::string> rows = saveNewestArticles(service, token, 2);
 
   TempDir dir;
   // Each run logs in its own folder; both keep the store in the same home folder.
-  for (const char* folder : {"home", "first", "second"}) {
-    std::filesystem::create_directory(dir / folder);
-  }
-  const std::map<std::string, std::string> environment = {
-      {"ORVANE_API_BASE_URL", service.baseUrl()}, {"HOME", (dir / "home").string()}};
+  for (const char* folder : {"first", "second"}) std::filesystem::create_directory(dir / folder);
+  const auto environment = bundleEnvironment(service, dir / "home");
   {
     BundleDriver first(dir / "first", environment);
     ASSERT_FALSE(first.window().empty()) << first.process().standardError();

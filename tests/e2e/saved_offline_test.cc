@@ -27,19 +27,10 @@ TEST(SavedOfflineTest, SavedArticlesStayUnderTheOfflineBannerWhileTheServiceIsDo
   const std::int64_t accountId = account.at("user").at("id").get<std::int64_t>();
   // Two articles saved before the program starts, as another device would: its first load
   // of "Salvati" brings them, and no refresh is left running to refuse the next one.
-  nlohmann::json feed = service.call("GET", "/feed?limit=2", nullptr, token).json();
-  ASSERT_EQ(feed["items"].size(), 2u);
-  std::vector<std::string> rows;
-  for (const auto& item : feed["items"]) {
-    const std::string id = std::to_string(item["id"].get<std::int64_t>());
-    ASSERT_EQ(service.call("POST", "/articles/" + id + "/save", nullptr, token).status, 204);
-    rows.push_back("saved_" + id);
-  }
+  const std::vector<std::string> rows = saveNewestArticles(service, token, 2);
   TempDir dir;
   // The program keeps its store in the home folder: this test's own.
-  std::filesystem::create_directory(dir / "home");
-  BundleDriver orvane(
-      dir.path(), {{"ORVANE_API_BASE_URL", service.baseUrl()}, {"HOME", (dir / "home").string()}});
+  BundleDriver orvane(dir.path(), bundleEnvironment(service, dir / "home"));
   ASSERT_FALSE(orvane.window().empty()) << orvane.process().standardError();
   ASSERT_TRUE(orvane.signIn(email, "una-password-di-prova")) << orvane.process().standardOutput();
   auto shows = [&](const std::string& name) { return orvane.shows(name); };

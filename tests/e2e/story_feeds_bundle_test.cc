@@ -5,8 +5,6 @@
 // trending with a feed of their own, and the briefing leads with the story.
 #include <gtest/gtest.h>
 
-#include <glib.h>
-
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -91,11 +89,7 @@ TEST_F(StoryFeedsBundleTest, ReadFeedsFillEveryScreenOfTheStory) {
   const std::string email = "fonti.proprie@orvane.test";
   token = service.registerAccount(email).at("access_token").get<std::string>();
   // Only the user's own feeds: the sources a new account starts with go.
-  const json starting = service.call("GET", "/sources", nullptr, token).json();
-  for (const json& source : starting["items"]) {
-    const std::string path = "/sources/" + std::to_string(source["id"].get<std::int64_t>());
-    ASSERT_EQ(service.call("DELETE", path, nullptr, token).status, 204);
-  }
+  removeSources(service, token);
   const std::vector<FeedServer::Document> documents = storyFeeds();
   for (std::size_t i = 0; i < documents.size(); ++i) {
     const std::string path = "/feed" + std::to_string(i) + ".xml";
@@ -108,12 +102,7 @@ TEST_F(StoryFeedsBundleTest, ReadFeedsFillEveryScreenOfTheStory) {
   const std::string id = std::to_string((*story)["id"].get<std::int64_t>());
   std::set<std::string> topics;
   for (const json& topic : (*story)["topics"]) topics.insert(topic["slug"]);
-  // Today's briefing, prepared now.
-  g_autoptr(GDateTime) now = g_date_time_new_now_utc();
-  g_autofree char* instant = g_date_time_format_iso8601(now);
-  ASSERT_EQ(service.call("PUT", "/__test/clock", {{"now", instant}}).status, 204);
-  HttpReply briefing = service.call("POST", "/briefings/today", nullptr, token);
-  service.call("DELETE", "/__test/clock");
+  HttpReply briefing = service.prepareTodaysBriefing(token);
   ASSERT_EQ(briefing.status, 200) << briefing.printable();
   // A trending topic of the story.
   const json overview = service.call("GET", "/topics", nullptr, token).json();
@@ -124,9 +113,7 @@ TEST_F(StoryFeedsBundleTest, ReadFeedsFillEveryScreenOfTheStory) {
   ASSERT_FALSE(trending.empty()) << overview.dump();
 
   TempDir dir;
-  std::filesystem::create_directory(dir / "home");
-  BundleDriver orvane(
-      dir.path(), {{"ORVANE_API_BASE_URL", service.baseUrl()}, {"HOME", (dir / "home").string()}});
+  BundleDriver orvane(dir.path(), bundleEnvironment(service, dir / "home"));
   ASSERT_FALSE(orvane.window().empty()) << orvane.process().standardError();
   ASSERT_TRUE(orvane.signIn(email, "una-password-di-prova")) << orvane.process().standardOutput();
   auto shows = [&](const std::string& name) { return orvane.shows(name); };

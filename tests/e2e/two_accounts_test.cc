@@ -43,29 +43,15 @@ TEST(TwoAccountsTest, NeitherAccountSeesTheOthersCopyOnlineOrOffline) {
   const Account second = registered(service, "secondo.e2e@orvane.test");
   // The first saves two articles and has today's briefing; the second follows no source, so
   // that nothing of the first's feed can be its own.
-  nlohmann::json feed = service.call("GET", "/feed?limit=2", nullptr, first.token).json();
-  ASSERT_EQ(feed["items"].size(), 2u);
-  std::vector<std::string> savedRows;
+  const std::vector<std::string> savedRows = saveNewestArticles(service, first.token, 2);
   std::vector<std::string> cards;
-  for (const auto& item : feed["items"]) {
-    const std::string id = std::to_string(item["id"].get<std::int64_t>());
-    ASSERT_EQ(service.call("POST", "/articles/" + id + "/save", nullptr, first.token).status, 204);
-    savedRows.push_back("saved_" + id);
-    cards.push_back("article_" + id);
-  }
+  for (const std::string& row : savedRows) cards.push_back("article_" + row.substr(6));
   ASSERT_EQ(service.call("POST", "/briefings/today", nullptr, first.token).status, 200);
-  const nlohmann::json sources = service.call("GET", "/sources", nullptr, second.token).json();
-  for (const auto& source : sources["items"]) {
-    const std::string path = "/sources/" + std::to_string(source["id"].get<std::int64_t>());
-    ASSERT_EQ(service.call("DELETE", path, nullptr, second.token).status, 204);
-  }
+  removeSources(service, second.token);
 
   TempDir dir;
-  for (const char* folder : {"home", "online", "offline"}) {
-    std::filesystem::create_directory(dir / folder);
-  }
-  const std::map<std::string, std::string> environment = {
-      {"ORVANE_API_BASE_URL", service.baseUrl()}, {"HOME", (dir / "home").string()}};
+  for (const char* folder : {"online", "offline"}) std::filesystem::create_directory(dir / folder);
+  const auto environment = bundleEnvironment(service, dir / "home");
   auto showsAny = [](const BundleDriver& orvane, const std::vector<std::string>& names) {
     for (const auto& name : names) {
       if (orvane.shows(name)) return true;

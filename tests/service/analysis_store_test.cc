@@ -100,6 +100,19 @@ TEST_F(AnalysisStoreTest, FeedArticlesWaitNewestFirstAndTheDemoOnesNever) {
   EXPECT_EQ(summary.text(0), "Scritto a mano.");
   EXPECT_TRUE(slugsOf(demo).empty());
   EXPECT_EQ(slugsOf(newer), (std::vector<std::string>{"christine-lagarde"}));
+
+  // A text that changes while its analysis runs is not marked analysed with the old one.
+  std::optional<ArticleToAnalyse> loaded = store.load(older);
+  ASSERT_TRUE(loaded);
+  db.prepare("UPDATE articles SET content = '<p>Altro testo.</p>' WHERE id = ?1")
+      .bind(1, older)
+      .run();
+  ArticleAnalysis stale{"Un riassunto vecchio.", {kLagarde}, {kLagarde.key}};
+  store.save(older, stale, kNow, loaded->sourceKey);
+  EXPECT_TRUE(slugsOf(older).empty());
+  EXPECT_EQ(store.load(older)->text, "Altro testo.");
+  store.save(older, stale, kNow, store.load(older)->sourceKey);
+  EXPECT_EQ(slugsOf(older), (std::vector<std::string>{"christine-lagarde"}));
 }
 
 TEST_F(AnalysisStoreTest, OneTopicAcrossArticlesAndTrendingOverTheUsersRecentArticles) {

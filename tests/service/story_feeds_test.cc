@@ -136,11 +136,7 @@ TEST_F(StoryFeedsTest, AnArticlesClusterHoldsTheOtherSourcesArticlesEachSourceCo
 }
 
 TEST_F(StoryFeedsTest, TheBriefingRanksStoriesBySourcesAndTellsEachByItsCentralArticle) {
-  g_autoptr(GDateTime) now = g_date_time_new_now_utc();
-  g_autofree char* instant = g_date_time_format_iso8601(now);
-  ASSERT_EQ(service.call("PUT", "/__test/clock", {{"now", instant}}).status, 204);
-  HttpReply reply = service.call("POST", "/briefings/today", nullptr, reader);
-  service.call("DELETE", "/__test/clock");
+  HttpReply reply = service.prepareTodaysBriefing(reader);
   ASSERT_EQ(reply.status, 200) << reply.printable();
 
   const json top = reply.json()["briefing"]["top"];

@@ -1,5 +1,7 @@
 #include "support/local_service.h"
 
+#include <glib.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -222,6 +224,17 @@ HttpReply LocalService::call(const std::string& method, const std::string& path,
   if (!accessToken.empty()) headers.emplace_back("Authorization", "Bearer " + accessToken);
   return httpRequest(method, baseUrl_ + path, body.is_null() ? std::string() : body.dump(),
                      headers);
+}
+
+HttpReply LocalService::prepareTodaysBriefing(const std::string& accessToken) {
+  g_autoptr(GDateTime) now = g_date_time_new_now_utc();
+  g_autofree char* instant = g_date_time_format_iso8601(now);
+  if (call("PUT", "/__test/clock", {{"now", instant}}).status != 204) {
+    throw std::runtime_error("orologio di prova non impostato");
+  }
+  HttpReply reply = call("POST", "/briefings/today", nullptr, accessToken);
+  call("DELETE", "/__test/clock");
+  return reply;
 }
 
 nlohmann::json LocalService::signInDemo() {

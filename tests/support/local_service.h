@@ -75,6 +75,9 @@ class LocalService {
   nlohmann::json signInDemo();
   // Registers a new account with a fresh invitation code; the session it answers with.
   nlohmann::json registerAccount(const std::string& email);
+  // POST /briefings/today for the account, with the service's clock at this instant (the
+  // briefing time of the day is then behind), and the clock back to its own.
+  HttpReply prepareTodaysBriefing(const std::string& accessToken);
 
   // The test fault switch (see service/faults/fault.h for the description's keys).
   void addFault(const nlohmann::json& description);

@@ -8,6 +8,12 @@ WidthClamp::WidthClamp(int maxWidth) : maxWidth_(maxWidth) {
   set_has_window(false);
 }
 
+void WidthClamp::setMaxWidth(int maxWidth) {
+  if (maxWidth == maxWidth_) return;
+  maxWidth_ = maxWidth;
+  queue_resize();
+}
+
 int WidthClamp::childWidthFor(int available) const {
   int minimum = 0, natural = 0;
   if (const Gtk::Widget* child = get_child()) child->get_preferred_width(minimum, natural);

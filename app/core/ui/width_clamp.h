@@ -12,6 +12,8 @@ class WidthClamp : public Gtk::Bin {
  public:
   explicit WidthClamp(int maxWidth);
 
+  void setMaxWidth(int maxWidth);
+
  protected:
   Gtk::SizeRequestMode get_request_mode_vfunc() const override;
   void get_preferred_width_vfunc(int& minimum, int& natural) const override;

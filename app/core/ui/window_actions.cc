@@ -109,9 +109,12 @@ bool hasAccelerators(GtkApplication* application, const std::string& detailed,
 // Sets the application's accelerators once. A window learns of new accelerators only in an
 // idle callback, which a busy main loop can hold back for a long time and which would drop the
 // first shortcut typed meanwhile: every window is told at once instead.
+// Of the enabled actions on one key GTK runs the one whose keys were set first: the table is
+// set from its end, so that a feature's action takes a key from an app-wide one while enabled.
 void setAccelerators(GtkApplication* application, const ActionTable& table) {
   bool changed = false;
-  for (const WindowShortcut& shortcut : table.shortcuts()) {
+  for (auto each = table.shortcuts().rbegin(); each != table.shortcuts().rend(); ++each) {
+    const WindowShortcut& shortcut = *each;
     const std::string detailed = "win." + shortcut.action;
     if (hasAccelerators(application, detailed, shortcut.accelerators)) continue;
     std::vector<const char*> accels;

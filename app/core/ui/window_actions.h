@@ -8,6 +8,9 @@
 // the exception: they act only when the focused widget and its parents left them
 // unhandled, so an entry or a pop-over that gives Escape its own meaning keeps it.
 //
+// A key may belong to an app-wide action and to a feature's: while the feature's action is
+// enabled, the key is its (the reader's jump back takes Alt+Left from win.back).
+//
 // Every action but win.shortcuts starts disabled. The widget that performs it binds a
 // handler with ActionBinding and enables it while it can act (the home shell while it is
 // shown, the router host while there is a screen to go back to); a disabled action

@@ -8,13 +8,20 @@
 #include "core/async/spawn.h"
 #include "core/async/worker.h"
 #include "core/utils/diagnostics.h"
+#include "features/article/body_decorations.h"
 #include "features/article/image_sources.h"
+#include "features/article/reader_embed.h"
 #include "features/article/reader_image_accessible.h"
+#include "features/article/unread_label.h"
 
 namespace orvane {
 namespace {
 
 constexpr int kIndentPerLevel = 24;
+// Between a code block's text and the edges of its background.
+constexpr int kCodePadding = 8;
+// Between a table's columns, in body text sizes.
+constexpr double kColumnGap = 1.5;
 constexpr double kLineHeight = 1.6;
 constexpr double kHeadingLineHeight = 1.25;
 constexpr double kHeadingScale[] = {1.6, 1.4, 1.25, 1.12, 1.0, 0.95};
@@ -33,6 +40,12 @@ constexpr ScaledTag kScaledTags[] = {{"body", 1.0},
                                      {"h6", kHeadingScale[5]},
                                      {"code", 0.9},
                                      {"caption", 0.85}};
+
+double relativeSize(std::string_view name) {
+  for (const auto& scaled : kScaledTags)
+    if (name == scaled.name) return scaled.relative;
+  return 1.0;
+}
 
 // The documents of `sources`; fewer once a newer call than `generation` superseded them.
 std::vector<HtmlDocument> parsePieces(std::vector<std::string> sources,
@@ -102,9 +115,15 @@ void ArticleBody::createTags() {
   add("underline")->property_underline() = Pango::UNDERLINE_SINGLE;
   add("strike")->property_strikethrough() = true;
   add("code")->property_family() = "monospace";
+  add("math")->property_family() = "monospace";
+  for (const char* name : {"sup", "sub"}) add(name)->property_scale() = 0.75;
+  // A code block keeps its words whole; only a word longer than the line breaks.
   auto pre = add("pre");
   pre->property_family() = "monospace";
-  pre->property_wrap_mode() = Gtk::WRAP_CHAR;
+  pre->property_wrap_mode() = Gtk::WRAP_WORD_CHAR;
+  pre->property_left_margin() = kCodePadding;
+  pre->property_right_margin() = kCodePadding;
+  add("quote");  // muted: its colour follows the style
   auto caption = add("caption");
   caption->property_justification() = Gtk::JUSTIFY_CENTER;
   caption->property_style() = Pango::STYLE_ITALIC;
@@ -121,6 +140,8 @@ void ArticleBody::applyScale() {
   appliedFont_ = std::move(applied);
   auto table = get_buffer()->get_tag_table();
   const double base = basePixels();
+  table->lookup("sup")->property_rise() = static_cast<int>(std::lround(0.35 * base * PANGO_SCALE));
+  table->lookup("sub")->property_rise() = -static_cast<int>(std::lround(0.2 * base * PANGO_SCALE));
   for (const auto& scaled : kScaledTags) {
     Pango::FontDescription size;
     size.set_absolute_size(base * scaled.relative * PANGO_SCALE);
@@ -130,6 +151,10 @@ void ArticleBody::applyScale() {
   // its size goes between wrapped lines, and half of it above and below each paragraph,
   // so that every line of the text, wrapped or not, is as far from the next.
   auto context = get_pango_context();
+  font.set_absolute_size(base * PANGO_SCALE);
+  const int measure = static_cast<int>(
+      std::lround(kCharactersPerLine * context->get_metrics(font).get_approximate_char_width() /
+                  static_cast<double>(PANGO_SCALE)));
   auto space = [&](const char* name, double pixels, double lineHeight) {
     font.set_absolute_size(pixels * PANGO_SCALE);
     const Pango::FontMetrics metrics = context->get_metrics(font);
@@ -149,6 +174,18 @@ void ArticleBody::applyScale() {
   // A block ends with a paragraph's gap more.
   table->lookup("block-end")->property_pixels_below_lines() =
       below + static_cast<int>(std::lround(0.75 * base));
+  const bool measured = measure != measure_;
+  measure_ = measure;
+  for (auto& piece : pieces_) {
+    alignTables(piece);
+    for (const auto& unread : piece.unread) styleUnread(unread);
+  }
+  if (measured && measureChanged_) measureChanged_(measure_);
+}
+
+void ArticleBody::onMeasureChanged(MeasureHandler handler) {
+  measureChanged_ = std::move(handler);
+  if (measureChanged_) measureChanged_(measure_);
 }
 
 void ArticleBody::setTextScale(double scale) {
@@ -229,6 +266,7 @@ void ArticleBody::showPieces(std::size_t count, const std::vector<std::size_t>& 
         // The view drops the children of the anchors erased with the text.
         buffer->erase(buffer->get_iter_at_offset(offset),
                       buffer->get_iter_at_offset(offset + pieces_[i].length));
+        dropPiece(pieces_[i]);
         pieces_[i] = std::move(replacement);
       } else {
         pieces_.push_back(std::move(replacement));
@@ -240,6 +278,7 @@ void ArticleBody::showPieces(std::size_t count, const std::vector<std::size_t>& 
   }
   if (pieces_.size() > count) {
     buffer->erase(buffer->get_iter_at_offset(offset), buffer->end());
+    for (std::size_t i = count; i < pieces_.size(); ++i) dropPiece(pieces_[i]);
     pieces_.resize(count);
   }
   mendLineBreaks();
@@ -287,6 +326,9 @@ void ArticleBody::fillPiece(Piece& piece, int offset) {
     add(text);
     spans.push_back({contentStart, at.offset, blockEnd});
   } else {
+    alignTables(piece);
+    std::vector<int> textStarts;
+    textStarts.reserve(blocks.size());
     for (std::size_t i = 0; i < blocks.size(); ++i) {
       if (i > 0) {
         // The line break takes the block end of the line it ends, so that the spans of
@@ -295,8 +337,11 @@ void ArticleBody::fillPiece(Piece& piece, int offset) {
           ++spans.back().end;
         add("\n");
       }
-      insertBlock(piece, blocks[i], at, contentStart, spans);
+      textStarts.push_back(insertBlock(piece, blocks[i], at, contentStart, spans) - contentStart);
     }
+    for (const auto& target : piece.document.targets)
+      if (target.block < textStarts.size())
+        piece.targets.push_back({target.name, textStarts[target.block] + target.offset});
   }
   flush(piece, at);
   // The body's style under the piece's blocks and the line breaks between them.
@@ -336,6 +381,8 @@ void ArticleBody::flush(Piece& piece, Insertion& at) {
                        placed.indent, anchor);
   }
   at.images.clear();
+  for (const auto& placed : at.unread) addUnread(piece, *placed.run, placed.offset);
+  at.unread.clear();
 }
 
 Glib::RefPtr<Gtk::TextChildAnchor> ArticleBody::addAnchor(Piece& piece, Insertion& at) {
@@ -371,49 +418,74 @@ void ArticleBody::mendLineBreaks() {
 }
 
 Glib::RefPtr<Gtk::TextTag> ArticleBody::indentTag(const HtmlBlock& block) {
-  const int list = block.kind == HtmlBlockKind::listItem ? block.level : 0;
-  if (list == 0 && block.quoteDepth == 0) return {};
-  const std::string name =
-      "indent-" + std::to_string(list) + "-" + std::to_string(block.quoteDepth);
+  const int levels = block.indent + block.quoteDepth;
+  const bool marked = !block.marker.empty();
+  if (levels == 0 && !marked) return {};
+  const std::string name = "indent-" + std::to_string(levels) + (marked ? "-marked" : "");
   auto table = get_buffer()->get_tag_table();
   if (auto tag = table->lookup(name)) return tag;
   auto tag = Gtk::TextTag::create(name);
-  tag->property_left_margin() = (list + block.quoteDepth) * kIndentPerLevel;
-  // A list item's marker hangs in the margin before its text.
-  if (list > 0) tag->property_indent() = -kIndentPerLevel;
+  tag->property_left_margin() = levels * kIndentPerLevel;
+  if (marked) {
+    // A list item's marker hangs a level to the left of its text, which starts at the
+    // tab after it, where its wrapped lines go (Pango indents those by the hang).
+    tag->property_left_margin() = std::max(0, levels - 1) * kIndentPerLevel;
+    tag->property_indent() = -kIndentPerLevel;
+    Pango::TabArray tabs(1, true);
+    tabs.set_tab(0, Pango::TAB_LEFT, kIndentPerLevel);
+    tag->property_tabs() = tabs;
+  }
   table->add(tag);
   return tag;
 }
 
-void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Insertion& at, int contentStart,
-                              std::vector<Span>& spans) {
+int ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Insertion& at, int contentStart,
+                             std::vector<Span>& spans) {
   auto table = get_buffer()->get_tag_table();
   const int start = at.offset;
+  const int inset = block.quoteDepth + block.indent;
   int lastLine = start;  // where the block's last line starts
+  const std::string marker = block.marker.empty() ? std::string() : block.marker + "\t";
+  auto addMarker = [&] {
+    at.text += marker;
+    at.offset += static_cast<int>(g_utf8_strlen(marker.data(), -1));
+  };
   if (block.kind == HtmlBlockKind::image) {
     at.text += kBlockImageCharacter;
     ++at.offset;
     auto image = images_.create(piece.contentStart, start - contentStart, block.image,
-                                block.quoteDepth * kIndentPerLevel);
+                                inset * kIndentPerLevel);
     spans.push_back({start, start + 1, images_.heightTag(*image)});
     piece.images.push_back(std::move(image));
-  } else if (block.kind == HtmlBlockKind::rule) {
+  } else if (block.kind == HtmlBlockKind::rule || block.kind == HtmlBlockKind::embed) {
+    addMarker();
     auto anchor = addAnchor(piece, at);
-    auto* rule = Gtk::manage(new Gtk::Separator(Gtk::ORIENTATION_HORIZONTAL));
-    rule->show();
-    add_child_at_anchor(*rule, anchor);
-    piece.rules.push_back({rule, block.quoteDepth});
+    Gtk::Widget* widget = nullptr;
+    if (block.kind == HtmlBlockKind::embed)
+      widget = Gtk::manage(new EmbedPlaceholder(
+          block.embed, [this](const std::string& address) { openLink(address); }));
+    else
+      widget = Gtk::manage(new Gtk::Separator(Gtk::ORIENTATION_HORIZONTAL));
+    widget->show_all();
+    add_child_at_anchor(*widget, anchor);
+    piece.rules.push_back({widget, inset, block.kind == HtmlBlockKind::embed});
   } else {
-    // One insertion for the block; its runs' tags from their lengths in characters.
-    std::string text = block.marker.empty() ? std::string() : block.marker + "\t";
+    // One insertion for the block; its runs' tags from their lengths in characters. A
+    // run hidden from screen readers takes the one character of its label's anchor.
+    std::string text = marker;
     int runStart = start + static_cast<int>(g_utf8_strlen(text.data(), -1));
     for (const auto& run : block.runs) {
+      if ((run.styles & htmlScreenHidden) && !run.image) {
+        text += "\uFFFC";
+        at.unread.push_back({runStart++, &run});
+        continue;
+      }
       const int runEnd = runStart + static_cast<int>(g_utf8_strlen(
                                         run.text.data(), static_cast<gssize>(run.text.size())));
       text += run.text;
       if (run.image) {
         at.images.push_back(
-            {runStart, run.image.get(), block.quoteDepth * kIndentPerLevel, piece.images.size()});
+            {runStart, run.image.get(), inset * kIndentPerLevel, piece.images.size()});
         piece.images.emplace_back();
       }
       auto style = [&](unsigned flag, const char* name) {
@@ -424,7 +496,11 @@ void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Insertion& a
       style(htmlUnderline, "underline");
       style(htmlStrike, "strike");
       style(htmlCode, "code");
-      if (!run.link.empty()) {
+      style(htmlSuperscript, "sup");
+      style(htmlSubscript, "sub");
+      style(htmlMath, "math");
+      // A link that cannot open is plain text: no colour, no hand, no click.
+      if (openableLink(run.link) || !linkFragment(run.link).empty()) {
         spans.push_back({runStart, runEnd, table->lookup("link")});
         piece.links.push_back({runStart - contentStart, runEnd - contentStart, run.link});
       }
@@ -450,21 +526,56 @@ void ArticleBody::insertBlock(Piece& piece, const HtmlBlock& block, Insertion& a
     case HtmlBlockKind::caption:
       blockTag("caption");
       break;
+    case HtmlBlockKind::tableRow:
+      for (const auto& aligned : piece.tables)
+        if (aligned.id == block.table) spans.push_back({start, end, aligned.tag});
+      break;
     default:
       break;
   }
+  if (block.quoteDepth > 0) blockTag("quote");
+  const int rowTable = block.kind == HtmlBlockKind::tableRow ? block.table : 0;
+  if (block.quoteDepth > 0 || rowTable > 0)
+    piece.decorations.push_back(
+        {start - contentStart, end - contentStart, block.quoteDepth, rowTable, block.indent});
   if (auto indent = indentTag(block)) spans.push_back({start, end, indent});
   spans.push_back({lastLine, end, table->lookup("block-end")});
+  return start + static_cast<int>(g_utf8_strlen(marker.data(), -1));
+}
+
+void ArticleBody::addUnread(Piece& piece, const HtmlRun& run, int offset) {
+  auto buffer = get_buffer();
+  buffer->erase(buffer->get_iter_at_offset(offset), buffer->get_iter_at_offset(offset + 1));
+  auto* label = Gtk::manage(new UnreadLabel(run.text));
+  label->show();
+  add_child_at_anchor(*label, buffer->create_child_anchor(buffer->get_iter_at_offset(offset)));
+  piece.unread.push_back({label, run.styles});
+  styleUnread(piece.unread.back());
+}
+
+void ArticleBody::styleUnread(const Unread& unread) {
+  Pango::FontDescription font = get_pango_context()->get_font_description();
+  const bool code = unread.styles & (htmlCode | htmlMath);
+  if (code) font.set_family("monospace");
+  if (unread.styles & htmlBold) font.set_weight(Pango::WEIGHT_BOLD);
+  if (unread.styles & htmlItalic) font.set_style(Pango::STYLE_ITALIC);
+  font.set_absolute_size(basePixels() * relativeSize(code ? "code" : "body") * PANGO_SCALE);
+  Pango::AttrList attributes;
+  auto attribute = Pango::Attribute::create_attr_font_desc(font);
+  attributes.insert(attribute);
+  unread.label->set_attributes(attributes);
 }
 
 void ArticleBody::sizeRules() {
   if (columnWidth_ <= 0) return;
   for (const auto& piece : pieces_) {
     for (const auto& rule : piece.rules) {
-      const int width = std::max(1, columnWidth_ - rule.quoteDepth * kIndentPerLevel);
+      const int width = std::max(1, columnWidth_ - rule.inset * kIndentPerLevel);
+      const int height = rule.naturalHeight ? -1 : 1;
       int currentWidth = 0, currentHeight = 0;
       rule.widget->get_size_request(currentWidth, currentHeight);
-      if (currentWidth != width || currentHeight != 1) rule.widget->set_size_request(width, 1);
+      if (currentWidth != width || currentHeight != height)
+        rule.widget->set_size_request(width, height);
     }
   }
 }
@@ -483,6 +594,7 @@ bool ArticleBody::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const bool done = Gtk::TextView::on_draw(cr);
   auto text = get_window(Gtk::TEXT_WINDOW_TEXT);
   if (text && gtk_cairo_should_draw_window(cr->cobj(), text->gobj())) images_.draw(cr);
+  drawDecorations(cr);
   return done;
 }
 
@@ -492,16 +604,26 @@ void ArticleBody::on_style_updated() {
   auto style = get_style_context();
   auto table = get_buffer()->get_tag_table();
   // A tag that changes lays its text out again: only a new colour is set.
-  auto follow = [&](const char* name, const char* tagName) {
+  auto follow = [&](const char* name, Glib::PropertyProxy<bool> set,
+                    Glib::PropertyProxy<Gdk::RGBA> rgba) {
     Gdk::RGBA colour;
-    auto tag = table->lookup(tagName);
     if (!style->lookup_color(name, colour)) return;
     // An unset colour reads as a null value, which cannot be compared.
-    if (!tag->property_foreground_set() || tag->property_foreground_rgba().get_value() != colour)
-      tag->property_foreground_rgba() = colour;
+    if (!set.get_value() || rgba.get_value() != colour) rgba = colour;
   };
-  follow("orvane_primary", "link");
-  follow("orvane_on_surface_variant", "caption");
+  auto foreground = [&](const char* name, const char* tagName) {
+    auto tag = table->lookup(tagName);
+    follow(name, tag->property_foreground_set(), tag->property_foreground_rgba());
+  };
+  foreground("orvane_primary", "link");
+  foreground("orvane_on_surface_variant", "caption");
+  foreground("orvane_on_surface_variant", "quote");
+  auto code = table->lookup("code");
+  follow("orvane_surface_container", code->property_background_set(),
+         code->property_background_rgba());
+  auto pre = table->lookup("pre");
+  follow("orvane_surface_container", pre->property_paragraph_background_set(),
+         pre->property_paragraph_background_rgba());
 }
 
 std::string ArticleBody::linkAt(int offset) const {
@@ -528,6 +650,8 @@ std::string ArticleBody::linkAtPoint(Gtk::TextWindowType where, double x, double
 }
 
 bool ArticleBody::openLink(const std::string& address) {
+  if (const std::string_view fragment = linkFragment(address); !fragment.empty())
+    return jumpTo(fragment);
   if (!openableLink(address)) {
     debugPrint("ArticleBody", "link scheme not handled");
     if (refused_) refused_(address);
@@ -547,6 +671,76 @@ bool ArticleBody::on_motion_notify_event(GdkEventMotion* event) {
     }
   }
   return Gtk::TextView::on_motion_notify_event(event);
+}
+
+std::optional<int> ArticleBody::targetOffset(std::string_view name) const {
+  int start = 0;
+  for (const auto& piece : pieces_) {
+    const int content = start + (piece.leadingBreak ? 1 : 0);
+    for (const auto& target : piece.targets)
+      if (target.name == name) return content + target.offset;
+    start += piece.length;
+  }
+  return std::nullopt;
+}
+
+bool ArticleBody::jumpTo(std::string_view name) {
+  std::optional<int> offset = targetOffset(name);
+  // A link may write its target percent-encoded ("#caff%C3%A8" for the id "caffè").
+  if (!offset) {
+    if (gchar* decoded = g_uri_unescape_string(std::string(name).c_str(), nullptr)) {
+      offset = targetOffset(decoded);
+      g_free(decoded);
+    }
+  }
+  if (!offset) {
+    debugPrint("ArticleBody", "link target not in the text");
+    return false;
+  }
+  Gdk::Rectangle place;
+  get_iter_location(get_buffer()->get_iter_at_offset(*offset), place);
+  int x = 0, y = 0;
+  buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, place.get_x(), place.get_y(), x, y);
+  if (jump_) jump_(y);
+  return true;
+}
+
+void ArticleBody::alignTables(Piece& piece) {
+  Pango::FontDescription font = get_pango_context()->get_font_description();
+  font.set_absolute_size(basePixels() * PANGO_SCALE);
+  auto layout = create_pango_layout("");
+  layout->set_font_description(font);
+  orvane::alignTables(piece.document, layout, columnGap(), measure_, get_buffer()->get_tag_table(),
+                      piece.tables);
+}
+
+int ArticleBody::columnGap() const {
+  return static_cast<int>(std::lround(kColumnGap * basePixels()));
+}
+
+void ArticleBody::dropPiece(Piece& piece) {
+  auto table = get_buffer()->get_tag_table();
+  for (const auto& aligned : piece.tables) table->remove(aligned.tag);
+}
+
+void ArticleBody::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  Gtk::TextView::get_preferred_width_vfunc(minimum, natural);
+  minimum = std::min(minimum, measure_ / 3);
+  natural = std::max(minimum, natural);
+}
+
+void ArticleBody::drawDecorations(const Cairo::RefPtr<Cairo::Context>& cr) {
+  DecorationStyle style{.columnGap = columnGap(), .indentPerLevel = kIndentPerLevel};
+  if (!get_style_context()->lookup_color("orvane_primary", style.bar) ||
+      !get_style_context()->lookup_color("orvane_outline_variant", style.rule))
+    return;
+  int pieceStart = 0;
+  for (const auto& piece : pieces_) {
+    const int content = pieceStart + (piece.leadingBreak ? 1 : 0);
+    pieceStart += piece.length;
+    if (!orvane::drawDecorations(*this, cr, style, content, piece.decorations, piece.tables))
+      return;
+  }
 }
 
 }  // namespace orvane

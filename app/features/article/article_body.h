@@ -9,11 +9,14 @@
 // with other pieces supersedes one still parsing. Only the pieces that changed are
 // parsed and their range of the buffer replaced; the others keep their text, images
 // and links.
-// Rules sit in the text as child widgets as wide as the column; images are the body's
-// own (reader_images.h) and come through the image loader only. Relative addresses
-// resolve against the article's; an image that opens the article as its lead image
-// already shows is left out. A link's address goes to the opener only for http, https
-// and mailto; any other is reported as refused.
+// Rules and the placeholders of embeds sit in the text as child widgets as wide as the
+// column; embeds are never loaded; images are the body's own (reader_images.h) and come
+// through the image loader only. Relative addresses resolve against the article's; an
+// image that opens the article as its lead image already shows is left out. A link's
+// address goes to the opener only for http, https and mailto; a link "#name" jumps to
+// its target in the text; any other link is shown as plain text.
+// Block quotes have a bar at their start, table rows light rules and columns that line
+// up (body_decorations.h), code a tinted background.
 #pragma once
 
 #include <glibmm/extraclassinit.h>
@@ -30,6 +33,7 @@
 
 #include "core/async/lifetime.h"
 #include "core/async/task.h"
+#include "features/article/body_decorations.h"
 #include "features/article/html_document.h"
 #include "features/article/reader_images.h"
 
@@ -44,6 +48,11 @@ WorkerThread& htmlParseWorker();
 class ArticleBody : public Glib::ExtraClassInit, public Gtk::TextView {
  public:
   using LinkHandler = std::function<void(const std::string& address)>;
+  // The top of a link's target, in the body's own coordinates.
+  using JumpHandler = std::function<void(int y)>;
+  using MeasureHandler = std::function<void(int width)>;
+  // Characters of body text a line of the column holds, about (a line breaks at words).
+  static constexpr int kCharactersPerLine = 73;
 
   explicit ArticleBody(ImageLoader& loader);
 
@@ -66,9 +75,17 @@ class ArticleBody : public Glib::ExtraClassInit, public Gtk::TextView {
 
   void onLinkOpened(LinkHandler handler) { opener_ = std::move(handler); }
   void onLinkRefused(LinkHandler handler) { refused_ = std::move(handler); }
-  // Hands `address` to the opener when its scheme may open; false (and reported as
-  // refused) otherwise.
+  void onJump(JumpHandler handler) { jump_ = std::move(handler); }
+  // Hands `address` to the opener when its scheme may open, or jumps to the target of a
+  // link "#name"; false (and reported as refused) otherwise.
   bool openLink(const std::string& address);
+  // The buffer offset where the target `name` begins, none when the text has no such.
+  std::optional<int> targetOffset(std::string_view name) const;
+
+  // The width of a column of kCharactersPerLine characters of body text at this scale;
+  // the handler hears it now and whenever the font or the scale changes it.
+  int measure() const { return measure_; }
+  void onMeasureChanged(MeasureHandler handler);
   // The link's address at `offset` in the buffer, empty when there is none.
   std::string linkAt(int offset) const;
 
@@ -79,6 +96,10 @@ class ArticleBody : public Glib::ExtraClassInit, public Gtk::TextView {
   bool on_motion_notify_event(GdkEventMotion* event) override;
   void on_size_allocate(Gtk::Allocation& allocation) override;
   void on_style_updated() override;
+  // At least a third of the measure: a text view asks for its widest line (and its
+  // widest child) as its minimum, which would keep the column from narrowing with the
+  // window; the text wraps anew and the children follow the width it is given.
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
 
  private:
   struct Link {
@@ -86,9 +107,21 @@ class ArticleBody : public Glib::ExtraClassInit, public Gtk::TextView {
     int end;
     std::string address;
   };
+  // A rule or the placeholder of an embed, as wide as its column.
   struct Rule {
     Gtk::Widget* widget;
-    int quoteDepth;
+    int inset;           // the levels of indentation it sits in
+    bool naturalHeight;  // an embed's placeholder: as high as it asks
+  };
+  // Text the page hides from screen readers, shown as a label in the text: a text
+  // view reads all of its own text out.
+  struct Unread {
+    Gtk::Label* label;
+    unsigned styles;  // HtmlStyle flags
+  };
+  struct Target {
+    std::string name;
+    int offset;  // from the start of the piece's text
   };
   struct Piece {
     std::optional<std::string> html;  // none for a document shown as it came
@@ -100,6 +133,10 @@ class ArticleBody : public Glib::ExtraClassInit, public Gtk::TextView {
     std::vector<Link> links;
     std::vector<Rule> rules;
     std::vector<std::unique_ptr<ReaderImage>> images;
+    std::vector<Unread> unread;
+    std::vector<Target> targets;
+    std::vector<BodyDecoration> decorations;
+    std::vector<BodyTable> tables;
     // Where its text starts in the buffer, after its leading line break.
     std::shared_ptr<int> contentStart = std::make_shared<int>(0);
   };
@@ -117,6 +154,11 @@ class ArticleBody : public Glib::ExtraClassInit, public Gtk::TextView {
       std::size_t slot;  // its place in the piece's images, kept in the text's order
     };
     std::vector<InlineImage> images;  // to take the place of their characters in `text`
+    struct UnreadText {
+      int offset;
+      const HtmlRun* run;
+    };
+    std::vector<UnreadText> unread;  // labels to take the place of their characters
   };
 
   // A span of the buffer and the tag it takes.
@@ -138,9 +180,19 @@ class ArticleBody : public Glib::ExtraClassInit, public Gtk::TextView {
 
   void createTags();
   void applyScale();
-  // Adds the block's text at `at`, collecting its tags in `spans`.
-  void insertBlock(Piece& piece, const HtmlBlock& block, Insertion& at, int contentStart,
-                   std::vector<Span>& spans);
+  // Adds the block's text at `at`, collecting its tags in `spans`; the offset where its
+  // text (after any marker) starts.
+  int insertBlock(Piece& piece, const HtmlBlock& block, Insertion& at, int contentStart,
+                  std::vector<Span>& spans);
+  void addUnread(Piece& piece, const HtmlRun& run, int offset);
+  // The label's font: the body's at this scale, in the run's styles.
+  void styleUnread(const Unread& unread);
+  // Tab stops for each table of the piece, after its widest cells, within the measure.
+  void alignTables(Piece& piece);
+  int columnGap() const;
+  void dropPiece(Piece& piece);
+  bool jumpTo(std::string_view name);
+  void drawDecorations(const Cairo::RefPtr<Cairo::Context>& cr);
   void flush(Piece& piece, Insertion& at);
   // Flushes and puts an anchor at the end.
   Glib::RefPtr<Gtk::TextChildAnchor> addAnchor(Piece& piece, Insertion& at);
@@ -172,6 +224,9 @@ class ArticleBody : public Glib::ExtraClassInit, public Gtk::TextView {
   bool pointerOnLink_ = false;
   LinkHandler opener_;
   LinkHandler refused_;
+  JumpHandler jump_;
+  MeasureHandler measureChanged_;
+  int measure_ = 0;
 };
 
 }  // namespace orvane

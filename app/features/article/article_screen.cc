@@ -29,7 +29,8 @@ ArticleScreen::ArticleScreen(ServiceContainer& services, std::int64_t id)
                          .reset = [this] { reader_.resetTextScale(); },
                          .save = [this] { spawn(reader_.toggleSaved()); },
                          .openOriginal = [this] { openOriginal(); },
-                         .scroll = [this](int pages) { scrollPages(pages); }}) {
+                         .scroll = [this](int pages) { scrollPages(pages); },
+                         .jumpBack = [this] { jumpBack(); }}) {
   set_name("article_screen");
   get_style_context()->add_class("article-screen");
   buildToolButton(share_, "article_share_button", icons::kShare, "Condividi");
@@ -85,10 +86,16 @@ void ArticleScreen::onStateChanged() {
   if (!column_) {
     column_ = std::make_unique<ArticleColumn>(services_, reader_, links_, *state.article);
     column_->set_focus_vadjustment(scroller_.get_vadjustment());
+    column_->body().onJump([this](int y) { jumpTo(y); });
+    column_->body().onMeasureChanged([this](int width) {
+      clamp_.setMaxWidth(width + column_->get_margin_start() + column_->get_margin_end());
+    });
     clamp_.add(*column_);
     column_->show();
   } else if (awaitingArticle_) {
     column_->setArticle(*state.article);
+    jumps_.clear();
+    shortcuts_.setCanJumpBack(false);
   }
   awaitingArticle_ = false;
   column_->update(state);
@@ -121,10 +128,29 @@ void ArticleScreen::scrollPages(int pages) {
   Glib::RefPtr<Gtk::Adjustment> position = scroller_.get_vadjustment();
   const double step = position->get_page_increment() > 0 ? position->get_page_increment()
                                                          : position->get_page_size();
+  scrollTo(position->get_value() + pages * step);
+}
+
+void ArticleScreen::scrollTo(double value) {
+  Glib::RefPtr<Gtk::Adjustment> position = scroller_.get_vadjustment();
   const double last =
       std::max(position->get_lower(), position->get_upper() - position->get_page_size());
-  position->set_value(
-      std::clamp(position->get_value() + pages * step, position->get_lower(), last));
+  position->set_value(std::clamp(value, position->get_lower(), last));
+}
+
+void ArticleScreen::jumpTo(int y) {
+  int x = 0, top = 0;
+  if (!column_ || !column_->body().translate_coordinates(clamp_, 0, y, x, top)) return;
+  jumps_.push_back(scroller_.get_vadjustment()->get_value());
+  shortcuts_.setCanJumpBack(true);
+  scrollTo(top);
+}
+
+void ArticleScreen::jumpBack() {
+  if (jumps_.empty()) return;
+  scrollTo(jumps_.back());
+  jumps_.pop_back();
+  shortcuts_.setCanJumpBack(!jumps_.empty());
 }
 
 void ArticleScreen::share() {

@@ -2,7 +2,11 @@
 // title, and the save toggle ("article_save_button") and "Condividi", both disabled while
 // there is no article. The body is the loading ring, the error view ("Impossibile aprire
 // l'articolo" with "Riprova"), or the article's column (article_column.h), scrolling,
-// centred and at most 760 wide. Everything follows the screen's ReaderController.
+// centred and as wide as the body's measure (about 70–75 characters of its text) and the
+// column's margins. Everything follows the screen's ReaderController.
+//
+// A link "#name" in the body scrolls to its target; Alt+Left then scrolls back to where
+// the reader was, one jump at a time, before it goes back from the screen.
 //
 // Keyboard (while shown, reader_shortcuts.h): Ctrl+plus / Ctrl+minus / Ctrl+0 the text
 // size, Ctrl+S save, Ctrl+O the original page, Space / Page Down / Page Up scroll, and
@@ -14,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/async/lifetime.h"
 #include "core/async/task.h"
@@ -33,8 +38,6 @@ class ServiceContainer;
 
 class ArticleScreen : public Gtk::Box {
  public:
-  static constexpr int kMaxColumnWidth = 760;
-
   ArticleScreen(ServiceContainer& services, std::int64_t id);
   ~ArticleScreen() override;
 
@@ -50,6 +53,10 @@ class ArticleScreen : public Gtk::Box {
   void showRead(bool read);
   Task<void> _toggleRead(LifetimeToken alive);
   void scrollPages(int pages);
+  // Scrolls to `y` of the body, remembering where the view was.
+  void jumpTo(int y);
+  void jumpBack();
+  void scrollTo(double value);
 
   ServiceContainer& services_;
   Router& router_;
@@ -66,7 +73,8 @@ class ArticleScreen : public Gtk::Box {
   StatusStack status_{"article"};
   ErrorStateView error_;
   Gtk::ScrolledWindow scroller_;
-  WidthClamp clamp_{kMaxColumnWidth};
+  WidthClamp clamp_{0};        // as wide as the body's measure, once there is a body
+  std::vector<double> jumps_;  // where the view was before each jump, the latest last
   std::unique_ptr<ArticleColumn> column_;
   // Set while a load runs: the next article shown replaces the column's.
   bool awaitingArticle_ = true;

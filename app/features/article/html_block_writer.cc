@@ -1,5 +1,7 @@
 #include "features/article/html_block_writer.h"
 
+#include <glib.h>
+
 #include <utility>
 
 #include "features/article/html_tags.h"
@@ -25,6 +27,7 @@ void BlockWriter::text(std::string_view raw, unsigned styles, const std::string&
   if (!preserve && !hasText_ && !collapsed.empty() && collapsed.front() == ' ')
     collapsed.erase(0, 1);
   if (collapsed.empty()) return;
+  placeTargets();
   hasText_ = true;
   lineHasText_ = lineHasText_ || collapsed.find_first_not_of(" \n") != std::string::npos;
   auto& runs = current_.runs;
@@ -61,7 +64,23 @@ void BlockWriter::endBlock() {
 
 void BlockWriter::add(HtmlBlock block) {
   endBlock();
+  placeTargets();
   document_.blocks.push_back(std::move(block));
+}
+
+void BlockWriter::target(std::string name) {
+  waitingTargets_.push_back(std::move(name));
+}
+
+void BlockWriter::placeTargets() {
+  if (waitingTargets_.empty()) return;
+  int offset = 0;
+  for (const auto& run : current_.runs)
+    offset +=
+        static_cast<int>(g_utf8_strlen(run.text.data(), static_cast<gssize>(run.text.size())));
+  for (auto& name : waitingTargets_)
+    document_.targets.push_back({std::move(name), document_.blocks.size(), offset});
+  waitingTargets_.clear();
 }
 
 void BlockWriter::trimEnd() {

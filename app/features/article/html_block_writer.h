@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "features/article/html_document.h"
 #include "text/shown_text.h"
@@ -31,14 +32,19 @@ class BlockWriter {
   // A block without text stays open: a list item's marker waits for its first paragraph.
   void endBlock();
   void add(HtmlBlock block);
+  // A link target named `name` starts here: where the next text or added block goes.
+  void target(std::string name);
 
  private:
   void trimEnd();
+  // Places the waiting targets at the current end of the text.
+  void placeTargets();
 
   HtmlDocument& document_;
   HtmlBlock current_;
   HtmlBlock shape_;
   TextThinner thinner_;
+  std::vector<std::string> waitingTargets_;
   bool hasText_ = false;
   bool lineHasText_ = false;
   bool trailingSpace_ = false;

@@ -8,12 +8,16 @@
 #include <utility>
 
 #include "core/models/shown_lengths.h"
+#include "features/article/html_attributes.h"
 #include "features/article/html_block_writer.h"
+#include "features/article/html_embeds.h"
+#include "features/article/html_lists.h"
+#include "features/article/html_math.h"
 #include "features/article/html_scan.h"
 #include "features/article/html_tags.h"
 #include "features/article/image_sources.h"
+#include "text/ascii_case.h"
 #include "text/shown_text.h"
-#include "text/unicode_text.h"
 
 namespace orvane {
 namespace {
@@ -27,6 +31,7 @@ unsigned inlineStyle(GumboTag tag) {
     case GUMBO_TAG_B:
     case GUMBO_TAG_STRONG:
     case GUMBO_TAG_TH:
+    case GUMBO_TAG_SUMMARY:
       return htmlBold;
     case GUMBO_TAG_I:
     case GUMBO_TAG_EM:
@@ -46,30 +51,25 @@ unsigned inlineStyle(GumboTag tag) {
     case GUMBO_TAG_SAMP:
     case GUMBO_TAG_TT:
       return htmlCode;
+    case GUMBO_TAG_SUP:
+      return htmlSuperscript;
+    case GUMBO_TAG_SUB:
+      return htmlSubscript;
     default:
       return 0;
   }
 }
 
-// Mended: the parser writes a character reference beyond Unicode's range ("&#xaaaaaaaa")
-// as a byte that is not UTF-8, and a link's target is kept as written. (The runs' text is
-// mended as the writer thins it.)
-std::string attribute(const GumboElement& element, const char* name) {
-  const GumboAttribute* found = gumbo_get_attribute(&element.attributes, name);
-  return found ? validUtf8(found->value) : std::string();
+bool english(std::string_view lang) {
+  return lang.size() >= 2 && asciiLower(lang.substr(0, 2)) == "en" &&
+         (lang.size() == 2 || lang[2] == '-' || lang[2] == '_');
 }
 
-bool hasScheme(std::string_view address, std::string_view scheme) {
-  if (address.size() <= scheme.size() || address[scheme.size()] != ':') return false;
-  return std::equal(scheme.begin(), scheme.end(), address.begin(), [](char a, char b) {
-    return a == std::tolower(static_cast<unsigned char>(b));
-  });
-}
-
-std::string trimmed(std::string_view text) {
-  auto first = std::find_if_not(text.begin(), text.end(), isHtmlSpace);
-  auto last = std::find_if_not(text.rbegin(), text.rend(), isHtmlSpace).base();
-  return first < last ? std::string(first, last) : std::string();
+// The marks around a quotation `depth` quotations deep (1 outermost), by the language.
+std::pair<const char*, const char*> quoteMarks(bool inEnglish, int depth) {
+  const bool inner = depth % 2 == 0;
+  if (inEnglish) return inner ? std::pair{"‘", "’"} : std::pair{"“", "”"};
+  return inner ? std::pair{"‹", "›"} : std::pair{"«", "»"};
 }
 
 // A size attribute in CSS pixels ("48", "48px"); 0 for none or a percentage.
@@ -124,7 +124,7 @@ class TreeReader {
       case GUMBO_NODE_TEXT:
       case GUMBO_NODE_WHITESPACE:
       case GUMBO_NODE_CDATA:
-        writer_.text(node.v.text.text, styles_, link_, preserve_);
+        text(node.v.text.text);
         return;
       case GUMBO_NODE_ELEMENT:
         element(node.v.element);
@@ -137,17 +137,24 @@ class TreeReader {
     }
   }
 
+  void text(std::string_view text) { writer_.text(text, styles_, link_, preserve_); }
+
   void children(const GumboVector& nodes) {
     for (unsigned i = 0; i < nodes.length; ++i)
       visit(*static_cast<const GumboNode*>(nodes.data[i]));
   }
 
+  // The list item's marker while it still waits for the item's first block.
+  std::string waitingMarker() {
+    if (!writer_.current().runs.empty()) return {};
+    return std::exchange(writer_.current().marker, {});
+  }
+
   // The children of `element` as blocks shaped like `shape`, the first with `marker` (or
-  // the marker still waiting for a block of that kind); the shape before comes back after
-  // them.
+  // the marker still waiting for a block); the shape before comes back after them.
   void inBlocks(const GumboElement& element, HtmlBlock shape, std::string marker = {}) {
     writer_.endBlock();
-    if (marker.empty() && shape.kind == writer_.current().kind) marker = writer_.current().marker;
+    if (marker.empty()) marker = waitingMarker();
     HtmlBlock saved = std::exchange(writer_.shape(), shape);
     writer_.current() = std::move(shape);
     writer_.current().marker = std::move(marker);
@@ -162,7 +169,24 @@ class TreeReader {
     block.kind = kind;
     block.level = level;
     block.quoteDepth = quoteDepth_;
+    block.indent = indent_;
+    block.table = table_;
     return block;
+  }
+
+  // An embed's placeholder takes the marker of the item it begins.
+  void addBlock(HtmlBlock block) {
+    block.marker = waitingMarker();
+    writer_.add(std::move(block));
+  }
+
+  void targets(const GumboElement& element) {
+    std::string id = attribute(element, "id");
+    if (!id.empty()) writer_.target(std::move(id));
+    if (element.tag == GUMBO_TAG_A) {
+      std::string name = attribute(element, "name");
+      if (!name.empty()) writer_.target(std::move(name));
+    }
   }
 
   // The image of an <img>: its address, or the one a lazy-loading page keeps aside,
@@ -173,7 +197,7 @@ class TreeReader {
     if (placeholderImage(source)) source = trimmed(attribute(img, "data-src"));
     if (!placeholderImage(source)) {
       image.url = resolvedAddress(base_, source);
-      if (!hasScheme(image.url, "http") && !hasScheme(image.url, "https")) image.url.clear();
+      if (!webAddress(image.url)) image.url.clear();
     }
     image.candidates = parseSrcset(attribute(img, "srcset"), base_);
     if (image.candidates.empty())
@@ -186,6 +210,8 @@ class TreeReader {
 
   void addImage(HtmlImage image) {
     if (image.url.empty() && image.candidates.empty()) return;
+    // Without a name a screen reader skips it, as it skips what the page hides from it.
+    if (styles_ & htmlScreenHidden) image.alt.clear();
     // Small by its attributes, or of a size still unknown after text in its line.
     const bool small = image.height > 0 && image.height <= kInlineImageMaxHeight;
     const bool unsized = image.width == 0 && image.height == 0;
@@ -193,6 +219,8 @@ class TreeReader {
       writer_.image(std::make_shared<const HtmlImage>(std::move(image)), styles_, link_);
       return;
     }
+    // In its list item's indent; the item's marker waits for its text, as the image
+    // stands centred on a line of its own.
     HtmlBlock block = shaped(HtmlBlockKind::image);
     block.image = std::move(image);
     writer_.add(std::move(block));
@@ -226,11 +254,36 @@ class TreeReader {
   }
 
   void element(const GumboElement& element) {
+    if (hiddenElement(element)) return;
     if (isPicture(element)) {
+      targets(element);
       picture(element);
       return;
     }
+    if (element.tag == GUMBO_TAG_MATH) {
+      targets(element);
+      math(element);
+      return;
+    }
+    if (embedElement(element)) {
+      targets(element);
+      embed(element);
+      return;
+    }
     if (dropped(element)) return;
+    targets(element);
+    std::string savedLang;
+    const bool langed = hasAttribute(element, "lang");
+    if (langed) savedLang = std::exchange(lang_, attribute(element, "lang"));
+    const unsigned savedStyles = styles_;
+    if (asciiLower(trimmed(attribute(element, "aria-hidden"))) == "true")
+      styles_ |= htmlScreenHidden;
+    blockOrInline(element);
+    styles_ = savedStyles;
+    if (langed) lang_ = std::move(savedLang);
+  }
+
+  void blockOrInline(const GumboElement& element) {
     const GumboTag tag = element.tag;
     switch (tag) {
       case GUMBO_TAG_H1:
@@ -244,20 +297,25 @@ class TreeReader {
       case GUMBO_TAG_UL:
       case GUMBO_TAG_OL: {
         writer_.endBlock();
-        lists_.push_back({tag == GUMBO_TAG_OL, 1});
+        lists_.emplace_back(element);
         children(element.children);
         lists_.pop_back();
         writer_.endBlock();
         return;
       }
       case GUMBO_TAG_LI: {
-        const int depth = std::max<int>(1, static_cast<int>(lists_.size()));
-        std::string marker = "•";
-        if (!lists_.empty() && lists_.back().ordered)
-          marker = std::to_string(lists_.back().next++) + ".";
-        inBlocks(element, shaped(HtmlBlockKind::listItem, depth), std::move(marker));
+        std::string marker =
+            lists_.empty() ? HtmlListCounter().next(element) : lists_.back().next(element);
+        ++indent_;
+        inBlocks(element, shaped(HtmlBlockKind::listItem, indent_), std::move(marker));
+        --indent_;
         return;
       }
+      case GUMBO_TAG_DD:
+        ++indent_;
+        inBlocks(element, shaped(HtmlBlockKind::paragraph));
+        --indent_;
+        return;
       case GUMBO_TAG_BLOCKQUOTE:
         ++quoteDepth_;
         inBlocks(element, shaped(HtmlBlockKind::paragraph));
@@ -272,53 +330,115 @@ class TreeReader {
       case GUMBO_TAG_CAPTION:
         inBlocks(element, shaped(HtmlBlockKind::caption));
         return;
+      case GUMBO_TAG_TABLE:
+        table(element);
+        return;
       case GUMBO_TAG_TR:
         cellsInRow_ = 0;
+        if (nestedTables_ > 0) {
+          // A table inside a cell is read as the cell's text, a line for each row.
+          if (rowsInNested_++ > 0) writer_.lineBreak(styles_, link_);
+          break;
+        }
         inBlocks(element, shaped(HtmlBlockKind::tableRow));
         return;
       case GUMBO_TAG_TD:
       case GUMBO_TAG_TH:
-        if (cellsInRow_++ > 0) writer_.text("\t", styles_, link_, true);
-        break;
+        if (cellsInRow_++ > 0) writer_.text(nestedTables_ > 0 ? " " : "\t", styles_, link_, true);
+        ++openCells_;
+        inlineChildren(element);
+        --openCells_;
+        return;
+      case GUMBO_TAG_Q: {
+        const auto [open, close] = quoteMarks(english(lang_), ++quotesOpen_);
+        text(open);
+        inlineChildren(element);
+        text(close);
+        --quotesOpen_;
+        return;
+      }
       case GUMBO_TAG_BR:
         writer_.lineBreak(styles_, link_);
         return;
-      case GUMBO_TAG_HR: {
+      case GUMBO_TAG_HR:
         writer_.add(shaped(HtmlBlockKind::rule));
         return;
-      }
       case GUMBO_TAG_IMG:
         addImage(imageOf(element));
         return;
       default:
         if (blockLevel(tag)) {
+          const unsigned savedStyles = styles_;
+          styles_ |= inlineStyle(tag);
           inBlocks(element, writer_.shape());
+          styles_ = savedStyles;
           return;
         }
         break;
     }
-    // Inline: the children in this element's style, inside its link.
+    inlineChildren(element);
+  }
+
+  // The children in this element's style, inside its link.
+  void inlineChildren(const GumboElement& element) {
     const unsigned savedStyles = styles_;
     std::string savedLink;
-    styles_ |= inlineStyle(tag);
-    const bool anchor = tag == GUMBO_TAG_A;
+    styles_ |= inlineStyle(element.tag);
+    const bool anchor = element.tag == GUMBO_TAG_A;
     if (anchor) savedLink = std::exchange(link_, linkTarget(element));
     children(element.children);
     if (anchor) link_ = std::move(savedLink);
     styles_ = savedStyles;
   }
 
-  struct List {
-    bool ordered;
-    int next;
-  };
+  void table(const GumboElement& element) {
+    if (openCells_ > 0) {
+      const int savedCells = std::exchange(cellsInRow_, 0);
+      const int savedRows = std::exchange(rowsInNested_, 0);
+      ++nestedTables_;
+      children(element.children);
+      --nestedTables_;
+      rowsInNested_ = savedRows;
+      cellsInRow_ = savedCells;
+      return;
+    }
+    const int savedTable = std::exchange(table_, ++tables_);
+    inBlocks(element, writer_.shape());
+    table_ = savedTable;
+  }
+
+  // A formula as its text in one run, a block of its own when it is displayed as one.
+  void math(const GumboElement& element) {
+    const bool display = asciiLower(trimmed(attribute(element, "display"))) == "block";
+    if (display) writer_.endBlock();
+    const unsigned savedStyles = std::exchange(styles_, styles_ | htmlMath);
+    text(mathText(element));
+    styles_ = savedStyles;
+    if (display) writer_.endBlock();
+  }
+
+  // A social post keeps its text as a quotation; every embed leaves a placeholder.
+  void embed(const GumboElement& element) {
+    HtmlBlock placeholder = shaped(HtmlBlockKind::embed);
+    placeholder.embed = embedAddress(element, base_);
+    if (socialPost(element)) blockOrInline(element);
+    addBlock(std::move(placeholder));
+  }
 
   BlockWriter writer_;
   std::string_view base_;
-  std::vector<List> lists_;
+  std::vector<HtmlListCounter> lists_;
   unsigned styles_ = 0;
   std::string link_;
+  std::string lang_;
   int quoteDepth_ = 0;
+  int indent_ = 0;
+  int quotesOpen_ = 0;
+  int tables_ = 0;
+  int table_ = 0;
+  int openCells_ = 0;  // table cells around the element being read
+  int nestedTables_ = 0;
+  int rowsInNested_ = 0;
   int cellsInRow_ = 0;
   bool preserve_ = false;
 };
@@ -374,7 +494,11 @@ std::string blockText(const HtmlBlock& block) {
 }
 
 bool openableLink(std::string_view address) {
-  return hasScheme(address, "http") || hasScheme(address, "https") || hasScheme(address, "mailto");
+  return webAddress(address) || hasScheme(address, "mailto");
+}
+
+std::string_view linkFragment(std::string_view address) {
+  return address.size() > 1 && address.front() == '#' ? address.substr(1) : std::string_view();
 }
 
 }  // namespace orvane

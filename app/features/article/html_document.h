@@ -1,8 +1,10 @@
 // The article's HTML fragment turned into a small document the body renders: blocks of
-// inline runs. Only what reading needs is kept; scripts, styles, forms, frames, objects,
-// SVG and MathML are dropped with their content, and attributes other than a link's
-// target and an image's sources, size and text never leave the parser. Addresses are
-// resolved against the article's own. A document past the limits
+// inline runs. Only what reading needs is kept; scripts, styles, forms, SVG and what the
+// page hides are dropped with their content; frames, media and social embeds become
+// placeholders naming their address, MathML its text (or its TeX annotation); and
+// attributes other than a link's target, an image's sources, size and text, an embed's
+// address and the names of link targets never leave the parser. Addresses are resolved
+// against the article's own. A document past the limits
 // (too large, too many nodes or too deep) is kept as plain text, so a hostile page costs
 // bounded work: the limits of size, tag count and nesting are checked by a linear scan
 // before the HTML parser, whose work grows with the square of the nesting, ever runs.
@@ -22,6 +24,10 @@ enum HtmlStyle : unsigned {
   htmlUnderline = 4,
   htmlStrike = 8,
   htmlCode = 16,
+  htmlSuperscript = 32,
+  htmlSubscript = 64,
+  htmlMath = 128,
+  htmlScreenHidden = 256,  // aria-hidden: shown, but not read by screen readers
 };
 
 // One address an image can be had from: a srcset candidate with its width in pixels
@@ -57,16 +63,28 @@ enum class HtmlBlockKind {
   caption,
   tableRow,
   rule,
-  image
+  image,
+  embed
 };
 
 struct HtmlBlock {
   HtmlBlockKind kind = HtmlBlockKind::paragraph;
   int level = 0;       // heading: 1…6; list item: nesting depth from 1
   int quoteDepth = 0;  // block quotes around the block
-  std::string marker;  // list item: "•" or "3."
+  int indent = 0;      // list items and definitions around the block, its own included
+  int table = 0;       // table row: its table, counted from 1 in the document
+  std::string marker;  // the first block of a list item: "•" or "3."
   HtmlImage image;     // image
+  std::string embed;   // embed: the http(s) address it would load; empty when unknown
   std::vector<HtmlRun> runs;
+};
+
+// Where a link "#name" leads: the element with that id (or anchor name), as the
+// character of its block's text where its text begins.
+struct HtmlTarget {
+  std::string name;
+  std::size_t block = 0;
+  int offset = 0;
 };
 
 struct HtmlLimits {
@@ -80,6 +98,7 @@ struct HtmlLimits {
 
 struct HtmlDocument {
   std::vector<HtmlBlock> blocks;
+  std::vector<HtmlTarget> targets;
   bool plainText = false;  // past the limits: paragraphs of text only
 };
 
@@ -93,5 +112,8 @@ std::string blockText(const HtmlBlock& block);
 
 // Links from article content open only with these schemes: http, https and mailto.
 bool openableLink(std::string_view address);
+
+// A link to a place in the document itself ("#name"): the name, else empty.
+std::string_view linkFragment(std::string_view address);
 
 }  // namespace orvane

@@ -67,6 +67,8 @@ bool blockLevel(GumboTag tag) {
     case GUMBO_TAG_TABLE:
     case GUMBO_TAG_TR:
     case GUMBO_TAG_CAPTION:
+    case GUMBO_TAG_DETAILS:
+    case GUMBO_TAG_SUMMARY:
     case GUMBO_TAG_HR:
     case GUMBO_TAG_BR:
     case GUMBO_TAG_IMG:

@@ -9,7 +9,8 @@
 namespace orvane {
 
 // Elements left out with everything inside them: head, scripts, styles, forms, frames,
-// objects, media, SVG, MathML and unknown elements.
+// objects, media, SVG, MathML and unknown elements. (The tree reader shows frames, media
+// and MathML in a form of their own before it asks.)
 bool droppedTag(GumboTag tag);
 
 // Elements that end the text before them and start a new block.

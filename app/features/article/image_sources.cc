@@ -6,22 +6,12 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "features/article/html_attributes.h"
 #include "features/article/html_tags.h"
+#include "text/ascii_case.h"
 
 namespace orvane {
 namespace {
-
-std::string lowercase(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
-bool webAddress(std::string_view address) {
-  const std::string head = lowercase(address.substr(0, 8));
-  return head.starts_with("http://") || head.starts_with("https://");
-}
 
 // One descriptor of a candidate: "480w" or "1.5x"; anything else ("100h", junk) is none.
 void readDescriptor(std::string_view text, HtmlImageCandidate& candidate) {
@@ -96,7 +86,7 @@ std::vector<HtmlImageCandidate> parseSrcset(std::string_view srcset, std::string
 }
 
 bool placeholderImage(std::string_view address) {
-  const std::string lower = lowercase(address);
+  const std::string lower = asciiLower(address);
   if (lower.empty() || lower.starts_with("data:")) return true;
   std::string_view path = lower;
   path = path.substr(0, path.find_first_of("?#"));

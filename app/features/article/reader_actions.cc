@@ -35,6 +35,10 @@ void addReaderActions(ActionTable& table) {
              .accelerators = {"Page_Up"},
              .title = "Scorri di una pagina in su",
              .section = reading});
+  table.add({.action = kJumpBack,
+             .accelerators = {"<Alt>Left"},
+             .title = "Torna al punto da cui hai seguito un rimando",
+             .section = reading});
 }
 
 }  // namespace orvane

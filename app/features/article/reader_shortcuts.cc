@@ -46,6 +46,9 @@ void ReaderShortcuts::bind() {
   scroll_ = ActionBinding(*window, readerActions::kScroll, [this](const Glib::VariantBase& pages) {
     handlers_.scroll(Glib::VariantBase::cast_dynamic<Glib::Variant<int>>(pages).get());
   });
+  jumpBack_ = ActionBinding(*window, readerActions::kJumpBack,
+                            [this](const Glib::VariantBase&) { handlers_.jumpBack(); });
+  jumpBack_.setEnabled(canJumpBack_);
   focusChanged_ =
       window->signal_set_focus().connect([this](Gtk::Widget* focus) { onFocusChanged(focus); });
   onFocusChanged(window->get_focus());
@@ -55,11 +58,17 @@ void ReaderShortcuts::release() {
   focusChanged_.disconnect();
   articleActions_.clear();
   scroll_ = ActionBinding();
+  jumpBack_ = ActionBinding();
 }
 
 void ReaderShortcuts::setArticleShown(bool shown) {
   articleShown_ = shown;
   for (ActionBinding& action : articleActions_) action.setEnabled(shown);
+}
+
+void ReaderShortcuts::setCanJumpBack(bool can) {
+  canJumpBack_ = can;
+  jumpBack_.setEnabled(can);
 }
 
 void ReaderShortcuts::onFocusChanged(Gtk::Widget* focus) {

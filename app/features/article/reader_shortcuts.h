@@ -22,6 +22,7 @@ class ReaderShortcuts {
     std::function<void()> save;
     std::function<void()> openOriginal;
     std::function<void(int pages)> scroll;
+    std::function<void()> jumpBack;
   };
 
   // Binds while `screen` is mapped.
@@ -32,6 +33,8 @@ class ReaderShortcuts {
 
   // Whether there is an article to act on (the actions but scrolling need one).
   void setArticleShown(bool shown);
+  // Whether there is a jump inside the article to go back from.
+  void setCanJumpBack(bool can);
 
  private:
   void bind();
@@ -43,6 +46,8 @@ class ReaderShortcuts {
   bool articleShown_ = false;
   std::vector<ActionBinding> articleActions_;
   ActionBinding scroll_;
+  ActionBinding jumpBack_;
+  bool canJumpBack_ = false;
   sigc::connection mapped_;
   sigc::connection unmapped_;
   sigc::connection focusChanged_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <algorithm>
 #include <cmath>
 #include <future>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "core/async/worker.h"
 #include "core/ui/image_test_images.h"
+#include "core/ui/theme.h"
 #include "support/private_display.h"
 #include "support/test_session.h"
 #include "support/widget_driver.h"
@@ -25,6 +27,8 @@ class ArticleBodyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ORVANE_REQUIRE(testing::haveDisplay(), "a display");
+    theme_ = std::make_unique<ThemeController>();
+    theme_->apply(false);
     testing::serveBytes(server_, "/photo", testing::encodedImage(1200, 600, "jpeg"), "image/jpeg");
     body_.onLinkOpened([this](const std::string& address) { opened_.push_back(address); });
     body_.onLinkRefused([this](const std::string& address) { refused_.push_back(address); });
@@ -73,6 +77,11 @@ class ArticleBodyTest : public ::testing::Test {
     auto buffer = body_.get_buffer();
     return buffer->get_slice(buffer->begin(), buffer->end(), true);
   }
+  // Whether the text at `offset` has the tag `name`.
+  bool tagged(int offset, const char* name) {
+    auto tag = body_.get_buffer()->get_tag_table()->lookup(name);
+    return tag && body_.get_buffer()->get_iter_at_offset(offset).has_tag(tag);
+  }
   // Waits for the body to show `text` whole.
   bool shows(const std::string& text) {
     return iterateUntil([&] { return buffered() == text; });
@@ -88,6 +97,7 @@ class ArticleBodyTest : public ::testing::Test {
     return second.get_y() - first.get_y();
   }
 
+  std::unique_ptr<ThemeController> theme_;
   testing::HttpTestServer server_;
   ImageLoader loader_;
   Gtk::Window window_;
@@ -153,19 +163,219 @@ TEST_F(ArticleBodyTest, LinesAreOnePointSixTimesTheTextSizeApart) {
 TEST_F(ArticleBodyTest, AClickOnALinkOpensItsAddressOnlyForWebAndMail) {
   body_.setHtml(
       "<p>Leggi <a href='https://esempio.it/pezzo'>il pezzo</a> e "
-      "<a href='javascript:alert(1)'>questo</a> o <a href='mailto:a@b.it'>scrivi</a>.</p>");
+      "<a href='javascript:alert(1)'>questo</a> o <a href='mailto:a@b.it'>scrivi</a> "
+      "<a href='/relativo'>qui</a>.</p>");
   show();
   ASSERT_TRUE(iterateUntil([&] { return !buffered().empty(); }));
   clickAt(offsetOf("il pezzo") + 1);
   EXPECT_EQ(opened_, std::vector<std::string>{"https://esempio.it/pezzo"});
-  clickAt(offsetOf("questo") + 1);
-  EXPECT_EQ(refused_, std::vector<std::string>{"javascript:alert(1)"});
+  // A link that cannot open is plain text: not styled as a link, and a click does nothing.
+  for (const char* plain : {"questo", "qui"}) {
+    clickAt(offsetOf(plain) + 1);
+    EXPECT_EQ(body_.linkAt(offsetOf(plain) + 1), "") << plain;
+    EXPECT_FALSE(tagged(offsetOf(plain) + 1, "link")) << plain;
+  }
+  EXPECT_TRUE(tagged(offsetOf("scrivi") + 1, "link"));
+  EXPECT_TRUE(refused_.empty());
   EXPECT_EQ(opened_.size(), 1u);
   clickAt(offsetOf("Leggi") + 1);
   EXPECT_EQ(opened_.size(), 1u);
   EXPECT_TRUE(body_.openLink("mailto:a@b.it"));
   EXPECT_FALSE(body_.openLink("file:///etc/passwd"));
-  EXPECT_EQ(refused_.size(), 2u);
+  EXPECT_EQ(refused_, std::vector<std::string>{"file:///etc/passwd"});
+}
+
+// A click on a link "#name" hands over where its target's line is; nothing opens.
+TEST_F(ArticleBodyTest, ALinkToATargetInTheTextJumpsThere) {
+  std::vector<int> jumps;
+  body_.onJump([&](int y) { jumps.push_back(y); });
+  body_.setHtml(
+      "<p>Vedi la nota<sup><a href='#n1'>1</a></sup>.</p><p>in mezzo</p>"
+      "<ol><li id='n1'>Nota</li></ol><p id='caffè'>Caffè</p>");
+  show();
+  ASSERT_TRUE(shows("Vedi la nota1.\nin mezzo\n1.\tNota\nCaffè"));
+  EXPECT_EQ(body_.targetOffset("n1"), offsetOf("Nota"));
+  EXPECT_EQ(body_.targetOffset("n2"), std::nullopt);
+  clickAt(offsetOf("1.\t"));
+  EXPECT_TRUE(jumps.empty());  // the marker is no link
+  clickAt(offsetOf("nota1") + 4);
+  Gdk::Rectangle place;
+  body_.get_iter_location(body_.get_buffer()->get_iter_at_offset(offsetOf("Nota")), place);
+  int x = 0, y = 0;
+  body_.buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, 0, place.get_y(), x, y);
+  EXPECT_EQ(jumps, std::vector<int>{y});
+  EXPECT_TRUE(body_.openLink("#caff%C3%A8"));
+  EXPECT_FALSE(body_.openLink("#caff%"));
+  ASSERT_EQ(jumps.size(), 2u);
+  EXPECT_GT(jumps[1], jumps[0]);
+  EXPECT_TRUE(opened_.empty());
+  EXPECT_TRUE(refused_.empty());
+}
+
+// Each element's text takes the tag that gives it its look.
+TEST_F(ArticleBodyTest, ElementsTakeTheTagsOfTheirLook) {
+  const struct {
+    const char* html;
+    const char* word;
+    const char* tag;
+  } cases[] = {
+      {"<p>km<sup>2</sup></p>", "2", "sup"},
+      {"<p>H<sub>2</sub>O</p>", "2", "sub"},
+      {"<p>sia <math><mi>x</mi></math></p>", "x", "math"},
+      {"<p>chiama <code>f()</code></p>", "f()", "code"},
+      {"<pre>riga uno\nriga due</pre>", "due", "pre"},
+      {"<blockquote><p>detto</p></blockquote>", "detto", "quote"},
+  };
+  std::string html;
+  for (const auto& c : cases) html += c.html;
+  body_.setHtml(html);
+  show();
+  ASSERT_TRUE(iterateUntil([&] { return buffered().find("detto") != std::string::npos; }));
+  const std::string all = buffered();
+  std::size_t from = 0;
+  for (const auto& c : cases) {
+    from = all.find(c.word, from);
+    ASSERT_NE(from, std::string::npos) << c.html;
+    const int offset = static_cast<int>(g_utf8_pointer_to_offset(all.c_str(), all.c_str() + from));
+    EXPECT_TRUE(tagged(offset, c.tag)) << c.html;
+    from += std::string_view(c.word).size();
+  }
+  auto table = body_.get_buffer()->get_tag_table();
+  EXPECT_GT(table->lookup("sup")->property_rise().get_value(), 0);
+  EXPECT_LT(table->lookup("sub")->property_rise().get_value(), 0);
+  EXPECT_LT(table->lookup("sup")->property_scale().get_value(), 1);
+  EXPECT_TRUE(table->lookup("code")->property_background_set().get_value());
+  EXPECT_TRUE(table->lookup("pre")->property_paragraph_background_set().get_value());
+  EXPECT_EQ(table->lookup("pre")->property_wrap_mode().get_value(), Gtk::WRAP_WORD_CHAR);
+  EXPECT_TRUE(table->lookup("quote")->property_foreground_set().get_value());
+}
+
+// A table's columns start where its widest cells leave room, at every text size; rules
+// between the rows and the columns, and a bar before a quotation, are drawn.
+TEST_F(ArticleBodyTest, TableColumnsLineUpAndQuotesAndRowsAreRuled) {
+  body_.setHtml(
+      "<blockquote><p>Una citazione</p></blockquote><table><tr><td>a</td><td>breve</td></tr>"
+      "<tr><td>una cella lunga</td><td>c</td></tr></table>");
+  show();
+  ASSERT_TRUE(shows("Una citazione\na\tbreve\nuna cella lunga\tc"));
+  auto left = [&](int offset) {
+    Gdk::Rectangle place;
+    body_.get_iter_location(body_.get_buffer()->get_iter_at_offset(offset), place);
+    return place.get_x();
+  };
+  for (double scale : {1.0, 1.5}) {
+    body_.setTextScale(scale);
+    ASSERT_TRUE(iterateUntil([&] {
+      return left(offsetOf("breve")) == left(offsetOf("\tc") + 1) &&
+             left(offsetOf("\tc") + 1) > left(offsetOf("lunga") + 5);
+    })) << scale;
+  }
+  body_.setTextScale(1.0);
+  testing::settle();
+  const int width = body_.get_allocated_width(), height = body_.get_allocated_height();
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, width, height);
+  gtk_widget_draw(GTK_WIDGET(body_.gobj()), Cairo::Context::create(surface)->cobj());
+  surface->flush();
+  auto pixel = [&](int x, int y) {
+    return reinterpret_cast<const std::uint32_t*>(surface->get_data() +
+                                                  y * surface->get_stride())[x];
+  };
+  // Whether a pixel between x0 and x1 on the line through the text at `offset` differs
+  // from the background at the line's end.
+  auto drawnBetween = [&](int x0, int x1, int offset) {
+    Gdk::Rectangle place;
+    body_.get_iter_location(body_.get_buffer()->get_iter_at_offset(offset), place);
+    int x = 0, y = 0;
+    body_.buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, 0, place.get_y(), x, y);
+    y += place.get_height() / 2;
+    for (int column = x0; column < x1; ++column)
+      if (pixel(column, y) != pixel(width - 1, y)) return true;
+    return false;
+  };
+  EXPECT_TRUE(drawnBetween(0, left(offsetOf("Una")) - 2, offsetOf("Una")));
+  EXPECT_TRUE(drawnBetween(left(offsetOf("lunga") + 5) + 2, left(offsetOf("\tc") + 1) - 2,
+                           offsetOf("\tc") + 1));
+}
+
+// What the page hides from screen readers stays on screen, in the text's font, and out of
+// what the body reads out.
+TEST_F(ArticleBodyTest, TextHiddenFromScreenReadersIsShownButNotRead) {
+  body_.setHtml(
+      "<p>La formula <span aria-hidden='true'><b>x²</b></span><span>x al quadrato</span> "
+      "fine</p>");
+  show();
+  ASSERT_TRUE(shows("La formula \uFFFCx al quadrato fine"));
+  AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(body_.gobj()));
+  ASSERT_TRUE(ATK_IS_TEXT(accessible));
+  gchar* read = atk_text_get_text(ATK_TEXT(accessible), 0, -1);
+  EXPECT_STREQ(read, "La formula x al quadrato fine");
+  g_free(read);
+  std::vector<Gtk::Label*> labels;
+  for (Gtk::Widget* child : body_.get_children())
+    if (auto* label = dynamic_cast<Gtk::Label*>(child)) labels.push_back(label);
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0]->get_text(), "x²");
+  EXPECT_TRUE(labels[0]->get_visible());
+  EXPECT_EQ(atk_object_get_role(gtk_widget_get_accessible(GTK_WIDGET(labels[0]->gobj()))),
+            ATK_ROLE_REDUNDANT_OBJECT);
+  // The label's font size, negative when it is not bold.
+  auto fontSize = [&] {
+    int size = 0;
+    GSList* attributes = pango_attr_list_get_attributes(labels[0]->get_attributes().gobj());
+    for (GSList* at = attributes; at != nullptr; at = at->next) {
+      auto* attribute = static_cast<PangoAttribute*>(at->data);
+      if (attribute->klass->type == PANGO_ATTR_FONT_DESC) {
+        const PangoFontDescription* font = reinterpret_cast<PangoAttrFontDesc*>(attribute)->desc;
+        size = pango_font_description_get_size(font) / PANGO_SCALE;
+        if (pango_font_description_get_weight(font) != PANGO_WEIGHT_BOLD) size = -size;
+      }
+    }
+    g_slist_free_full(attributes, reinterpret_cast<GDestroyNotify>(pango_attribute_destroy));
+    return size;
+  };
+  EXPECT_EQ(fontSize(), 16);
+  body_.setTextScale(1.5);
+  EXPECT_EQ(fontSize(), 24);
+}
+
+// An embed is a placeholder naming its host, with a button that opens it in the browser
+// (never in the reader) when its address is a web one.
+TEST_F(ArticleBodyTest, AnEmbedIsAPlaceholderThatOpensInTheBrowser) {
+  body_.setHtml(
+      "<p>prima</p><iframe src='https://www.youtube.com/embed/abc'></iframe>"
+      "<ul><li><video src='file:///etc/passwd'></video></li></ul>");
+  show();
+  ASSERT_TRUE(shows("prima\n\uFFFC\n•\t\uFFFC"));
+  const std::vector<Gtk::Widget*> embeds = testing::findAllByKey(window_, "article_embed");
+  ASSERT_EQ(embeds.size(), 2u);
+  std::vector<std::string> texts;
+  for (Gtk::Widget* embed : embeds) {
+    for (Gtk::Widget* child : dynamic_cast<Gtk::Box*>(embed)->get_children())
+      if (auto* label = dynamic_cast<Gtk::Label*>(child)) texts.push_back(label->get_text());
+  }
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"Contenuto incorporato",
+                                             "Contenuto incorporato · youtube.com"}));
+  const std::vector<Gtk::Widget*> buttons = testing::findAllByKey(window_, "article_embed_open");
+  ASSERT_EQ(buttons.size(), 1u);
+  EXPECT_TRUE(buttons[0]->get_can_focus());
+  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(buttons[0]->gobj())),
+               "Apri nel browser: Contenuto incorporato · youtube.com");
+  std::vector<int> widths;
+  ASSERT_TRUE(iterateUntil([&] {
+    widths = {embeds[0]->get_allocated_width(), embeds[1]->get_allocated_width()};
+    std::sort(widths.begin(), widths.end());
+    return widths ==
+           std::vector<int>{body_.get_allocated_width() - 24, body_.get_allocated_width()};
+  })) << widths[0]
+      << " " << widths[1] << " of " << body_.get_allocated_width();
+  // Tab goes on from the text to the button, and Enter opens the embed's address.
+  body_.grab_focus();
+  testing::pressKey(window_, GDK_KEY_Tab);
+  EXPECT_EQ(window_.get_focus(), buttons[0]);
+  testing::pressKey(window_, GDK_KEY_Return);
+  EXPECT_TRUE(iterateUntil([&] { return !opened_.empty(); }));
+  EXPECT_EQ(opened_, std::vector<std::string>{"https://www.youtube.com/embed/abc"});
 }
 
 TEST_F(ArticleBodyTest, ImagesLoadAsWideAsTheColumnWithTheirCaptions) {

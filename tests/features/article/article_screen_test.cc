@@ -205,10 +205,10 @@ TEST_F(ArticleScreenTest, TheColumnShowsTheArticlesPartsAndMarksItRead) {
   EXPECT_TRUE(screen->state().article->isRead);
   EXPECT_TRUE(iterateUntil([&] { return requests("POST", id, "/read") == 1; }));
 
-  // At most 760 wide, within margins of 16.
+  // As wide as the body's measure, within margins of 16.
   Gtk::Widget* column = shown("article_column");
   ASSERT_TRUE(iterateUntil([&] { return column->get_allocated_width() > 1; }));
-  EXPECT_EQ(column->get_allocated_width(), ArticleScreen::kMaxColumnWidth - 32);
+  EXPECT_EQ(column->get_allocated_width(), body()->measure());
 
   // Without translation info: "Approfondisci" but no "Traduci tutto".
   json untranslated = rich;
@@ -595,6 +595,88 @@ TEST_F(ArticleScreenTest, TheKeyboardSizesSavesOpensScrollsAndGoesBack) {
   back.setEnabled(true);
   pressKey(*window, GDK_KEY_w, GDK_CONTROL_MASK);
   EXPECT_EQ(backs, 1);
+}
+
+// About 70–75 characters a line at the default text size, whatever the window's width
+// beyond; a narrower window narrows the column with it.
+TEST_F(ArticleScreenTest, TheColumnKeepsAMeasureOfAboutSeventyCharactersALine) {
+  json article = articleWhere(
+      [](const json& a) { return fullText(a) && a.value("image_url", json()).is_string(); });
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += "una frase di parole comuni, ";
+  article["content"] =
+      "<p>" + words + "</p><img src='" + article["image_url"].get<std::string>() + "'>";
+  answerNext(article);
+  openLoaded(article["id"]);
+  ASSERT_TRUE(iterateUntil([&] { return !bodyText().empty(); }));
+  auto charactersOnFirstLine = [&] {
+    auto line = body()->get_buffer()->begin();
+    return body()->forward_display_line(line) ? line.get_offset() : 0;
+  };
+  ASSERT_TRUE(iterateUntil([&] {
+    return body()->get_allocated_width() == body()->measure() && charactersOnFirstLine() > 0;
+  }));
+  EXPECT_GE(charactersOnFirstLine(), 66);
+  EXPECT_LE(charactersOnFirstLine(), 80);
+
+  window->resize(600, 800);
+  ASSERT_TRUE(iterateUntil([&] { return window->get_allocated_width() == 600; }));
+  ASSERT_TRUE(iterateUntil([&] { return body()->get_allocated_width() <= 600 - 32; }));
+  EXPECT_GT(charactersOnFirstLine(), 40);
+  // The picture in the text narrows with it.
+  ASSERT_EQ(body()->images().size(), 1u);
+  EXPECT_TRUE(
+      iterateUntil([&] { return body()->images().at(0).width <= body()->get_allocated_width(); }));
+}
+
+// A link "#name" scrolls to its target; Alt+Left scrolls back, jump by jump, and then
+// goes back from the screen as before.
+TEST_F(ArticleScreenTest, ALinkInsideTheArticleJumpsAndAltLeftComesBack) {
+  json article = articleWhere(fullText);
+  std::string content = "<p id='rimando'>Testo<sup><a href='#nota-1'>1</a></sup></p>";
+  for (int i = 0; i < 60; ++i) content += "<p>Un paragrafo del testo, che va avanti.</p>";
+  content += "<p id='nota-1'>Nota uno, <a href='#rimando'>torna</a></p>";
+  for (int i = 0; i < 60; ++i) content += "<p>Altro testo dopo le note.</p>";
+  article["content"] = content;
+  answerNext(article);
+  openLoaded(article["id"]);
+  ASSERT_TRUE(iterateUntil([&] { return !bodyText().empty(); }));
+  auto position = dynamic_cast<Gtk::ScrolledWindow*>(shown("article_scroll"))->get_vadjustment();
+  ASSERT_TRUE(iterateUntil([&] { return position->get_upper() > 4 * position->get_page_size(); }));
+  // Where the target's line is in the scrolled view.
+  auto shownAt = [&](const std::string& name) {
+    Gdk::Rectangle place;
+    body()->get_iter_location(
+        body()->get_buffer()->get_iter_at_offset(body()->targetOffset(name).value()), place);
+    int x = 0, y = 0, top = 0;
+    body()->buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, 0, place.get_y(), x, y);
+    body()->translate_coordinates(*shown("article_column")->get_parent(), 0, y, x, top);
+    return top - position->get_value();
+  };
+
+  // The router's way back is there all along; the jumps take Alt+Left from it.
+  int backs = 0;
+  ActionBinding back(*window, windowActions::kBack,
+                     [&backs](const Glib::VariantBase&) { ++backs; });
+  back.setEnabled(true);
+  ASSERT_TRUE(body()->openLink("#nota-1"));
+  EXPECT_GT(position->get_value(), position->get_page_size());
+  EXPECT_TRUE(iterateUntil([&] { return std::abs(shownAt("nota-1")) < 1; }));
+  const double atNote = position->get_value() + 40;
+  position->set_value(atNote);
+  ASSERT_TRUE(body()->openLink("#rimando"));
+  EXPECT_LT(position->get_value(), atNote);
+  EXPECT_FALSE(body()->openLink("#altrove"));
+
+  pressKey(*window, GDK_KEY_Left, GDK_MOD1_MASK);
+  EXPECT_DOUBLE_EQ(position->get_value(), atNote);
+  pressKey(*window, GDK_KEY_Left, GDK_MOD1_MASK);
+  EXPECT_DOUBLE_EQ(position->get_value(), 0);
+  EXPECT_EQ(backs, 0);
+  pressKey(*window, GDK_KEY_Left, GDK_MOD1_MASK);
+  EXPECT_EQ(backs, 1);
+  EXPECT_DOUBLE_EQ(position->get_value(), 0);
+  EXPECT_TRUE(launcher->opened.empty());
 }
 
 TEST_F(ArticleScreenTest, DISABLED_Screenshots) {

@@ -7,23 +7,46 @@
 #include <string>
 #include <vector>
 
+#include "features/article/html_embeds.h"
 #include "features/article/html_scan.h"
 #include "features/article/image_sources.h"
 
 namespace orvane {
 namespace {
 
-// Each block as one line: kind letter, level, marker, quote depth, text.
+// Each block as one line: kind letter, level, marker, quote depth, indent (of blocks
+// other than list items), address, text.
 std::string summary(const HtmlDocument& document) {
   std::string out;
   for (const auto& block : document.blocks) {
-    static const char* kinds[] = {"p", "h", "li", "pre", "cap", "tr", "hr", "img"};
+    static const char* kinds[] = {"p", "h", "li", "pre", "cap", "tr", "hr", "img", "embed"};
     out += kinds[static_cast<int>(block.kind)];
     if (block.level) out += std::to_string(block.level);
     if (!block.marker.empty()) out += " " + block.marker;
     if (block.quoteDepth) out += " q" + std::to_string(block.quoteDepth);
+    if (block.indent && block.kind != HtmlBlockKind::listItem)
+      out += " i" + std::to_string(block.indent);
     if (!block.image.url.empty()) out += " " + block.image.url;
+    if (!block.embed.empty()) out += " " + block.embed;
     out += "|" + blockText(block) + "\n";
+  }
+  return out;
+}
+
+// The runs of every block, those in a style of their own marked: ^(superscript),
+// _(subscript), $(math), *(bold), ~(hidden from screen readers).
+std::string styledRuns(const HtmlDocument& document) {
+  std::string out;
+  for (const auto& block : document.blocks) {
+    for (const auto& run : block.runs) {
+      std::string mark;
+      for (auto [flag, sign] :
+           {std::pair{htmlSuperscript, "^"}, std::pair{htmlSubscript, "_"},
+            std::pair{htmlMath, "$"}, std::pair{htmlBold, "*"}, std::pair{htmlScreenHidden, "~"}})
+        if (run.styles & flag) mark += sign;
+      out += mark.empty() ? run.text : mark + "(" + run.text + ")";
+    }
+    out += "|";
   }
   return out;
 }
@@ -53,9 +76,95 @@ TEST(HtmlDocument, FragmentsBecomeBlocks) {
        "value=campo></label><textarea>area</textarea></form>"
        "<iframe>cornice</iframe><object>oggetto</object><svg><text>vettore</text></svg>"
        "<math><mi>x</mi></math><noscript>noscript</noscript><p onclick='x()'>visibile</p>",
-       "p|visibile\n"},
+       "embed|\nembed|\np|x\np|visibile\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(summary(parseHtmlFragment(c.html)), c.blocks) << c.html;
+}
+
+TEST(HtmlDocument, ElementsKeepTheirReadingForm) {
+  struct Case {
+    const char* html;
+    const char* blocks;
+  };
+  const std::vector<Case> cases = {
+      // Quotations: Italian marks, English ones where the language says so.
+      {"<p><q>a <q>b</q></q></p><p lang='en-GB'><q>c <q>d</q></q> <q lang=it>e</q></p>",
+       "p|«a ‹b›»\np|“c ‘d’” «e»\n"},
+      {"<ol start=5><li>a<li value=9>b<li>c</ol><ol reversed><li>x<li>y<li>z</ol>"
+       "<ol reversed start=2><li>u<li>v<li>w</ol><ol start=x><li>s</ol>",
+       "li1 5.|a\nli1 9.|b\nli1 10.|c\nli1 3.|x\nli1 2.|y\nli1 1.|z\n"
+       "li1 2.|u\nli1 1.|v\nli1 0.|w\nli1 1.|s\n"},
+      {"<dl><dt>Termine</dt><dd>definizione<dl><dd>dentro</dd></dl></dd></dl>",
+       "p|Termine\np i1|definizione\np i2|dentro\n"},
+      {"<details><summary>Apri</summary><p>contenuto</p></details>", "p|Apri\np|contenuto\n"},
+      // An item that begins with an image or a heading keeps its bullet and indent (an
+      // image, centred on its own line, leaves the bullet to the item's text).
+      {"<ul><li><img src='https://x.it/a.jpg'>testo</li><li><h3>Titolo</h3><p>corpo</p></li>"
+       "<li><figure><img src='https://x.it/b.jpg'></figure></li></ul>",
+       "img i1 https://x.it/a.jpg|\nli1 •|testo\nh3 • i1|Titolo\nli1|corpo\n"
+       "img i1 https://x.it/b.jpg|\n"},
+      // What the page hides stays hidden.
+      {"<p>a <span hidden>x</span><span style='display: none'>y</span>"
+       "<span style='color:red; VISIBILITY:hidden !important'>z</span><span "
+       "style='display:inline'>b</span></p><div hidden><p>n</p></div>"
+       "<p style='display:none'><iframe src='https://v.example/x'></iframe></p>",
+       "p|a b\n"},
+      {"<table><tr><td>a</td><td><table><tr><td>x</td><td>y</td></tr><tr><td>z</td></tr>"
+       "</table></td><td>b</td></tr><tr><td>c</td></tr></table>",
+       "tr|a\tx y\nz\tb\ntr|c\n"},
+      {"<table><tr><td>a</td><td>b</td></tr></table><table><tr><td>c</td><td>d</td></tr>"
+       "</table>",
+       "tr|a\tb\ntr|c\td\n"},
+      {"<p>sia <math><mi>x</mi><mo>=</mo><mn>2</mn></math> e <math><semantics><mi>y</mi>"
+       "<annotation encoding='application/x-tex'>\\sqrt{y}</annotation></semantics></math>"
+       "</p><math display=block><mi>z</mi><annotation-xml>w</annotation-xml></math>",
+       "p|sia x=2 e \\sqrt{y}\np|z\n"},
+      // Embeds leave a placeholder with their web address; a post keeps its text.
+      {"<iframe src='//www.youtube.com/embed/x'>no</iframe><video><source "
+       "src='https://v.example/a.mp4'></video><audio src='javascript:x()'></audio>"
+       "<blockquote class='twitter-tweet'><p>Testo</p><a href='https://x.com/u/status/1'>"
+       "data</a></blockquote><blockquote class='instagram-media' "
+       "data-instgrm-permalink='https://www.instagram.com/p/a/'></blockquote>",
+       "embed https://www.youtube.com/embed/x|\nembed https://v.example/a.mp4|\nembed|\n"
+       "p q1|Testo\np q1|data\nembed https://x.com/u/status/1|\n"
+       "embed https://www.instagram.com/p/a/|\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(summary(parseHtmlFragment(c.html)), c.blocks) << c.html;
+  const HtmlDocument tables = parseHtmlFragment(
+      "<table><tr><td>a</td></tr><tr><td>b</td></tr></table><p>x</p><table><tr>"
+      "<td>c</td></tr></table>");
+  ASSERT_EQ(tables.blocks.size(), 4u);
+  EXPECT_EQ(tables.blocks[1].table, 1);
+  EXPECT_EQ(tables.blocks[2].table, 0);
+  EXPECT_EQ(tables.blocks[3].table, 2);
+
+  EXPECT_EQ(styledRuns(parseHtmlFragment("<p>km<sup>2</sup> H<sub>2</sub>O<sup><a "
+                                         "href='#n1'>1</a></sup> <math><mi>x</mi></math></p>"
+                                         "<details><summary>Apri</summary>testo</details>"
+                                         "<p>a<span aria-hidden=TRUE>b<img alt=foto "
+                                         "src='https://x.it/a.jpg'></span></p>")),
+            "km^(2) H_(2)O^(1) $(x)|*(Apri)|testo|a~(b)~(\uFFFC)|");
+  EXPECT_EQ(parseHtmlFragment("<p aria-hidden=true><img alt=foto src='https://x.it/a.jpg'></p>")
+                .blocks.at(0)
+                .image.alt,
+            "");
+  EXPECT_EQ(embedLabel("https://www.YouTube.com/embed/x?a=1"),
+            "Contenuto incorporato · youtube.com");
+  EXPECT_EQ(embedLabel(""), "Contenuto incorporato");
+}
+
+// An id (or an anchor's name) is where its element's text begins.
+TEST(HtmlDocument, LinkTargetsAreWhereTheirTextBegins) {
+  const HtmlDocument document = parseHtmlFragment(
+      "<h2 id=uno>Titolo</h2><p>testo <a name=due></a>dopo</p><ol><li id=tre>voce</li></ol>"
+      "<div id=quattro><img src='https://x.it/a.jpg'></div><p hidden id=cinque>no</p>");
+  std::string targets;
+  for (const auto& target : document.targets)
+    targets += target.name + "@" + std::to_string(target.block) + ":" +
+               std::to_string(target.offset) + " ";
+  EXPECT_EQ(targets, "uno@0:0 due@1:6 tre@2:0 quattro@3:0 ");
+  EXPECT_EQ(linkFragment("#nota-1"), "nota-1");
+  for (const char* other : {"#", "https://a.it/#x", "nota", ""}) EXPECT_EQ(linkFragment(other), "");
 }
 
 TEST(HtmlDocument, RunsCarryStylesAndLinks) {
