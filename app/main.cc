@@ -4,9 +4,11 @@
 
 #include "app_start.h"
 #include "core/async/spawn.h"
+#include "core/utils/memory_policy.h"
 #include "engine/app_host.h"
 
 extern "C" __attribute__((visibility("default"))) void engine_app_main(engine::AppHost* host) {
+  orvane::returnLargeBlocksToTheSystem();
   Gtk::Main::init_gtkmm_internals();
   orvane::spawn(orvane::startApplication(host));
 }

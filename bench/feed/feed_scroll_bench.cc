@@ -10,9 +10,12 @@
 // - the time the screen took to add the cards of each next page;
 // - resident memory at the end of each pass.
 // The scroll moves a fixed number of pixels per frame from a tick callback, so that every
-// frame has work; at the bottom it waits for the page the screen asked for.
+// frame has work; with --events it sends one wheel event per frame through the display's
+// event queue instead, so that the scrolled window's own handling (its step, the
+// adjustment's reaction) is in the figures as with a mouse. At the bottom it waits for the
+// page the screen asked for.
 //
-// Usage: feed_scroll_bench [--articles N] [--step PIXELS] | --warm-up
+// Usage: feed_scroll_bench [--articles N] [--step PIXELS] [--events] | --warm-up
 // (--warm-up only maps a window, so that the X server caches GTK's visual choice.)
 #include <gtkmm.h>
 
@@ -29,6 +32,7 @@
 #include "core/service_container.h"
 #include "core/ui/icons.h"
 #include "core/ui/theme.h"
+#include "core/utils/memory_policy.h"
 #include "features/feed/feed_controller.h"
 #include "features/feed/feed_screen.h"
 #include "features/home/navigation_bar.h"
@@ -96,8 +100,8 @@ class ScrollRun {
  public:
   enum class Pass { down1, up1, down2, up2, done };
 
-  ScrollRun(ServiceContainer& services, Gtk::Window& window, int step)
-      : window_(window), step_(step), feed_(services.get<FeedController>()) {
+  ScrollRun(ServiceContainer& services, Gtk::Window& window, int step, bool events)
+      : window_(window), step_(step), events_(events), feed_(services.get<FeedController>()) {
     // Connected before the screen's own handler: sees each answer before its cards exist.
     answers_ = feed_.signalChanged().connect([this] { onAnswer(); });
   }
@@ -213,15 +217,37 @@ class ScrollRun {
     const double bottom = position->get_upper() - position->get_page_size();
     const double value = position->get_value();
     if (down && value < bottom) {
-      position->set_value(std::min(bottom, value + step_));
-      moved_ = true;
+      scroll(GDK_SCROLL_DOWN, std::min(bottom, value + step_));
     } else if (!down && value > 0) {
-      position->set_value(std::max(0.0, value - step_));
-      moved_ = true;
+      scroll(GDK_SCROLL_UP, std::max(0.0, value - step_));
     } else if (!down || !waitingForPage()) {
       settle_ = kSettleFrames;
     }
     return true;
+  }
+
+  void scroll(GdkScrollDirection direction, double to) {
+    moved_ = true;
+    if (!events_) {
+      screen_->scrollPosition()->set_value(to);
+      return;
+    }
+    // Into the list's viewport, where the pointer would be; it bubbles up to the scrolled
+    // window as a wheel's event does.
+    auto* list = dynamic_cast<Gtk::ScrolledWindow*>(testing::findByKey(window_, "feed_list"));
+    auto* viewport = list ? dynamic_cast<Gtk::Viewport*>(list->get_child()) : nullptr;
+    if (!viewport) return;
+    GdkEvent* event = gdk_event_new(GDK_SCROLL);
+    event->scroll.window = GDK_WINDOW(g_object_ref(viewport->get_bin_window()->gobj()));
+    event->scroll.send_event = TRUE;
+    event->scroll.time = GDK_CURRENT_TIME;
+    event->scroll.direction = direction;
+    event->scroll.x = viewport->get_allocated_width() / 2.0;
+    event->scroll.y = viewport->get_allocated_height() / 2.0;
+    gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(
+                                    gdk_window_get_display(event->scroll.window))));
+    gdk_display_put_event(gdk_window_get_display(event->scroll.window), event);
+    gdk_event_free(event);
   }
 
   bool waitingForPage() const {
@@ -236,6 +262,7 @@ class ScrollRun {
 
   Gtk::Window& window_;
   const int step_;
+  const bool events_;
   FeedController& feed_;
   FeedScreen* screen_ = nullptr;
   sigc::connection answers_;
@@ -268,7 +295,7 @@ int warmUp() {
   return 0;
 }
 
-int run(int articles, int step) {
+int run(int articles, int step, bool events) {
   testing::LocalService service(
       {.testFaults = false, .seedArguments = {"--articles", std::to_string(articles)}});
   g_setenv("ORVANE_API_BASE_URL", service.baseUrl().c_str(), TRUE);
@@ -296,7 +323,7 @@ int run(int articles, int step) {
   // The first page is asked for once the window is on screen, as after a start-up.
   int result = 0;
   {
-    ScrollRun scroll(services, window, step);
+    ScrollRun scroll(services, window, step, events);
     FeedScreen screen(services);
     body.pack_start(screen, Gtk::PACK_EXPAND_WIDGET);
     screen.show();
@@ -318,9 +345,12 @@ int run(int articles, int step) {
 }  // namespace orvane
 
 int main(int argc, char** argv) {
+  // As the program's own start does.
+  orvane::returnLargeBlocksToTheSystem();
   int articles = 2000;
   int step = 40;
   bool warmUp = false;
+  bool events = false;
   for (int i = 1; i < argc; ++i) {
     std::string argument = argv[i];
     if (argument == "--warm-up") {
@@ -329,8 +359,11 @@ int main(int argc, char** argv) {
       articles = std::atoi(argv[++i]);
     } else if (argument == "--step" && i + 1 < argc) {
       step = std::atoi(argv[++i]);
+    } else if (argument == "--events") {
+      events = true;
     } else {
-      std::cerr << "usage: feed_scroll_bench [--articles N] [--step PIXELS] | --warm-up\n";
+      std::cerr
+          << "usage: feed_scroll_bench [--articles N] [--step PIXELS] [--events] | --warm-up\n";
       return 2;
     }
   }
@@ -339,5 +372,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   Gtk::Main::init_gtkmm_internals();
-  return warmUp ? orvane::warmUp() : orvane::run(articles, step);
+  return warmUp ? orvane::warmUp() : orvane::run(articles, step, events);
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Feed scrolling benchmark: bench/feed/run.sh [runs] [build-dir] [step-pixels]
-# (default 3 runs, build dir "build", 40 px per frame; needs build-dir/bench/feed_scroll_bench
+# Feed scrolling benchmark: bench/feed/run.sh [runs] [build-dir] [step-pixels] [events]
+# (default 3 runs, build dir "build", 40 px per frame; "events" scrolls by one wheel event
+# per frame, GTK's own step, instead of moving the position; needs build-dir/bench/feed_scroll_bench
 # and the service built). Each run seeds the local service with 2,000 articles and scrolls
 # the feed screen down (loading every page), up, down and up again, in a private Xvfb
 # (-noreset, after one warm-up window, so GTK's visual choice is cached as on a desktop)
@@ -10,6 +11,11 @@ set -euo pipefail
 runs=${1:-3}
 build_dir=${2:-${BUILD_DIR:-build}}
 step=${3:-40}
+mode=${4:-}
+if [[ -n $mode && $mode != events ]]; then
+  echo "usage: $0 [runs] [build-dir] [step-pixels] [events]" >&2
+  exit 2
+fi
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 [[ $build_dir == /* || -d $build_dir ]] || build_dir=$source_dir/$build_dir
 bench=$(cd "$build_dir" && pwd)/bench/feed_scroll_bench
@@ -29,7 +35,7 @@ if [[ ${ORVANE_BENCH_INNER:-} != 1 ]]; then
   env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u SESSION_MANAGER -u XAUTHORITY \
     DISPLAY="$display" GDK_BACKEND=x11 NO_AT_BRIDGE=1 \
     XDG_RUNTIME_DIR="$scratch/runtime" ORVANE_BENCH_INNER=1 ORVANE_BENCH_SCRATCH="$scratch" \
-    dbus-run-session --config-file="$scratch/bus.conf" -- bash "${BASH_SOURCE[0]}" "$runs" "$build_dir" "$step" \
+    dbus-run-session --config-file="$scratch/bus.conf" -- bash "${BASH_SOURCE[0]}" "$runs" "$build_dir" "$step" "$mode" \
     2>"$scratch/session.log" || {
     status=$?
     echo "the benchmark session failed ($status):" >&2
@@ -48,7 +54,7 @@ for ((i = 1; i <= runs; i++)); do
   mkdir -p "$home/.config" "$home/.local/share" "$home/.local/state" "$home/.cache"
   HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
     XDG_STATE_HOME=$home/.local/state XDG_CACHE_HOME=$home/.cache \
-    "$bench" --step "$step" >"$scratch/run-$i.txt" 2>>"$scratch/run-$i.log"
+    "$bench" --step "$step" ${mode:+--events} >"$scratch/run-$i.txt" 2>>"$scratch/run-$i.log"
 done
 
 # median KEY: the median over the runs of one figure ("-" when no run has it).
@@ -58,7 +64,12 @@ median() {
       if (NR == 0) { print "-"; exit }
       m = v[int((NR + 1) / 2)]; printf (m == int(m) ? "%d" : "%.1f"), m }'
 }
-echo "Feed scroll, $(median cards) cards, $step px per frame, medians of $runs runs (ms, MiB)"
+if [[ $mode == events ]]; then
+  moves="one wheel event per frame"
+else
+  moves="$step px per frame"
+fi
+echo "Feed scroll, $(median cards) cards, $moves, medians of $runs runs (ms, MiB)"
 echo "first page: answer to featured card painted $(median first_page_ms) ms;" \
   "adding a page's cards: median $(median page_append_median), max $(median page_append_max)"
 printf '%-6s %-28s %-22s %-28s %-28s %8s\n' pass "frame work med/p99/max (n)" \

@@ -9,6 +9,7 @@
 
 #include "core/async/spawn.h"
 #include "core/async/worker.h"
+#include "core/ui/image_budget.h"
 #include "core/ui/image_cache.h"
 #include "core/utils/diagnostics.h"
 #include "core/utils/glib_ptr.h"
@@ -267,7 +268,7 @@ void ImageTicket::reset() {
   id_ = 0;
 }
 
-ImageLoader::ImageLoader(ServiceContainer&) : ImageLoader(ImageLoaderConfig{}) {}
+ImageLoader::ImageLoader(ServiceContainer&) : ImageLoader(imageConfigForDisplay()) {}
 
 ImageLoader::ImageLoader(ImageLoaderConfig config) : core_(std::make_shared<Core>(config)) {}
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/api/api_exception.h"
+#include "core/async/shared_task.h"
 #include "core/async/spawn.h"
 #include "core/db/account_stores.h"
 #include "core/service_container.h"
@@ -34,10 +35,12 @@ FeedController::FeedController(FeedRepository& repository, ArticleRepository& ar
 
 Task<void> FeedController::_build() {
   LoadTicket ticket = beginLoad();
+  // The first page is asked for before the local copy is read: its request goes out
+  // ahead of those the rest of the screen makes meanwhile.
+  SharedTask<std::optional<PageOutcome>> firstPage(_loadFirstPage(ticket, std::nullopt));
   std::vector<Article> local = co_await _localCopy();
-  if (!ticket) co_return;
-  std::optional<PageOutcome> failed = co_await _loadFirstPage(ticket, std::nullopt);
-  if (!failed) co_return;
+  std::optional<PageOutcome> failed = co_await firstPage;
+  if (!ticket || !failed) co_return;
   if (isApiException(failed->failure) && !local.empty()) {
     FeedState copy;
     copy.items = std::move(local);

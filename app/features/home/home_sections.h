@@ -1,7 +1,7 @@
 // The five sections of the home shell, in order: what the navigation shows for each and
-// the one factory per section that builds its screen. A factory is called once, when the
-// shell is created; the screen it builds stays alive, hidden while another section is
-// shown, for as long as the shell.
+// the one factory per section that builds its screen. A factory is called once, when its
+// section is first shown; the screen it builds stays alive, hidden while another section
+// is shown, for as long as the shell.
 #pragma once
 
 #include <gtkmm.h>

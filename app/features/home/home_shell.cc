@@ -32,7 +32,7 @@ void makeIconButton(Gtk::Button& button, const char* iconName, const char* key,
 }  // namespace
 
 HomeShell::HomeShell(ServiceContainer& services, const HomeSectionFactories& sections)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), services_(services) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), services_(services), factories_(sections) {
   set_name("home_shell");
   get_style_context()->add_class("home-shell");
 
@@ -102,14 +102,11 @@ HomeShell::HomeShell(ServiceContainer& services, const HomeSectionFactories& sec
   stack_.set_vexpand(true);
   stack_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_CROSSFADE);
   stack_.set_transition_duration(120);
-  for (int index = 0; index < kHomeSectionCount; ++index) {
-    sections_[index] = sections[index](services_);
-    stack_.add(*sections_[index].widget);
-    sections_[index].widget->show();
-    if (RefreshableList* list = sections_[index].refreshable) {
-      refreshingChanged_.push_back(list->signalRefreshingChanged().connect(
-          sigc::mem_fun(*this, &HomeShell::showRefreshing)));
-    }
+  // Each section holds its place with an empty box until it is first shown: building all
+  // five up front delays the feed's first card by their requests and widgets.
+  for (auto& section : sections_) {
+    section.widget = std::make_unique<Gtk::Box>();
+    stack_.add(*section.widget);
   }
 
   body_.pack_start(rail_, Gtk::PACK_SHRINK);
@@ -151,7 +148,24 @@ void HomeShell::select(int index) {
   if (index == kFeedSection && sections_[index].scrollToTop) sections_[index].scrollToTop();
 }
 
+// A factory is dropped once it has built its section.
+void HomeShell::build(int index) {
+  if (!factories_[index]) return;
+  HomeSectionFactory factory = std::move(factories_[index]);
+  factories_[index] = nullptr;
+  stack_.remove(*sections_[index].widget);
+  sections_[index] = factory(services_);
+  stack_.add(*sections_[index].widget);
+  stack_.child_property_position(*sections_[index].widget) = index;
+  sections_[index].widget->show_all();
+  if (RefreshableList* list = sections_[index].refreshable) {
+    refreshingChanged_.push_back(
+        list->signalRefreshingChanged().connect(sigc::mem_fun(*this, &HomeShell::showRefreshing)));
+  }
+}
+
 void HomeShell::showSelected() {
+  build(selected_);
   stack_.set_visible_child(*sections_[selected_].widget);
   showTitle();
   searchButton_.set_visible(selected_ == kFeedSection);

@@ -1,9 +1,9 @@
-// The screen at "/home" that a signed-in user sees: the five sections (all alive, only
-// the selected one shown), a navigation rail at window widths of 840 and more or a bottom
-// bar below that, and a top bar with the section's title, the refresh button (with a ring
-// while the refresh runs), "Segna tutti come letti" and the search button (feed only, its
-// title with the number of unread articles: "Per te · 12") and the account menu with
-// "Esci".
+// The screen at "/home" that a signed-in user sees: the five sections (each built when it
+// is first shown, then kept alive while hidden), a navigation rail at window widths of 840
+// and more or a bottom bar below that, and a top bar with the section's title, the refresh
+// button (with a ring while the refresh runs), "Segna tutti come letti" and the search
+// button (feed only, its title with the number of unread articles: "Per te · 12") and the
+// account menu with "Esci".
 //
 // On creation it discards the per-user state holders (PerUserState), then starts the
 // foreground checks (ForegroundChecks), then listens for the window becoming active
@@ -54,6 +54,7 @@ class HomeShell : public Gtk::Box {
   void on_unmap() override;
 
  private:
+  void build(int index);
   void showSelected();
   void showRefreshing();
   void showTitle();
@@ -86,6 +87,7 @@ class HomeShell : public Gtk::Box {
   NavigationBar rail_{NavigationBar::Kind::rail};
   Gtk::Stack stack_;
   NavigationBar bottomBar_{NavigationBar::Kind::bottomBar};
+  HomeSectionFactories factories_;
   std::array<HomeSectionView, kHomeSectionCount> sections_;
   BackOnline backOnline_{services_};
 

@@ -15,6 +15,7 @@
 #include "core/router/router_host.h"
 #include "core/service_container.h"
 #include "core/ui/transient_messages.h"
+#include "features/feed/feed_controller.h"
 #include "features/feed/feed_screen.h"
 #include "features/home/foreground_checks.h"
 #include "features/home/per_user_state.h"
@@ -149,7 +150,10 @@ TEST_F(HomeShellTest, TheFeedsRefreshButtonShowsTheRingWhileTheRefreshRuns) {
   EXPECT_EQ(std::string(atk_object_get_name(refresh->get_accessible()->gobj())), "Aggiorna");
   auto* feed = dynamic_cast<FeedScreen*>(findByKey(*window, "home_section_feed"));
   ASSERT_NE(feed, nullptr);
-  ASSERT_TRUE(iterateUntil([&] { return !feed->refreshing() && feed->get_mapped(); }));
+  ASSERT_TRUE(iterateUntil([&] {
+    return !feed->refreshing() && feed->get_mapped() &&
+           !services->get<FeedController>().value().isLoading();
+  }));
   auto* face = dynamic_cast<Gtk::Stack*>(refresh->get_child());
   ASSERT_NE(face, nullptr);
   EXPECT_EQ(face->get_visible_child_name(), "icon");
