@@ -1,5 +1,6 @@
 #include "app_actions.h"
 
+#include "core/ui/article_steps.h"
 #include "core/ui/window_actions.h"
 #include "features/article/reader_actions.h"
 #include "features/home/home_actions.h"
@@ -10,6 +11,7 @@ ActionTable appActions() {
   ActionTable table;
   windowActions::addAppWideActions(table);
   addHomeActions(table);
+  articleSteps::addActions(table);
   addReaderActions(table);
   return table;
 }

@@ -3,6 +3,7 @@
 #include "app_actions.h"
 #include "app_screens.h"
 #include "core/ui/window_actions.h"
+#include "core/utils/preferences_store.h"
 
 namespace orvane {
 
@@ -53,7 +54,13 @@ void OrvaneApp::startRouter() {
 }
 
 void OrvaneApp::onHierarchyChanged(Gtk::Widget*) {
-  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) window->set_title("Orvane");
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  if (window == nullptr) return;
+  window->set_title("Orvane");
+  PreferencesStore* preferences = services_->preferencesIfGiven();
+  if (!geometry_ && preferences != nullptr) {
+    geometry_ = std::make_unique<WindowGeometry>(*window, *preferences);
+  }
 }
 
 }  // namespace orvane

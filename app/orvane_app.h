@@ -1,7 +1,7 @@
 // The application root: owns the service container, applies the theme and shows what
 // the router selects. The first frame shows only the splash screen in the theme: the
 // router, and with it the session restore and every service behind it, starts once that
-// frame has been drawn.
+// frame has been drawn. The window it is put in opens where it was left (WindowGeometry).
 #pragma once
 
 #include <gtkmm.h>
@@ -15,6 +15,7 @@
 #include "core/ui/color_scheme_monitor.h"
 #include "core/ui/theme.h"
 #include "core/ui/transient_messages.h"
+#include "core/ui/window_geometry.h"
 #include "features/home/splash_screen.h"
 
 namespace orvane {
@@ -49,6 +50,7 @@ class OrvaneApp : public Gtk::Overlay {
   std::unique_ptr<RouterHost> router_;
   TransientMessageBar messages_;
   bool routerScheduled_ = false;
+  std::unique_ptr<WindowGeometry> geometry_;
 };
 
 }  // namespace orvane

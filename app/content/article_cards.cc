@@ -1,5 +1,7 @@
 #include "content/article_cards.h"
 
+#include "content/article_card_menu.h"
+
 #include "core/ui/accessible.h"
 #include "core/ui/wrapped_text.h"
 
@@ -38,6 +40,12 @@ ArticleCardFrame::ArticleCardFrame(const Article& article, ArticleAction onTap,
     if (onTap) onTap(article_);
   });
   bindFrame(article);
+}
+
+ArticleCardFrame::~ArticleCardFrame() = default;
+
+void ArticleCardFrame::offerReadToggle(std::function<void(const Article&)> toggle) {
+  menu_ = std::make_unique<ArticleCardMenu>(*this, std::move(toggle));
 }
 
 void ArticleCardFrame::bindFrame(const Article& article) {

@@ -4,7 +4,8 @@
 // or Space opens the article, a screen reader reads the title as its name and the source,
 // age and excerpt as its description, and a read article's content is drawn at 62 %
 // opacity. The action inside a card (the cluster badge, a row's trailing button) is a
-// button of its own, which Tab reaches after the card itself.
+// button of its own, which Tab reaches after the card itself. A card may offer a context
+// menu that marks its article read or unread (ArticleCardMenu).
 #pragma once
 
 #include <gtkmm.h>
@@ -19,6 +20,8 @@
 
 namespace orvane {
 
+class ArticleCardMenu;
+
 class ArticleCardFrame : public CardSurface {
  public:
   static constexpr double kReadOpacity = 0.62;
@@ -28,6 +31,12 @@ class ArticleCardFrame : public CardSurface {
   void updateFlags(const Article& article);
   // The opacity of the content: kReadOpacity for read articles, 1 otherwise.
   double contentOpacity() const { return content_.get_opacity(); }
+  // Gives the card its context menu, whose entry marks the article read or unread.
+  void offerReadToggle(std::function<void(const Article&)> toggle);
+  // Null until offered.
+  ArticleCardMenu* menu() { return menu_.get(); }
+
+  ~ArticleCardFrame() override;
 
  protected:
   ArticleCardFrame(const Article& article, ArticleAction onTap, const char* styleClass);
@@ -37,6 +46,7 @@ class ArticleCardFrame : public CardSurface {
 
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 0};
   Article article_;
+  std::unique_ptr<ArticleCardMenu> menu_;
 };
 
 // The text column of a card: the source line, the cluster badge (when the card has one),

@@ -44,7 +44,7 @@ ArticleSourceLine::ArticleSourceLine(ImageLoader& loader, const Article& article
 void ArticleSourceLine::bind(const Article& article) {
   icon_.setSource(article.source);
   name_.set_text(articleSourceName(article));
-  age_.set_text(article.publishedAt ? relativeTimeIt(*article.publishedAt) : "");
+  age_.setMoment(article.publishedAt);
   age_.set_visible(article.publishedAt.has_value());
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/models/article.h"
+#include "core/ui/relative_time_label.h"
 #include "core/ui/source_icon.h"
 
 namespace orvane {
@@ -40,7 +41,7 @@ class ArticleSourceLine : public Gtk::Box {
  private:
   SourceIcon icon_;
   Gtk::Label name_;
-  Gtk::Label age_;
+  RelativeTimeLabel age_;
 };
 
 // The pill "+N fonti" of an article whose cluster has more than one article, named

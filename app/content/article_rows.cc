@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/ui/article_steps.h"
+
 namespace orvane {
 
 ArticleRows::ArticleRows(ImageLoader& images, std::string keyPrefix, ArticleAction onOpen)
@@ -22,6 +24,10 @@ void ArticleRows::setArticles(const std::vector<Article>& articles,
     row->show();
     rows_.push_back(std::move(row));
   }
+}
+
+void ArticleRows::stepFocus(long step) const {
+  articleSteps::stepAmong(rows_, step);
 }
 
 }  // namespace orvane

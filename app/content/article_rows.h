@@ -24,6 +24,8 @@ class ArticleRows : public Gtk::Box {
   void setArticles(const std::vector<Article>& articles,
                    std::optional<std::int64_t> leaveOut = std::nullopt);
   bool empty() const { return rows_.empty(); }
+  // Moves the focus `step` rows from the focused one (j / k).
+  void stepFocus(long step) const;
 
  private:
   ImageLoader& images_;

@@ -5,6 +5,8 @@
 #include "content/search_text.h"
 #include "store/clock.h"
 
+#include <limits>
+
 namespace orvane::service {
 
 namespace {
@@ -12,6 +14,7 @@ namespace {
 constexpr int kFeedPageSize = 20;
 constexpr int kSavedPageSize = 50;
 constexpr int kSearchPageSize = 20;
+constexpr int kMarkAllBatch = 1000;
 
 std::int64_t caller(const Request& request) {
   return request.session().userId;
@@ -60,6 +63,31 @@ Response mark(const Request& request, Change change) {
   return Response::noContent();
 }
 
+// Marks the feed read, or one category of it, up to the article `until` (newest first;
+// without it, everything there is now): a bounded batch per request, "more" asks for the
+// next one.
+Response markFeedRead(ContentServices& content, const Request& request) {
+  std::optional<std::string> category = textParameter(request, "category");
+  Keyset upTo{std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max()};
+  if (auto until = idQueryParameter(request, "until", articleNotFound())) {
+    auto position = content.articles.feedPosition(caller(request), *until);
+    if (!position) throw articleNotFound();
+    upTo = *position;
+  }
+  MarkedAll done = content.articles.markAllRead(caller(request), category, upTo, kMarkAllBatch,
+                                                nowMilliseconds());
+  nlohmann::json body = {{"marked", done.marked}, {"more", done.more}};
+  return Response::json(200, body);
+}
+
+Response unreadCounts(ContentServices& content, const Request& request) {
+  UnreadCounts counts = content.articles.unreadCounts(caller(request));
+  nlohmann::json categories = nlohmann::json::object();
+  for (const auto& [category, count] : counts.byCategory) categories[category] = count;
+  nlohmann::json body = {{"total", counts.total}, {"categories", categories}};
+  return Response::json(200, body);
+}
+
 Response cluster(ContentServices& content, const Request& request) {
   ApiError notFound(404, "not_found", "Notizia non trovata.");
   std::int64_t id = idParameter(request, "id", notFound);
@@ -85,6 +113,13 @@ void addArticleEndpoints(Router& router, ContentServices& content) {
       return articles.markRead(user, id, nowMilliseconds());
     });
   });
+  router.add("DELETE", "/articles/{id}/read", Access::bearer, [&articles](Request& request) {
+    return mark(request, [&articles](std::int64_t user, std::int64_t id) {
+      return articles.markUnread(user, id);
+    });
+  });
+  router.add("POST", "/feed/read", Access::bearer, handlerFor(content, markFeedRead));
+  router.add("GET", "/feed/unread", Access::bearer, handlerFor(content, unreadCounts));
   router.add("POST", "/articles/{id}/save", Access::bearer, [&articles](Request& request) {
     return mark(request, [&articles](std::int64_t user, std::int64_t id) {
       return articles.save(user, id, nowMilliseconds());

@@ -260,6 +260,57 @@ bool ArticleStore::markRead(std::int64_t userId, std::int64_t articleId, std::in
       userId, articleId, now);
 }
 
+bool ArticleStore::markUnread(std::int64_t userId, std::int64_t articleId) {
+  return changeMark(
+      "UPDATE article_marks SET read_at = NULL WHERE user_id = ?1 AND article_id = ?2", userId,
+      articleId, std::nullopt);
+}
+
+MarkedAll ArticleStore::markAllRead(std::int64_t userId, const std::optional<std::string>& category,
+                                    const Keyset& upTo, int limit, std::int64_t now) {
+  // Down the time index like the feed, skipping the articles already read.
+  auto mark = db_.cached(
+      "INSERT INTO article_marks (user_id, article_id, read_at) "
+      "SELECT ?1, a.id, ?5 FROM articles a "
+      "JOIN subscriptions s ON s.source_id = a.source_id AND s.user_id = ?1 "
+      "LEFT JOIN article_marks m ON m.article_id = a.id AND m.user_id = ?1 "
+      "WHERE (?2 IS NULL OR s.category = ?2) AND (a.published_at, a.id) <= (?3, ?4) "
+      "AND m.read_at IS NULL ORDER BY a.published_at DESC, a.id DESC LIMIT ?6 "
+      "ON CONFLICT (user_id, article_id) DO UPDATE SET read_at = excluded.read_at");
+  mark->bind(1, userId).bindOptional(2, category).bind(3, upTo.position).bind(4, upTo.id);
+  mark->bind(5, now).bind(6, limit);
+  mark->run();
+  MarkedAll result;
+  result.marked = db_.changes();
+  result.more = result.marked >= limit;
+  return result;
+}
+
+std::optional<Keyset> ArticleStore::feedPosition(std::int64_t userId, std::int64_t articleId) {
+  auto query = db_.cached(
+      "SELECT a.published_at FROM articles a JOIN subscriptions s ON s.source_id = a.source_id "
+      "AND s.user_id = ?1 WHERE a.id = ?2");
+  query->bind(1, userId).bind(2, articleId);
+  if (!query->step()) return std::nullopt;
+  return Keyset{query->integer(0), articleId};
+}
+
+UnreadCounts ArticleStore::unreadCounts(std::int64_t userId) {
+  auto query = db_.cached(
+      "SELECT s.category, COUNT(*) FROM subscriptions s "
+      "JOIN articles a ON a.source_id = s.source_id "
+      "LEFT JOIN article_marks m ON m.article_id = a.id AND m.user_id = ?1 "
+      "WHERE s.user_id = ?1 AND m.read_at IS NULL GROUP BY s.category");
+  query->bind(1, userId);
+  UnreadCounts counts;
+  while (query->step()) {
+    const std::int64_t count = query->integer(1);
+    counts.total += count;
+    if (auto category = query->optionalText(0)) counts.byCategory[*category] += count;
+  }
+  return counts;
+}
+
 bool ArticleStore::save(std::int64_t userId, std::int64_t articleId, std::int64_t now) {
   // Saving again moves the article to the top of the list. The saved time comes after
   // every other of the user's, so that saves within one clock tick keep their order.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,17 @@ class Database;
 struct FeedFilter {
   std::optional<std::string> category;  // the category the user gave the source
   std::optional<std::string> topic;     // a topic slug
+};
+
+// The unread articles of a user: all of them and per category of their sources.
+struct UnreadCounts {
+  std::int64_t total = 0;
+  std::map<std::string, std::int64_t> byCategory;
+};
+
+struct MarkedAll {
+  int marked = 0;
+  bool more = false;  // the bound was reached: unread articles may be left
 };
 
 struct ClusterArticles {
@@ -48,6 +60,14 @@ class ArticleStore {
 
   // Each returns false when the user cannot see the article.
   bool markRead(std::int64_t userId, std::int64_t articleId, std::int64_t now);
+  bool markUnread(std::int64_t userId, std::int64_t articleId);
+  // Marks read at most `limit` unread articles of the category (all without one), newest
+  // first, from `upTo` (publication time and id) back; articles after it stay unread.
+  MarkedAll markAllRead(std::int64_t userId, const std::optional<std::string>& category,
+                        const Keyset& upTo, int limit, std::int64_t now);
+  // Found when the user can see the article.
+  std::optional<Keyset> feedPosition(std::int64_t userId, std::int64_t articleId);
+  UnreadCounts unreadCounts(std::int64_t userId);
   bool save(std::int64_t userId, std::int64_t articleId, std::int64_t now);
   bool unsave(std::int64_t userId, std::int64_t articleId);
 

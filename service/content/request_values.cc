@@ -57,12 +57,27 @@ std::int64_t offsetParameter(const Request& request) {
   return *offset;
 }
 
-std::int64_t idParameter(const Request& request, const std::string& name,
-                         const ApiError& notFound) {
-  auto found = request.params.find(name);
-  auto value = found == request.params.end() ? std::nullopt : decimal(found->second);
+namespace {
+
+std::int64_t idOf(const std::map<std::string, std::string>& values, const std::string& name,
+                  const ApiError& notFound) {
+  auto found = values.find(name);
+  auto value = found == values.end() ? std::nullopt : decimal(found->second);
   if (!value || *value < 1 || found->second.front() == '0') throw notFound;
   return *value;
+}
+
+}  // namespace
+
+std::int64_t idParameter(const Request& request, const std::string& name,
+                         const ApiError& notFound) {
+  return idOf(request.params, name, notFound);
+}
+
+std::optional<std::int64_t> idQueryParameter(const Request& request, const std::string& name,
+                                             const ApiError& notFound) {
+  if (!request.query.contains(name)) return std::nullopt;
+  return idOf(request.query, name, notFound);
 }
 
 ApiError articleNotFound() {

@@ -27,6 +27,10 @@ std::int64_t offsetParameter(const Request& request);
 // A positive decimal identifier from the path; `notFound` is thrown for anything else.
 std::int64_t idParameter(const Request& request, const std::string& name, const ApiError& notFound);
 
+// The id in the query parameter `name`; none without it, `notFound` when it is no id.
+std::optional<std::int64_t> idQueryParameter(const Request& request, const std::string& name,
+                                             const ApiError& notFound);
+
 ApiError articleNotFound();
 
 }  // namespace orvane::service

@@ -159,9 +159,70 @@ TEST_F(MarksTest, ReadingTwiceKeepsTheArticleRead) {
   EXPECT_EQ(article(token, fresh[2])["is_saved"], false);
 }
 
+TEST_F(MarksTest, AnArticleReadCanBeUnreadAgainAndOnlyThatMarkGoes) {
+  const std::int64_t id = fresh[1];
+  ASSERT_EQ(mark("POST", id, "/read"), 204);
+  ASSERT_EQ(mark("POST", id, "/save"), 204);
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(mark("DELETE", id, "/read"), 204);
+  EXPECT_EQ(article(token, id)["is_read"], false);
+  EXPECT_EQ(article(token, id)["is_saved"], true);
+}
+
+// The unread counts the service gives, checked against the whole feed.
+void expectCountsMatchTheFeed(const json& counts, const std::vector<json>& feed) {
+  std::int64_t unread = 0;
+  for (const json& item : feed) unread += item["is_read"] == false ? 1 : 0;
+  EXPECT_EQ(counts["total"], unread);
+  std::int64_t filed = 0;
+  for (const auto& [category, count] : counts["categories"].items()) filed += count.get<int>();
+  EXPECT_LE(filed, unread);
+}
+
+TEST_F(MarksTest, TheFeedIsMarkedReadUpToTheNewestArticleShownAndCountedUnread) {
+  std::vector<json> feed = wholeFeed();
+  ASSERT_GE(feed.size(), 10u);
+  json counts = get("/feed/unread").json();
+  expectCountsMatchTheFeed(counts, feed);
+  ASSERT_GT(counts["total"].get<int>(), 0);
+
+  // One category, up to its second article: its newest stays unread, the others are read.
+  const std::string category = "Tecnologia";
+  std::vector<json> filed = allPages("/feed", "limit=100&category=" + urlEncoded(category));
+  ASSERT_GE(filed.size(), 3u);
+  ASSERT_EQ(
+      send("DELETE", "/articles/" + std::to_string(filed[0]["id"].get<std::int64_t>()) + "/read")
+          .status,
+      204);
+  HttpReply done = send("POST", "/feed/read?category=" + urlEncoded(category) +
+                                    "&until=" + std::to_string(filed[1]["id"].get<std::int64_t>()));
+  ASSERT_EQ(done.status, 200) << done.printable();
+  EXPECT_EQ(done.json()["more"], false);
+  EXPECT_GE(done.json()["marked"].get<int>(), 0);
+  filed = allPages("/feed", "limit=100&category=" + urlEncoded(category));
+  EXPECT_EQ(filed[0]["is_read"], false);
+  for (std::size_t i = 1; i < filed.size(); ++i) EXPECT_EQ(filed[i]["is_read"], true) << i;
+  counts = get("/feed/unread").json();
+  EXPECT_EQ(counts["categories"].value(category, 0), 1);
+  expectCountsMatchTheFeed(counts, wholeFeed());
+  // Another user's marks do not move.
+  EXPECT_EQ(getAs(otherToken, "/feed/unread").json()["total"],
+            allPagesAs(otherToken, "/feed", "limit=100").size());
+
+  // Everything, without a bound of time.
+  done = send("POST", "/feed/read");
+  ASSERT_EQ(done.status, 200);
+  EXPECT_EQ(get("/feed/unread").json(), json({{"total", 0}, {"categories", json::object()}}));
+  for (const json& item : wholeFeed()) EXPECT_EQ(item["is_read"], true) << item["id"];
+
+  // An article the caller cannot see bounds nothing.
+  for (const char* until : {"987654", "abc", "0"}) {
+    EXPECT_EQ(send("POST", std::string("/feed/read?until=") + until).status, 404) << until;
+  }
+}
+
 TEST_F(MarksTest, MarksOnUnknownArticlesAreNotFound) {
-  for (const auto& [method, what] :
-       {std::pair{"POST", "/read"}, std::pair{"POST", "/save"}, std::pair{"DELETE", "/save"}}) {
+  for (const auto& [method, what] : {std::pair{"POST", "/read"}, std::pair{"DELETE", "/read"},
+                                     std::pair{"POST", "/save"}, std::pair{"DELETE", "/save"}}) {
     SCOPED_TRACE(std::string(method) + what);
     HttpReply reply = send(method, std::string("/articles/987654") + what);
     EXPECT_EQ(reply.status, 404);

@@ -60,7 +60,7 @@ void RefreshableList::refreshFromUser() {
 }
 
 Task<void> RefreshableList::_refresh(LifetimeToken alive) {
-  ++refreshing_;
+  if (++refreshing_ == 1) refreshingChanged_.emit();
   indicator_.set_reveal_child(true);
   std::string failure;
   Task<void> work = refresh_();
@@ -71,7 +71,10 @@ Task<void> RefreshableList::_refresh(LifetimeToken alive) {
   }
   if (!failure.empty()) debugPrint(component::kOrvane, "refresh failed: " + failure);
   if (!alive) co_return;
-  if (--refreshing_ == 0) indicator_.set_reveal_child(false);
+  if (--refreshing_ == 0) {
+    indicator_.set_reveal_child(false);
+    refreshingChanged_.emit();
+  }
 }
 
 void RefreshableList::scrollToTop() {

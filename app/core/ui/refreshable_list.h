@@ -34,6 +34,8 @@ class RefreshableList : public Gtk::Box {
   void setContent(Gtk::Container& content);
   Glib::RefPtr<Gtk::Adjustment> scrollPosition() { return list_.get_vadjustment(); }
   bool refreshing() const { return refreshing_ > 0; }
+  // Emitted when a refresh starts and when the last one running ends.
+  sigc::signal<void()>& signalRefreshingChanged() { return refreshingChanged_; }
   // The user asked for a refresh; ignored while one runs.
   void refreshFromUser();
   // Back to the top: from far down (more than three visible heights) a jump to two
@@ -51,6 +53,7 @@ class RefreshableList : public Gtk::Box {
   ProgressRing ring_{24};
   Gtk::ScrolledWindow list_;
   int refreshing_ = 0;
+  sigc::signal<void()> refreshingChanged_;
   ActionBinding refreshAction_;
   sigc::connection screenMapped_;
   sigc::connection screenUnmapped_;

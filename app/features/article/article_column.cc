@@ -24,9 +24,8 @@ namespace {
 constexpr const char* kNoFullText =
     "Il testo completo non è disponibile: apri la pagina originale per leggere l'articolo.";
 
-std::string dateText(const Article& article) {
-  if (!article.publishedAt) return "";
-  return formatDateIt(*article.publishedAt) + " · " + relativeTimeIt(*article.publishedAt);
+std::string dateText(DateTime moment) {
+  return formatDateIt(moment) + " · " + relativeTimeIt(moment);
 }
 
 }  // namespace
@@ -38,6 +37,7 @@ ArticleColumn::ArticleColumn(ServiceContainer& services, ReaderController& reade
       reader_(reader),
       links_(links),
       source_(services.get<ImageLoader>(), article, false),
+      date_(dateText),
       panel_(reader),
       image_(services.get<ImageLoader>(), "", kImageHeight, ImageFit::cover),
       body_(services.get<ImageLoader>()) {
@@ -129,7 +129,7 @@ void ArticleColumn::setArticle(const Article& article) {
   discussionUrl_ = article.discussionUrl;
   source_.bind(article);
   title_.set_text(article.title);
-  date_.set_text(dateText(article));
+  date_.setMoment(article.publishedAt);
 
   const bool hasSummary = article.aiSummary && !article.aiSummary->empty();
   if (hasSummary) summary_.setText(*article.aiSummary);

@@ -16,6 +16,7 @@
 #include "content/article_parts.h"
 #include "core/models/article.h"
 #include "core/ui/article_image.h"
+#include "core/ui/relative_time_label.h"
 #include "core/ui/wrap_row.h"
 #include "features/article/article_body.h"
 #include "features/article/reader_cards.h"
@@ -57,7 +58,7 @@ class ArticleColumn : public Gtk::Box {
   ArticleSourceLine source_;
   Gtk::Label title_;
   Gtk::Box dateRow_{Gtk::ORIENTATION_HORIZONTAL, 4};
-  Gtk::Label date_;
+  RelativeTimeLabel date_;
   Gtk::Button smaller_;
   Gtk::Button larger_;
 

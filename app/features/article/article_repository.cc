@@ -35,6 +35,10 @@ Task<void> ArticleRepository::markRead(std::int64_t id) {
   return requests_.sendNoContent("POST", articlePath(id) + "/read");
 }
 
+Task<void> ArticleRepository::markUnread(std::int64_t id) {
+  return requests_.sendNoContent("DELETE", articlePath(id) + "/read");
+}
+
 Task<TranslationPage> ArticleRepository::fetchTranslation(std::int64_t id) {
   HttpResponse response =
       co_await requests_.api().send(makeRequest("GET", articlePath(id) + "/translation"));

@@ -31,6 +31,7 @@ class ArticleRepository {
 
   Task<Article> fetchArticle(std::int64_t id);
   Task<void> markRead(std::int64_t id);
+  Task<void> markUnread(std::int64_t id);
   Task<TranslationPage> fetchTranslation(std::int64_t id);
   // The chunk's translated HTML.
   Task<std::string> translateChunk(std::int64_t id, int index);

@@ -6,8 +6,11 @@
 #include "core/router/router.h"
 #include "core/service_container.h"
 #include "core/ui/icons.h"
+#include "core/ui/transient_messages.h"
 #include "features/article/article_column.h"
 #include "features/article/reader_widgets.h"
+#include "features/feed/feed_controller.h"
+#include "features/feed/feed_read_marks.h"
 
 namespace orvane {
 
@@ -35,7 +38,10 @@ ArticleScreen::ArticleScreen(ServiceContainer& services, std::int64_t id)
   share_.signal_clicked().connect([this] { share(); });
   showSaved(false);
   save_.signal_clicked().connect([this] { spawn(reader_.toggleSaved()); });
+  showRead(true);
+  read_.signal_clicked().connect([this] { spawn(_toggleRead(lifetime_.token())); });
   topBar_.pack_end(share_, Gtk::PACK_SHRINK);
+  topBar_.pack_end(read_, Gtk::PACK_SHRINK);
   topBar_.pack_end(save_, Gtk::PACK_SHRINK);
 
   scroller_.set_name("article_scroll");
@@ -55,6 +61,7 @@ ArticleScreen::ArticleScreen(ServiceContainer& services, std::int64_t id)
 }
 
 ArticleScreen::~ArticleScreen() {
+  lifetime_.end();
   stateChanged_.disconnect();
 }
 
@@ -64,6 +71,7 @@ void ArticleScreen::onStateChanged() {
   showSaved(state.saved);
   save_.set_sensitive(hasArticle);
   share_.set_sensitive(hasArticle);
+  read_.set_sensitive(hasArticle && !state.loading);
   shortcuts_.setArticleShown(hasArticle && !state.loading && !state.error);
   if (state.loading) {
     awaitingArticle_ = true;
@@ -108,6 +116,23 @@ void ArticleScreen::focusText() {
 void ArticleScreen::showSaved(bool saved) {
   buildToolButton(save_, "article_save_button", saved ? icons::kBookmarkFilled : icons::kBookmark,
                   saved ? "Rimuovi dai salvati" : "Salva articolo");
+}
+
+void ArticleScreen::showRead(bool read) {
+  shownRead_ = read;
+  buildToolButton(read_, "article_read_button", read ? icons::kCheck : icons::kArticle,
+                  read ? "Segna come non letto" : "Segna come letto");
+}
+
+Task<void> ArticleScreen::_toggleRead(LifetimeToken alive) {
+  if (!reader_.state().article) co_return;
+  const std::int64_t id = reader_.state().article->id;
+  const bool read = !shownRead_;
+  showRead(read);
+  Task<bool> marking = setFeedArticleRead(services_.get<FeedController>(),
+                                          services_.get<TransientMessages>(), id, read);
+  const bool marked = co_await std::move(marking);
+  if (alive && !marked) showRead(!read);
 }
 
 void ArticleScreen::scroll(ScrollStep step, int direction) {

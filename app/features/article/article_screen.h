@@ -21,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/async/lifetime.h"
+#include "core/async/task.h"
 #include "core/ui/screen_top_bar.h"
 #include "core/ui/status_stack.h"
 #include "core/ui/status_views.h"
@@ -51,6 +53,9 @@ class ArticleScreen : public Gtk::Box {
   void scroll(ScrollStep step, int direction);
   // The focus on the article's text, the column staying where it is.
   void focusText();
+  // The reader marks the article read when it opens; this button marks it unread again.
+  void showRead(bool read);
+  Task<void> _toggleRead(LifetimeToken alive);
   // Scrolls to `y` of the body, remembering where the view was.
   void jumpTo(int y);
   void jumpBack();
@@ -65,6 +70,9 @@ class ArticleScreen : public Gtk::Box {
   ScreenTopBar topBar_;
   Gtk::Button save_;
   Gtk::Button share_;
+  Gtk::Button read_;
+  bool shownRead_ = true;
+  Lifetime lifetime_;
   StatusStack status_{"article"};
   ErrorStateView error_;
   Gtk::ScrolledWindow scroller_;

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "content/article_rows.h"
+#include "core/ui/article_steps.h"
 #include "core/ui/screen_top_bar.h"
 #include "core/ui/status_stack.h"
 #include "core/ui/status_views.h"
@@ -44,6 +45,7 @@ class ClusterScreen : public Gtk::Box {
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Label count_;
   ArticleRows rows_;
+  ArticleStepKeys stepKeys_{*this, [this](long step) { rows_.stepFocus(step); }};
 };
 
 }  // namespace orvane

@@ -45,9 +45,31 @@ void CategoryBar::setCategories(const std::vector<std::string>& categories,
     for (std::size_t i = 0; i < shown; ++i)
       addChip(categories_[i], "category_" + categories_[i], categories_[i]);
     cutNote_.update(shown, categories_.size() - shown);
+    showCounts();
     row_.show_all();
   }
   markSelected();
+}
+
+void CategoryBar::setUnreadCounts(const std::optional<UnreadCounts>& counts) {
+  if (counts == unread_) return;
+  unread_ = counts;
+  showCounts();
+}
+
+void CategoryBar::showCounts() {
+  for (auto& [chip, category] : chips_) {
+    std::string label = category.value_or("Tutte");
+    std::int64_t unread = 0;
+    if (unread_ && category) {
+      auto found = unread_->byCategory.find(*category);
+      unread = found == unread_->byCategory.end() ? 0 : found->second;
+    } else if (unread_) {
+      unread = unread_->total;
+    }
+    if (unread > 0) label.append(" · ").append(std::to_string(unread));
+    if (chip->get_label() != label) chip->set_label(label);
+  }
 }
 
 Gtk::ToggleButton& CategoryBar::addChip(const std::string& label, const std::string& key,

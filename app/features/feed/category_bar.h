@@ -1,8 +1,9 @@
 // The row of category chips above the feed: "Tutte" first, then one chip per category.
 // Tapping "Tutte", or the chip already selected, selects none; tapping another chip
 // selects its category. Past kMaxCategoryChips categories, a note at the end of the row
-// says how many it leaves out. A row wider than the bar scrolls sideways on its own: the
-// wheel over it moves the chips, not the page.
+// says how many it leaves out. With the unread counts known, each chip tells its own. A row
+// wider than the bar scrolls sideways on its own: the wheel over it moves the chips, not the
+// page.
 #pragma once
 
 #include <gtkmm.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "core/ui/cut_note.h"
+#include "features/feed/feed_repository.h"
 
 namespace orvane {
 
@@ -30,6 +32,9 @@ class CategoryBar : public Gtk::ScrolledWindow {
   void setCategories(const std::vector<std::string>& categories,
                      const std::optional<std::string>& selected);
   const std::vector<std::string>& categories() const { return categories_; }
+  // Each chip then says how many of its articles are unread ("Tecnologia · 3"); none: the
+  // names alone.
+  void setUnreadCounts(const std::optional<UnreadCounts>& counts);
 
  protected:
   bool on_scroll_event(GdkEventScroll* event) override;
@@ -38,6 +43,7 @@ class CategoryBar : public Gtk::ScrolledWindow {
   Gtk::ToggleButton& addChip(const std::string& label, const std::string& key,
                              std::optional<std::string> category);
   void markSelected();
+  void showCounts();
 
   OnSelected onSelected_;
   Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 8};
@@ -47,6 +53,7 @@ class CategoryBar : public Gtk::ScrolledWindow {
   // "Tutte" first, then one per category; the category of each (none for "Tutte").
   std::vector<std::pair<std::unique_ptr<Gtk::ToggleButton>, std::optional<std::string>>> chips_;
   bool marking_ = false;
+  std::optional<UnreadCounts> unread_;
 };
 
 }  // namespace orvane

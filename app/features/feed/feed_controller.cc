@@ -1,9 +1,11 @@
 #include "features/feed/feed_controller.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/api/api_exception.h"
 #include "core/async/shared_task.h"
+#include "core/async/spawn.h"
 #include "core/db/account_stores.h"
 #include "core/service_container.h"
 #include "core/utils/diagnostics.h"
@@ -138,6 +140,124 @@ Task<void> FeedController::markRead(std::int64_t id) {
   if (failure) std::rethrow_exception(failure);
 }
 
+Task<void> FeedController::setRead(std::int64_t id, bool read) {
+  // An article that is not listed (opened from a list of another screen) is marked on the
+  // service alone.
+  bool listed = false;
+  if (const FeedState* shown = value().valueOrNull()) {
+    auto found = std::find_if(shown->items.begin(), shown->items.end(),
+                              [id](const Article& a) { return a.id == id; });
+    if (found != shown->items.end() && found->isRead == read) co_return;
+    listed = found != shown->items.end();
+  }
+  if (listed) {
+    _patchFlags(id, read, std::nullopt);
+    _adjustUnread(read ? -1 : 1);
+  }
+  LifetimeToken alive = lifetime();
+  std::exception_ptr failure;
+  try {
+    if (read) {
+      co_await articles_.markRead(id);
+    } else {
+      co_await articles_.markUnread(id);
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!alive) co_return;
+  if (failure) {
+    if (listed) {
+      _patchFlags(id, !read, std::nullopt);
+      _adjustUnread(read ? 1 : -1);
+    }
+    std::rethrow_exception(failure);
+  }
+  spawn(_refreshUnread());
+}
+
+Task<void> FeedController::markAllRead() {
+  const FeedState* shown = value().valueOrNull();
+  if (shown == nullptr || shown->items.empty()) co_return;
+  const std::uint64_t list = listNumber_;
+  const std::optional<std::string> category = shown->category;
+  const std::int64_t newest = shown->items.front().id;
+  std::vector<std::int64_t> wereUnread;
+  FeedState allRead = *shown;
+  for (Article& article : allRead.items) {
+    if (article.isRead) continue;
+    wereUnread.push_back(article.id);
+    article = std::move(article).copyWith({.isRead = true});
+  }
+  _showMarks(std::move(allRead));
+  const std::optional<UnreadCounts> countsBefore = unread_;
+  if (unread_) {
+    if (category) {
+      unread_->total -= unread_->byCategory[*category];
+      unread_->byCategory[*category] = 0;
+    } else {
+      *unread_ = UnreadCounts{};
+    }
+    unreadChanged_.emit();
+  }
+  LifetimeToken alive = lifetime();
+  std::exception_ptr failure;
+  try {
+    co_await repository_.markAllRead(category, newest);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!alive) co_return;
+  if (failure) {
+    // Back to what was shown, unless another list replaced it meanwhile.
+    const FeedState* now = value().valueOrNull();
+    if (now != nullptr && listNumber_ == list) {
+      FeedState restored = *now;
+      for (Article& article : restored.items) {
+        if (std::find(wereUnread.begin(), wereUnread.end(), article.id) != wereUnread.end()) {
+          article = std::move(article).copyWith({.isRead = false});
+        }
+      }
+      _showMarks(std::move(restored));
+    }
+    unread_ = countsBefore;
+    unreadChanged_.emit();
+    std::rethrow_exception(failure);
+  }
+  spawn(_refreshUnread());
+}
+
+Task<void> FeedController::_refreshUnread() {
+  LifetimeToken alive = lifetime();
+  std::optional<UnreadCounts> counts;
+  std::string failure;
+  try {
+    counts = co_await repository_.fetchUnreadCounts();
+  } catch (const std::exception& error) {
+    failure = error.what();
+  }
+  // A request cut short by the holder going away is no failure to tell.
+  if (!alive) co_return;
+  if (!failure.empty()) {
+    debugPrint(kFeedComponent, "conteggio dei non letti non riuscito: " + failure);
+  }
+  if (!counts || counts == unread_) co_return;
+  unread_ = std::move(counts);
+  unreadChanged_.emit();
+}
+
+void FeedController::_showMarks(FeedState marked) {
+  // The same list: the cards are bound anew, and a next page on its way still belongs to it.
+  lastChange_ = {.kind = Kind::replaced};
+  publish(AsyncValue<FeedState>::data(std::move(marked)));
+}
+
+void FeedController::_adjustUnread(std::int64_t by) {
+  if (!unread_) return;
+  unread_->total = std::max<std::int64_t>(0, unread_->total + by);
+  unreadChanged_.emit();
+}
+
 void FeedController::applyFlags(std::int64_t id, bool isSaved) {
   _patchFlags(id, std::nullopt, isSaved);
 }
@@ -196,6 +316,7 @@ Task<std::optional<FeedController::PageOutcome>> FeedController::_loadFirstPage(
   fresh.nextCursor = std::move(outcome.value->nextCursor);
   fresh.category = std::move(category);
   _publish(AsyncValue<FeedState>::data(std::move(fresh)), {});
+  spawn(_refreshUnread());
   co_return std::nullopt;
 }
 

@@ -62,6 +62,17 @@ class FeedController : public StateHolder<FeedState> {
   Task<void> loadMore();
   // Shows the article as read at once, then marks it in the local store and the service.
   Task<void> markRead(std::int64_t id);
+  // The user marks an article read or unread: shown at once, put back when the service
+  // refuses or cannot be reached (the failure is raised).
+  Task<void> setRead(std::int64_t id, bool read);
+  // Every article of the selected category (all without one) up to the newest one listed
+  // is marked read, shown at once and put back on failure; newer arrivals stay unread.
+  Task<void> markAllRead();
+  // The unread counts, none until the service gave them; refreshed with every first page
+  // and after every mark. signalUnreadChanged() tells of a change.
+  const std::optional<UnreadCounts>& unreadCounts() const { return unread_; }
+  sigc::signal<void()>& signalUnreadChanged() { return unreadChanged_; }
+
   // After a save or unsave elsewhere: the listed copies show the new flag.
   void applyFlags(std::int64_t id, bool isSaved);
 
@@ -82,6 +93,11 @@ class FeedController : public StateHolder<FeedState> {
   // the error state.
   void _showFailure(const FeedState* fallback, FeedChange::Kind kind, const PageOutcome& outcome);
   void _publish(AsyncValue<FeedState> next, FeedChange change);
+  // Never fails: a failure keeps the counts shown.
+  Task<void> _refreshUnread();
+  void _adjustUnread(std::int64_t by);
+  // The list with changed read marks on many of its articles.
+  void _showMarks(FeedState marked);
 
   FeedRepository& repository_;
   ArticleRepository& articles_;  // the read marks
@@ -89,6 +105,8 @@ class FeedController : public StateHolder<FeedState> {
   FeedChange lastChange_;
   // Counts the lists shown: a next page is appended only to the list it was asked for.
   std::uint64_t listNumber_ = 0;
+  std::optional<UnreadCounts> unread_;
+  sigc::signal<void()> unreadChanged_;
 };
 
 }  // namespace orvane

@@ -1,8 +1,10 @@
 // The gateway to the service's feed: one page of articles per call, of all of them, of
-// one category or of one topic. No state, no cache; failures as ContentRequests gives
-// them.
+// one category or of one topic; the unread counts and marking a list read. No state, no cache;
+// failures as ContentRequests gives them.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -14,6 +16,14 @@ namespace orvane {
 
 class ApiClient;
 class ServiceContainer;
+
+// The user's unread articles: all of them, and per category of their sources.
+struct UnreadCounts {
+  std::int64_t total = 0;
+  std::map<std::string, std::int64_t> byCategory;
+
+  bool operator==(const UnreadCounts&) const = default;
+};
 
 struct FeedQuery {
   std::optional<std::string> cursor;
@@ -27,6 +37,12 @@ class FeedRepository {
   explicit FeedRepository(ApiClient& api);
 
   Task<FeedPage> fetchFeed(FeedQuery query = {});
+  Task<UnreadCounts> fetchUnreadCounts();
+  // Marks read the articles of `category` (all without one) from `until` back (all
+  // without it), batch after batch as the service bounds them; at most kMaxMarkBatches.
+  Task<void> markAllRead(std::optional<std::string> category, std::optional<std::int64_t> until);
+
+  static constexpr int kMaxMarkBatches = 50;
 
  private:
   ContentRequests requests_;

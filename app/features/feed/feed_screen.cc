@@ -12,12 +12,14 @@
 #include "core/ui/arrow_keys.h"
 #include "core/ui/image_loader.h"
 #include "core/ui/scroll_end.h"
+#include "core/ui/transient_messages.h"
 #include "core/utils/diagnostics.h"
 #include "features/article/article_routes.h"
 #include "features/briefing/briefing_card.h"
 #include "features/briefing/briefing_today_watch.h"
 #include "features/cluster/cluster_routes.h"
 #include "features/feed/feed_controller.h"
+#include "features/feed/feed_read_marks.h"
 #include "features/sources/sources_controller.h"
 
 namespace orvane {
@@ -104,6 +106,8 @@ FeedScreen::FeedScreen(ServiceContainer& services)
 
   feedChanged_ = feed_.signalChanged().connect([this] { onFeedChanged(); });
   sourcesChanged_ = sources_.signalChanged().connect([this] { showCategories(); });
+  unreadChanged_ = feed_.signalUnreadChanged().connect(
+      [this] { categoryBar_.setUnreadCounts(feed_.unreadCounts()); });
   onFeedChanged();
   // Once on screen, in the first pause of the main loop.
   signal_map().connect([this] {
@@ -118,6 +122,7 @@ FeedScreen::FeedScreen(ServiceContainer& services)
 FeedScreen::~FeedScreen() {
   feedChanged_.disconnect();
   sourcesChanged_.disconnect();
+  unreadChanged_.disconnect();
   preparing_.disconnect();
 }
 
@@ -183,6 +188,7 @@ void FeedScreen::makeFeaturedCard(const Article& article) {
       images_, article, [this](const Article& a) { _openArticle(a); },
       [this](const Article& a) { _openCluster(a); });
   featured_->set_name("featured_article");
+  featured_->offerReadToggle([this](const Article& a) { toggleRead(a); });
   featured_->signal_key_press_event().connect(
       [this](GdkEventKey* event) { return onCardKey(event, 0); }, false);
   featuredSlot_.pack_start(*featured_, Gtk::PACK_SHRINK);
@@ -194,6 +200,7 @@ std::unique_ptr<ArticleCard> FeedScreen::makeGridCard(const Article& article) {
       images_, article, [this](const Article& a) { _openArticle(a); },
       [this](const Article& a) { _openCluster(a); });
   card->set_hexpand(true);
+  card->offerReadToggle([this](const Article& a) { toggleRead(a); });
   ArticleCard* shown = card.get();
   card->signal_key_press_event().connect(
       [this, shown](GdkEventKey* event) {
@@ -242,6 +249,11 @@ void FeedScreen::updateCardFlags(const FeedState& state, std::int64_t articleId)
 }
 
 bool FeedScreen::onCardKey(GdkEventKey* event, std::size_t index) {
+  if (event->keyval == GDK_KEY_m && plainKey(event)) {
+    const std::vector<Article>& items = feed_.value().value().items;
+    if (index < items.size()) toggleRead(items[index]);
+    return true;
+  }
   const std::optional<long> step = gridArrowStep(event, grid_.columns());
   if (!step) return false;
   const long current = static_cast<long>(index);
@@ -258,6 +270,21 @@ void FeedScreen::focusCard(std::size_t index) {
   } else {
     grid_.focusItem(index - 1);
   }
+}
+
+void FeedScreen::toggleRead(const Article& article) {
+  spawn(setFeedArticleRead(feed_, services_.get<TransientMessages>(), article.id, !article.isRead));
+}
+
+void FeedScreen::stepCard(long step) {
+  if (!listShown_ || !featured_ || feed_.value().value().items.empty()) return;
+  std::optional<std::size_t> current;
+  if (articleSteps::focusedAmong({featured_.get()})) {
+    current = 0;
+  } else if (const Gtk::Widget* child = grid_.get_focus_child()) {
+    if (std::optional<std::size_t> index = grid_.indexOf(*child)) current = *index + 1;
+  }
+  if (auto next = articleSteps::target(current, step, grid_.count() + 1)) focusCard(*next);
 }
 
 void FeedScreen::on_size_allocate(Gtk::Allocation& allocation) {

@@ -10,7 +10,7 @@
 // focus survive. The grid keeps card widgets only near the visible rows (feed_grid.h). Pulling past
 // the top (touchpad or touch), F5 and Ctrl+R refresh the feed, with a progress ring above the list
 // meanwhile. The cards take the focus in reading order, the arrow keys move it between them, Enter
-// opens the focused one.
+// opens the focused one; j / n and k / p step along them, m marks it read or unread.
 #pragma once
 
 #include <gtkmm.h>
@@ -22,6 +22,7 @@
 
 #include "content/article_cards.h"
 #include "core/async/task.h"
+#include "core/ui/article_steps.h"
 #include "core/ui/banners.h"
 #include "core/ui/refreshable_list.h"
 #include "core/ui/status_stack.h"
@@ -59,6 +60,7 @@ class FeedScreen : public Gtk::Box {
 
   int columns() const { return grid_.columns(); }
   bool refreshing() const { return list_.refreshing(); }
+  RefreshableList& refreshableList() { return list_; }
   Glib::RefPtr<Gtk::Adjustment> scrollPosition() { return list_.scrollPosition(); }
 
  protected:
@@ -83,6 +85,10 @@ class FeedScreen : public Gtk::Box {
   // Arrow keys on a card; `index` in reading order, the featured card first.
   bool onCardKey(GdkEventKey* event, std::size_t index);
   void focusCard(std::size_t index);
+  // j / k: the next or previous card in reading order from the focused one.
+  void stepCard(long step);
+  // m on a card, or its context menu.
+  void toggleRead(const Article& article);
 
   void _openArticle(const Article& article);
   void _openCluster(const Article& article);
@@ -96,6 +102,7 @@ class FeedScreen : public Gtk::Box {
   ImageLoader& images_;
   sigc::connection feedChanged_;
   sigc::connection sourcesChanged_;
+  sigc::connection unreadChanged_;
   sigc::connection preparing_;
 
   StatusStack status_{"feed"};
@@ -117,6 +124,7 @@ class FeedScreen : public Gtk::Box {
   std::unique_ptr<BriefingCard> briefingCard_;
   std::unique_ptr<FeaturedArticleCard> featured_;
   bool listShown_ = false;
+  ArticleStepKeys stepKeys_{*this, [this](long step) { stepCard(step); }};
 };
 
 }  // namespace orvane

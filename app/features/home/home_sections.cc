@@ -11,7 +11,7 @@ namespace orvane {
 HomeSectionView makeFeedSection(ServiceContainer& services) {
   auto screen = std::make_unique<FeedScreen>(services);
   FeedScreen* shown = screen.get();
-  return {std::move(screen), [shown] { shown->scrollToTop(); }};
+  return {std::move(screen), [shown] { shown->scrollToTop(); }, &shown->refreshableList()};
 }
 
 HomeSectionView makeTopicsSection(ServiceContainer& services) {

@@ -14,6 +14,7 @@
 
 namespace orvane {
 
+class RefreshableList;
 class ServiceContainer;
 
 struct HomeSectionInfo {
@@ -39,6 +40,8 @@ struct HomeSectionView {
   std::unique_ptr<Gtk::Widget> widget;
   // Brings the screen back to its top; empty when the section has no such gesture.
   std::function<void()> scrollToTop;
+  // The list the top bar's refresh button refreshes; null when the section has none there.
+  RefreshableList* refreshable = nullptr;
 };
 
 using HomeSectionFactory = std::function<HomeSectionView(ServiceContainer&)>;

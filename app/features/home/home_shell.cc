@@ -7,6 +7,10 @@
 #include "core/ui/accessible.h"
 #include "core/ui/icon_button.h"
 #include "core/ui/icons.h"
+#include "core/ui/refreshable_list.h"
+#include "core/ui/transient_messages.h"
+#include "features/feed/feed_controller.h"
+#include "features/feed/feed_read_marks.h"
 #include "features/home/foreground_checks.h"
 #include "features/home/home_actions.h"
 #include "features/home/per_user_state.h"
@@ -46,6 +50,28 @@ HomeShell::HomeShell(ServiceContainer& services, const HomeSectionFactories& sec
   title_.set_margin_start(8);
   markHeading(title_);
 
+  refreshButton_.set_name("home_refresh_button");
+  refreshButton_.set_relief(Gtk::RELIEF_NONE);
+  refreshButton_.set_valign(Gtk::ALIGN_CENTER);
+  refreshButton_.get_style_context()->add_class("flat");
+  refreshButton_.get_style_context()->add_class("image-button");
+  refreshButton_.set_tooltip_text("Aggiorna");
+  setAccessibleName(refreshButton_, "Aggiorna");
+  refreshIcon_.set_from_icon_name(icons::kRefresh, Gtk::ICON_SIZE_BUTTON);
+  refreshIcon_.set_pixel_size(20);
+  refreshRing_.set_halign(Gtk::ALIGN_CENTER);
+  refreshRing_.set_valign(Gtk::ALIGN_CENTER);
+  refreshFace_.add(refreshIcon_, "icon");
+  refreshFace_.add(refreshRing_, "ring");
+  refreshButton_.add(refreshFace_);
+  refreshButton_.signal_clicked().connect([this] {
+    if (RefreshableList* list = sections_[selected_].refreshable) list->refreshFromUser();
+  });
+
+  makeIconButton(markAllReadButton_, icons::kCheck, "home_mark_all_read_button",
+                 "Segna tutti come letti");
+  markAllReadButton_.signal_clicked().connect(sigc::mem_fun(*this, &HomeShell::markAllRead));
+
   makeIconButton(searchButton_, icons::kSearch, "home_search_button", "Cerca");
   searchButton_.signal_clicked().connect(sigc::mem_fun(*this, &HomeShell::openSearch));
 
@@ -66,6 +92,8 @@ HomeShell::HomeShell(ServiceContainer& services, const HomeSectionFactories& sec
   accountButton_.set_popover(accountMenu_);
 
   topBar_.pack_start(title_, Gtk::PACK_EXPAND_WIDGET);
+  topBar_.pack_start(refreshButton_, Gtk::PACK_SHRINK);
+  topBar_.pack_start(markAllReadButton_, Gtk::PACK_SHRINK);
   topBar_.pack_start(searchButton_, Gtk::PACK_SHRINK);
   topBar_.pack_start(accountButton_, Gtk::PACK_SHRINK);
 
@@ -94,6 +122,11 @@ HomeShell::HomeShell(ServiceContainer& services, const HomeSectionFactories& sec
   rail_.set_no_show_all(true);
   bottomBar_.set_no_show_all(true);
   searchButton_.set_no_show_all(true);
+  refreshButton_.set_no_show_all(true);
+  markAllReadButton_.set_no_show_all(true);
+  unreadChanged_ = services_.get<FeedController>().signalUnreadChanged().connect(
+      sigc::mem_fun(*this, &HomeShell::showTitle));
+  refreshFace_.show_all();
   show_all_children();
   useRail(false);  // until the first allocation tells the width
   showSelected();
@@ -101,6 +134,8 @@ HomeShell::HomeShell(ServiceContainer& services, const HomeSectionFactories& sec
 
 HomeShell::~HomeShell() {
   activeChanged_.disconnect();
+  for (sigc::connection& connection : refreshingChanged_) connection.disconnect();
+  unreadChanged_.disconnect();
 }
 
 void HomeShell::select(int index) {
@@ -123,15 +158,40 @@ void HomeShell::build(int index) {
   stack_.add(*sections_[index].widget);
   stack_.child_property_position(*sections_[index].widget) = index;
   sections_[index].widget->show_all();
+  if (RefreshableList* list = sections_[index].refreshable) {
+    refreshingChanged_.push_back(
+        list->signalRefreshingChanged().connect(sigc::mem_fun(*this, &HomeShell::showRefreshing)));
+  }
 }
 
 void HomeShell::showSelected() {
   build(selected_);
   stack_.set_visible_child(*sections_[selected_].widget);
-  title_.set_text(kHomeSections[selected_].label);
+  showTitle();
   searchButton_.set_visible(selected_ == kFeedSection);
+  markAllReadButton_.set_visible(selected_ == kFeedSection);
+  refreshButton_.set_visible(sections_[selected_].refreshable != nullptr);
+  showRefreshing();
   rail_.setSelected(selected_);
   bottomBar_.setSelected(selected_);
+}
+
+void HomeShell::showTitle() {
+  std::string title = kHomeSections[selected_].label;
+  const std::optional<UnreadCounts>& unread = services_.get<FeedController>().unreadCounts();
+  if (selected_ == kFeedSection && unread && unread->total > 0) {
+    title.append(" · ").append(std::to_string(unread->total));
+  }
+  title_.set_text(title);
+}
+
+void HomeShell::markAllRead() {
+  spawn(markFeedRead(services_.get<FeedController>(), services_.get<TransientMessages>()));
+}
+
+void HomeShell::showRefreshing() {
+  const RefreshableList* list = sections_[selected_].refreshable;
+  refreshFace_.set_visible_child(list != nullptr && list->refreshing() ? "ring" : "icon");
 }
 
 void HomeShell::on_size_allocate(Gtk::Allocation& allocation) {
@@ -152,9 +212,11 @@ void HomeShell::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
   activeChanged_.disconnect();
   sectionAction_ = {};
   searchAction_ = {};
+  briefingNotice_.reset();
   Gtk::Widget* toplevel = get_toplevel();
   window_ = toplevel->get_is_toplevel() ? dynamic_cast<Gtk::Window*>(toplevel) : nullptr;
   if (window_ == nullptr) return;
+  briefingNotice_ = std::make_unique<BriefingReadyNotice>(services_, *window_);
   sectionAction_ =
       ActionBinding(*window_, homeActions::kSection, [this](const Glib::VariantBase& index) {
         select(Glib::VariantBase::cast_dynamic<Glib::Variant<int>>(index).get());

@@ -1,21 +1,28 @@
 // The screen at "/home" that a signed-in user sees: the five sections (each built when it
-// is first shown, then kept alive while hidden), a navigation rail at window widths of 840 and more
-// or a bottom bar below that, and a top bar with the section's title, the search button (feed only)
-// and the account menu with "Esci".
+// is first shown, then kept alive while hidden), a navigation rail at window widths of 840
+// and more or a bottom bar below that, and a top bar with the section's title, the refresh
+// button (with a ring while the refresh runs), "Segna tutti come letti" and the search
+// button (feed only, its title with the number of unread articles: "Per te · 12") and the
+// account menu with "Esci".
 //
 // On creation it discards the per-user state holders (PerUserState), then starts the
 // foreground checks (ForegroundChecks), then listens for the window becoming active
 // again, which starts the checks once more. Opened offline (the session not yet checked),
 // it reloads the lists still showing their local copy once the session is confirmed
-// (BackOnline). While the shell is shown it performs the window actions win.section(n)
+// (BackOnline). While it lives, the desktop hears when today's briefing becomes ready
+// (BriefingReadyNotice). While the shell is shown it performs the window actions win.section(n)
 // (Ctrl+1 … Ctrl+5) and win.search (Ctrl+F).
 #pragma once
 
 #include <gtkmm.h>
 
 #include <array>
+#include <memory>
+#include <vector>
 
+#include "core/ui/progress_ring.h"
 #include "core/ui/window_actions.h"
+#include "features/briefing/briefing_ready_notice.h"
 #include "features/home/back_online.h"
 #include "features/home/home_sections.h"
 #include "features/home/navigation_bar.h"
@@ -49,6 +56,9 @@ class HomeShell : public Gtk::Box {
  private:
   void build(int index);
   void showSelected();
+  void showRefreshing();
+  void showTitle();
+  void markAllRead();
   void useRail(bool rail);
   void enableActions(bool enabled);
   void onWindowActiveChanged();
@@ -62,6 +72,11 @@ class HomeShell : public Gtk::Box {
 
   Gtk::Box topBar_{Gtk::ORIENTATION_HORIZONTAL, 4};
   Gtk::Label title_;
+  Gtk::Button refreshButton_;
+  Gtk::Stack refreshFace_;
+  Gtk::Image refreshIcon_;
+  ProgressRing refreshRing_{16};
+  Gtk::Button markAllReadButton_;
   Gtk::Button searchButton_;
   Gtk::MenuButton accountButton_;
   Gtk::Popover accountMenu_;
@@ -78,9 +93,12 @@ class HomeShell : public Gtk::Box {
 
   Gtk::Window* window_ = nullptr;
   bool windowWasActive_ = false;
+  std::unique_ptr<BriefingReadyNotice> briefingNotice_;
   ActionBinding sectionAction_;
   ActionBinding searchAction_;
   sigc::connection activeChanged_;
+  std::vector<sigc::connection> refreshingChanged_;
+  sigc::connection unreadChanged_;
 };
 
 }  // namespace orvane

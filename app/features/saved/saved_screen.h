@@ -17,6 +17,7 @@
 #include "content/article_cards.h"
 #include "core/async/lifetime.h"
 #include "core/async/task.h"
+#include "core/ui/article_steps.h"
 #include "core/ui/banners.h"
 #include "core/ui/progress_ring.h"
 #include "core/ui/refreshable_list.h"
@@ -68,6 +69,7 @@ class SavedScreen : public Gtk::Box {
   Gtk::Box rows_{Gtk::ORIENTATION_VERTICAL, kRowSpacing};
   ProgressRing loadingMore_{24};
   std::vector<std::unique_ptr<ArticleListTile>> tiles_;
+  ArticleStepKeys stepKeys_{*this, [this](long step) { articleSteps::stepAmong(tiles_, step); }};
 };
 
 }  // namespace orvane

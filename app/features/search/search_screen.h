@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "content/article_cards.h"
+#include "core/ui/article_steps.h"
 #include "core/ui/page_footer.h"
 #include "core/ui/screen_top_bar.h"
 #include "core/ui/status_stack.h"
@@ -81,6 +82,7 @@ class SearchScreen : public Gtk::Box {
   PageFooter footer_;
   std::vector<std::unique_ptr<ArticleListTile>> rows_;
   std::optional<std::size_t> openedRow_;  // the row whose article was opened last
+  ArticleStepKeys stepKeys_{*this, [this](long step) { articleSteps::stepAmong(rows_, step); }};
 };
 
 }  // namespace orvane

@@ -16,6 +16,8 @@
 #include "core/ui/transient_messages.h"
 #include "core/updates/update_manager.h"
 #include "core/utils/external_links.h"
+#include "core/utils/preferences_store.h"
+#include "features/briefing/briefing_ready_notice.h"
 #include "features/briefing/briefing_routes.h"
 #include "features/settings/briefing_settings_controller.h"
 #include "features/settings/briefing_time_dialog.h"
@@ -25,6 +27,7 @@ namespace orvane {
 namespace {
 
 constexpr const char* kBriefingTitle = "Briefing del mattino";
+constexpr const char* kNoticeTitle = "Notifica quando il briefing è pronto";
 constexpr const char* kCheckFailed = "Controllo non riuscito";
 constexpr const char* kUpToDate = "Hai già l'ultima versione";
 // Read on the disabled entry while any check runs, the silent one included.
@@ -69,6 +72,7 @@ SettingsScreen::SettingsScreen(ServiceContainer& services)
                icons::kChevron),
       openBriefingRow_("settings_open_briefing", icons::kArticle, "Apri il briefing",
                        "Leggi il briefing di oggi", icons::kChevron),
+      noticeRow_(icons::kBolt, kNoticeTitle, "Quando Orvane non è in primo piano"),
       privacyRow_("settings_privacy", icons::kPrivacy, "Informativa sulla privacy", {},
                   icons::kOpenExternal),
       siteRow_("settings_site", icons::kGlobe, "Sito di Orvane", {}, icons::kOpenExternal),
@@ -109,6 +113,14 @@ SettingsScreen::SettingsScreen(ServiceContainer& services)
   openBriefingRow_.signal_clicked().connect(
       [this] { services_.get<Router>().push(kBriefingTodayPath); });
   list_.pack_start(openBriefingRow_, Gtk::PACK_SHRINK);
+  noticeSwitch_.set_name("settings_briefing_notice");
+  setAccessibleName(noticeSwitch_, kNoticeTitle);
+  setAccessibleDescription(noticeSwitch_, noticeRow_.subtitle());
+  noticeSwitch_.set_active(BriefingReadyNotice::enabled(services_));
+  noticeSwitch_.property_active().signal_changed().connect([this] { onNoticeToggled(); });
+  noticeRow_.setEnd(noticeSwitch_);
+  noticeRow_.get_style_context()->add_class("settings-static-row");
+  list_.pack_start(noticeRow_, Gtk::PACK_SHRINK);
 
   addDivider(list_, linksDivider_);
   privacyRow_.signal_clicked().connect(
@@ -174,6 +186,12 @@ void SettingsScreen::onUpdatesChanged() {
   checkRow_.set_sensitive(!checking);
   setAccessibleDescription(checkRow_, checking ? kChecking : "");
   checking_.set_visible(checking);
+}
+
+void SettingsScreen::onNoticeToggled() {
+  if (PreferencesStore* preferences = services_.preferencesIfGiven()) {
+    spawn(preferences->setBool(BriefingReadyNotice::kPreferenceKey, noticeSwitch_.get_active()));
+  }
 }
 
 void SettingsScreen::onSwitchToggled() {

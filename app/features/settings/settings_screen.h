@@ -47,6 +47,7 @@ class SettingsScreen : public Gtk::Box {
   void onSettingsChanged();
   void onUpdatesChanged();
   void onSwitchToggled();
+  void onNoticeToggled();
   void chooseTime();
   void onTimeChosen(std::optional<std::string> time);
   void save(std::optional<bool> enabled, std::optional<std::string> time);
@@ -77,6 +78,8 @@ class SettingsScreen : public Gtk::Box {
   Gtk::Switch briefingSwitch_;
   SettingsButtonRow timeRow_;
   SettingsButtonRow openBriefingRow_;
+  SettingsRowContent noticeRow_;
+  Gtk::Switch noticeSwitch_;
   Gtk::Separator linksDivider_;
   SettingsButtonRow privacyRow_;
   SettingsButtonRow siteRow_;

@@ -18,6 +18,7 @@
 #include "content/article_cards.h"
 #include "core/async/lifetime.h"
 #include "core/async/task.h"
+#include "core/ui/article_steps.h"
 #include "core/ui/page_footer.h"
 #include "core/ui/refreshable_list.h"
 #include "core/ui/screen_top_bar.h"
@@ -91,6 +92,7 @@ class TopicFeedScreen : public Gtk::Box {
   Gtk::Box rows_{Gtk::ORIENTATION_VERTICAL, 0};
   PageFooter footer_;
   std::vector<std::unique_ptr<ArticleListTile>> tiles_;
+  ArticleStepKeys stepKeys_{*this, [this](long step) { articleSteps::stepAmong(tiles_, step); }};
 };
 
 }  // namespace orvane

@@ -409,6 +409,22 @@ TEST_F(ArticleScreenTest, TheBookmarkFlipsAtOnceAndBackWhenTheServiceFails) {
   EXPECT_TRUE(screen->state().saved);
 }
 
+TEST_F(ArticleScreenTest, TheArticleOpenedReadIsMarkedUnreadAndBackFromTheTopBar) {
+  const std::int64_t id = articleWhere(fullText)["id"];
+  openLoaded(id);
+  EXPECT_EQ(tooltip("article_read_button"), "Segna come non letto");
+  press("article_read_button");
+  EXPECT_EQ(tooltip("article_read_button"), "Segna come letto");
+  ASSERT_TRUE(iterateUntil([&] { return requests("DELETE", id, "/read") == 1; }));
+
+  unreachable("POST", id, "/read");
+  press("article_read_button");
+  EXPECT_EQ(tooltip("article_read_button"), "Segna come non letto");  // at once
+  ASSERT_TRUE(iterateUntil([&] { return !messages.empty(); }));
+  EXPECT_EQ(messages.back(), "Impossibile contattare il server. Controlla la connessione.");
+  EXPECT_EQ(tooltip("article_read_button"), "Segna come letto");
+}
+
 TEST_F(ArticleScreenTest, AddressesOpenInTheBrowserOrSayWhyNot) {
   json article = articleWhere(fullText);
   const struct {
@@ -532,10 +548,11 @@ TEST_F(ArticleScreenTest, TheKeyboardSizesSavesOpensScrollsAndGoesBack) {
   EXPECT_EQ(position->get_value(), 0);
 
   // Tab walks every control in order, the body among them.
-  const std::vector<std::string> order = {
-      "article_save_button", "article_share_button",  "article_text_smaller",
-      "article_text_larger", "article_topic_clima",   "article_deep_dive_button",
-      "article_body",        "article_open_original", "article_save_bottom"};
+  const std::vector<std::string> order = {"article_save_button",      "article_read_button",
+                                          "article_share_button",     "article_text_smaller",
+                                          "article_text_larger",      "article_topic_clima",
+                                          "article_deep_dive_button", "article_body",
+                                          "article_open_original",    "article_save_bottom"};
   shown("top_bar_back")->grab_focus();
   std::vector<std::string> walked;
   for (std::size_t i = 0; i < order.size(); ++i) {

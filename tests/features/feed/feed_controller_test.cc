@@ -294,6 +294,70 @@ TEST_F(FeedControllerTest, ReadAndSavedMarksChangeTheListedCopiesInPlace) {
   EXPECT_EQ(service().requestCount("DELETE", "/articles/" + std::to_string(listedId) + "/save"), 0);
 }
 
+TEST_F(FeedControllerTest, TheUserSetsTheReadStateWithTheCountsAndAFailurePutsItBack) {
+  // An account of its own: no mark of the demo account, none left for other tests.
+  json session = service().registerAccount("letture@orvane.test");
+  const std::string token = session.at("access_token").get<std::string>();
+  runTask(tokens.save(token, session.at("refresh_token").get<std::string>()));
+  auto feed = startFeed();
+  auto serviceCounts = [&] { return service().call("GET", "/feed/unread", nullptr, token).json(); };
+  auto countsAgree = [&] {
+    return iterateUntil([&] {
+      const json counts = serviceCounts();
+      return feed->unreadCounts() && feed->unreadCounts()->total == counts["total"] &&
+             static_cast<int>(feed->unreadCounts()->byCategory.size()) ==
+                 static_cast<int>(counts["categories"].size());
+    });
+  };
+  ASSERT_TRUE(countsAgree());
+  const std::int64_t total = feed->unreadCounts()->total;
+  const std::int64_t id = feed->value().value().items.at(0).id;
+  auto readOnService = [&] {
+    return service()
+        .call("GET", "/articles/" + std::to_string(id), nullptr, token)
+        .json()["item"]["is_read"]
+        .get<bool>();
+  };
+
+  for (bool read : {true, false}) {
+    SCOPED_TRACE(read);
+    runTask(feed->setRead(id, read));
+    EXPECT_EQ(feed->value().value().items.at(0).isRead, read);
+    EXPECT_EQ(readOnService(), read);
+    ASSERT_TRUE(countsAgree());
+    EXPECT_EQ(feed->unreadCounts()->total, read ? total - 1 : total);
+  }
+  // Refused: shown read at once, then unread again, and the failure is raised.
+  service().addFault(
+      {{"path", "/articles/" + std::to_string(id) + "/read"}, {"method", "POST"}, {"status", 500}});
+  EXPECT_THROW(runTask(feed->setRead(id, true)), ApiException);
+  EXPECT_FALSE(feed->value().value().items.at(0).isRead);
+  EXPECT_EQ(feed->unreadCounts()->total, total);
+
+  // All of one category, up to its newest listed article; a refusal first.
+  runTask(feed->setCategory("Tecnologia"));
+  auto readFlags = [&] {
+    std::vector<bool> flags;
+    for (const Article& article : feed->value().value().items) flags.push_back(article.isRead);
+    return flags;
+  };
+  const std::vector<bool> before = readFlags();
+  ASSERT_FALSE(before.empty());
+  service().addFault({{"path", "/feed/read"}, {"method", "POST"}, {"status", 500}});
+  EXPECT_THROW(runTask(feed->markAllRead()), ApiException);
+  EXPECT_EQ(readFlags(), before);
+  EXPECT_EQ(feed->unreadCounts()->total, total);
+
+  runTask(feed->markAllRead());
+  EXPECT_EQ(readFlags(), std::vector<bool>(before.size(), true));
+  ASSERT_TRUE(countsAgree());
+  EXPECT_EQ(feed->unreadCounts()->byCategory.count("Tecnologia"), 0u);
+  EXPECT_GT(feed->unreadCounts()->total, 0);  // the other categories
+  const json filed =
+      service().call("GET", "/feed?category=Tecnologia&limit=100", nullptr, token).json();
+  for (const json& item : filed["items"]) EXPECT_EQ(item["is_read"], true) << item["id"];
+}
+
 TEST_F(FeedControllerTest, ANextPageArrivingAfterANewListIsDropped) {
   struct Case {
     const char* name;

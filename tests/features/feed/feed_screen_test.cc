@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "content/article_card_menu.h"
 #include "core/auth/auth_controller.h"
 #include "core/models/source.h"
 #include "core/router/router.h"
@@ -435,7 +436,16 @@ TEST_F(FeedScreenTest, ACategoryHidesTheBriefingAndItsChipTappedAgainShowsAll) {
   auto* chip = dynamic_cast<Gtk::ToggleButton*>(shown("category_" + categories[1]));
   ASSERT_NE(all, nullptr);
   ASSERT_NE(chip, nullptr);
-  EXPECT_EQ(all->get_label(), "Tutte");
+  // Each chip with its unread articles, "Tutte" with all of them.
+  ASSERT_TRUE(iterateUntil([&] { return feed().unreadCounts().has_value(); }));
+  const UnreadCounts& unread = *feed().unreadCounts();
+  auto withCount = [](const std::string& name, std::int64_t count) {
+    return count > 0 ? name + " · " + std::to_string(count) : name;
+  };
+  EXPECT_EQ(all->get_label(), withCount("Tutte", unread.total));
+  const auto filed = unread.byCategory.find(categories[1]);
+  EXPECT_EQ(chip->get_label(),
+            withCount(categories[1], filed == unread.byCategory.end() ? 0 : filed->second));
   EXPECT_TRUE(all->get_active());
 
   click(*chip);
@@ -515,6 +525,79 @@ TEST_F(FeedScreenTest, ArrowKeysMoveBetweenCardsEnterOpensAndF5Refreshes) {
     EXPECT_EQ(feedRequests(), ++requests) << refresh.what;
     indicated = 0;
   }
+}
+
+TEST_F(FeedScreenTest, LettersStepThroughTheArticlesInReadingOrderAndScrollToThem) {
+  open(900, 400);  // two columns: a step goes along the row, not down it
+  ASSERT_GE(state().items.size(), 8u);
+  auto focusedIndex = [&]() -> long {
+    if (shown("featured_article")->is_focus()) return 0;
+    for (std::size_t i = 1; i < state().items.size(); ++i) {
+      Gtk::Widget* card = shown(cardKey(i));
+      if (card != nullptr && card->is_focus()) return static_cast<long>(i);
+    }
+    return -1;
+  };
+  // From nothing focused, j reaches the featured card; past the first, k stays.
+  const struct {
+    guint key;
+    long index;
+  } steps[] = {{GDK_KEY_j, 0}, {GDK_KEY_k, 0}, {GDK_KEY_n, 1}, {GDK_KEY_j, 2},
+               {GDK_KEY_j, 3}, {GDK_KEY_p, 2}, {GDK_KEY_k, 1}, {GDK_KEY_k, 0}};
+  for (const auto& step : steps) {
+    pressKey(*window, step.key);
+    EXPECT_EQ(focusedIndex(), step.index) << gdk_keyval_name(step.key);
+  }
+  // Far down the list, the focused card is scrolled into view.
+  for (int i = 0; i < 7; ++i) pressKey(*window, GDK_KEY_j);
+  EXPECT_EQ(focusedIndex(), 7);
+  EXPECT_GT(screen->scrollPosition()->get_value(), 0);
+  // With a modifier the letter is not a step.
+  pressKey(*window, GDK_KEY_j, GDK_CONTROL_MASK);
+  EXPECT_EQ(focusedIndex(), 7);
+  // Scrolled near the end, a next page may be on its way: the service sees it before the
+  // next test.
+  EXPECT_TRUE(iterateUntil([&] { return !state().isLoadingMore; }));
+}
+
+TEST_F(FeedScreenTest, MAndTheCardsMenuMarkItsArticleReadAndUnreadAgain) {
+  open(900, 700);
+  Gtk::Widget* card = gridCard(1);
+  ASSERT_NE(card, nullptr);
+  card->grab_focus();
+  const Article article = state().items.at(1);
+  const std::string path = "/articles/" + std::to_string(article.id) + "/read";
+  for (const char* method :
+       {article.isRead ? "DELETE" : "POST", article.isRead ? "POST" : "DELETE"}) {
+    SCOPED_TRACE(method);
+    const bool before = state().items.at(1).isRead;
+    pressKey(*window, GDK_KEY_m);
+    EXPECT_EQ(state().items.at(1).isRead, !before);  // at once
+    EXPECT_TRUE(iterateUntil([&] { return service.requestCount(method, path) == 1; }));
+    EXPECT_TRUE(card->is_focus());
+  }
+  EXPECT_TRUE(iterateUntil([&] { return feed().unreadCounts().has_value(); }));
+  EXPECT_EQ(state().items.at(1).isRead, article.isRead);
+
+  // The card's context menu (Shift+F10 or the Menu key) names and does the same.
+  auto* frame = dynamic_cast<ArticleCardFrame*>(card);
+  ASSERT_TRUE(frame != nullptr && frame->menu() != nullptr);
+  for (int i = 0; i < 2; ++i) {
+    const bool before = state().items.at(1).isRead;
+    gboolean handled = FALSE;
+    g_signal_emit_by_name(card->gobj(), "popup-menu", &handled);
+    Gtk::Menu& menu = frame->menu()->menu();
+    ASSERT_TRUE(iterateUntil([&] { return menu.get_mapped(); }));
+    auto* entry = dynamic_cast<Gtk::MenuItem*>(testing::findByKey(menu, "article_menu_read"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->get_label(), before ? "Segna come non letto" : "Segna come letto");
+    entry->activate();
+    menu.popdown();
+    EXPECT_EQ(state().items.at(1).isRead, !before);
+  }
+  EXPECT_TRUE(iterateUntil([&] {
+    return service.requestCount("POST", path) == 2 && service.requestCount("DELETE", path) == 2;
+  }));
 }
 
 TEST_F(FeedScreenTest, AnUnreadableFeedShowsTheErrorAndRetryReachesTheEmptyView) {

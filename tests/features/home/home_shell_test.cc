@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <atk/atk.h>
+
 #include <stdexcept>
 
 #include "core/api/token_storage.h"
@@ -12,6 +14,9 @@
 #include "core/router/router.h"
 #include "core/router/router_host.h"
 #include "core/service_container.h"
+#include "core/ui/transient_messages.h"
+#include "features/feed/feed_controller.h"
+#include "features/feed/feed_screen.h"
 #include "features/home/foreground_checks.h"
 #include "features/home/per_user_state.h"
 #include "support/app_window_test.h"
@@ -23,6 +28,7 @@
 namespace orvane {
 namespace {
 
+using nlohmann::json;
 using testing::click;
 using testing::findByKey;
 using testing::iterateUntil;
@@ -93,6 +99,8 @@ class HomeShellTest : public testing::AppWindowTest {
   }
 
   std::string title() { return testing::control<Gtk::Label>(*window, "home_title")->get_text(); }
+  // The title without the feed's count of unread articles.
+  std::string label() { return title().substr(0, title().find(" · ")); }
 
   std::unique_ptr<RouterHost> host;
 };
@@ -117,11 +125,11 @@ TEST_F(HomeShellTest, RailFromWidth840BottomBarBelowFollowingResizes) {
 
 TEST_F(HomeShellTest, TitleFollowsTheSectionAndSearchIsOfferedOnlyOnTheFeed) {
   openShell();
-  EXPECT_EQ(title(), "Per te");
+  EXPECT_EQ(label(), "Per te");
   for (int index : {1, 2, 3, 4, 0}) {
     click(*findByKey(*window, kHomeSections[index].key));
     EXPECT_EQ(shell()->selected(), index);
-    EXPECT_EQ(title(), kHomeSections[index].label);
+    EXPECT_EQ(label(), kHomeSections[index].label);
     EXPECT_EQ(shown(*window, "home_search_button"), index == 0) << index;
   }
   auto* search = testing::control<Gtk::Button>(*window, "home_search_button");
@@ -132,6 +140,68 @@ TEST_F(HomeShellTest, TitleFollowsTheSectionAndSearchIsOfferedOnlyOnTheFeed) {
   // Back on the shell: the same one, as it was left.
   router().back();
   EXPECT_EQ(shell(), before);
+  EXPECT_EQ(label(), "Per te");
+}
+
+TEST_F(HomeShellTest, TheFeedsRefreshButtonShowsTheRingWhileTheRefreshRuns) {
+  openShell();
+  auto* refresh = testing::control<Gtk::Button>(*window, "home_refresh_button");
+  EXPECT_EQ(refresh->get_tooltip_text(), "Aggiorna");
+  EXPECT_EQ(std::string(atk_object_get_name(refresh->get_accessible()->gobj())), "Aggiorna");
+  auto* feed = dynamic_cast<FeedScreen*>(findByKey(*window, "home_section_feed"));
+  ASSERT_NE(feed, nullptr);
+  ASSERT_TRUE(iterateUntil([&] {
+    return !feed->refreshing() && feed->get_mapped() &&
+           !services->get<FeedController>().value().isLoading();
+  }));
+  auto* face = dynamic_cast<Gtk::Stack*>(refresh->get_child());
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->get_visible_child_name(), "icon");
+  int ringShown = 0;
+  sigc::connection counting = face->property_visible_child().signal_changed().connect([&] {
+    if (face->get_visible_child_name() == "ring") ++ringShown;
+  });
+  const int before = service.requestCount("GET", "/feed");
+  click(*refresh);
+  ASSERT_TRUE(iterateUntil([&] { return ringShown == 1 && !feed->refreshing(); }));
+  EXPECT_EQ(face->get_visible_child_name(), "icon");
+  EXPECT_EQ(service.requestCount("GET", "/feed"), before + 1);
+  counting.disconnect();
+  // Offered only where the section has a list to refresh from the top bar.
+  click(*findByKey(*window, kHomeSections[4].key));
+  EXPECT_FALSE(shown(*window, "home_refresh_button"));
+}
+
+TEST_F(HomeShellTest, TheFeedsTitleCountsTheUnreadArticlesUntilAllAreMarkedRead) {
+  // An account of its own, so that marking everything read leaves the demo account alone.
+  const json session = service.registerAccount("tutti-letti@orvane.test");
+  runTask(auth().login("tutti-letti@orvane.test", "una-password-di-prova"));
+  ASSERT_TRUE(iterateUntil([&] { return shell() != nullptr && shell()->get_mapped(); }));
+  const auto unreadOnService = [&] {
+    return service.call("GET", "/feed/unread", nullptr, session.at("access_token"))
+        .json()["total"]
+        .get<int>();
+  };
+  const int unread = unreadOnService();
+  ASSERT_GT(unread, 0);
+  EXPECT_TRUE(iterateUntil([&] { return title() == "Per te · " + std::to_string(unread); }))
+      << title();
+  // Other sections show their own title alone.
+  click(*findByKey(*window, kHomeSections[2].key));
+  EXPECT_EQ(title(), "Salvati");
+  EXPECT_FALSE(shown(*window, "home_mark_all_read_button"));
+  click(*findByKey(*window, kHomeSections[0].key));
+
+  std::vector<std::string> messages;
+  services->get<TransientMessages>().signalShow().connect(
+      [&](const std::string& text) { messages.push_back(text); });
+  auto* markAll = testing::control<Gtk::Button>(*window, "home_mark_all_read_button");
+  EXPECT_EQ(markAll->get_tooltip_text(), "Segna tutti come letti");
+  click(*markAll);
+  EXPECT_EQ(title(), "Per te");  // at once
+  ASSERT_TRUE(iterateUntil([&] { return !messages.empty(); }));
+  EXPECT_EQ(messages, std::vector<std::string>{"Tutti gli articoli segnati come letti"});
+  EXPECT_EQ(unreadOnService(), 0);
   EXPECT_EQ(title(), "Per te");
 }
 
@@ -140,7 +210,7 @@ TEST_F(HomeShellTest, ControlDigitsChooseSectionsAndControlFOpensSearch) {
   for (int index : {2, 4, 0, 3, 1}) {
     pressKey(*window, GDK_KEY_1 + index, GDK_CONTROL_MASK);
     EXPECT_EQ(shell()->selected(), index);
-    EXPECT_EQ(title(), kHomeSections[index].label);
+    EXPECT_EQ(label(), kHomeSections[index].label);
   }
   HomeShell* home = shell();
   pressKey(*window, GDK_KEY_f, GDK_CONTROL_MASK);

@@ -165,6 +165,18 @@ TEST_F(SearchScreenTest, HintsUntilResultsWhichTheKeyboardReachesAndOpens) {
   pressKey(*window, GDK_KEY_Up);
   pressKey(*window, GDK_KEY_Up);
   EXPECT_TRUE(focused("search_field"));
+  // In the field the letters are text; on the rows j and k step along them.
+  field->set_position(-1);
+  pressKey(*window, GDK_KEY_j);
+  EXPECT_EQ(field->get_text(), "cometaj");
+  EXPECT_TRUE(focused("search_field"));
+  field->set_text("cometa");
+  shown(rowKey(0))->grab_focus();
+  pressKey(*window, GDK_KEY_j);
+  EXPECT_TRUE(focused(rowKey(1)));
+  pressKey(*window, GDK_KEY_k);
+  EXPECT_TRUE(focused(rowKey(0)));
+  field->grab_focus();
   pressKey(*window, GDK_KEY_Down);
   const std::string opened = "/article/" + std::to_string(state().items.front().id);
   pressKey(*window, GDK_KEY_Return);

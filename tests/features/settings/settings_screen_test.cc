@@ -21,12 +21,15 @@
 #include "core/ui/transient_messages.h"
 #include "core/updates/release_host.h"
 #include "core/updates/update_manager.h"
+#include "core/utils/preferences_store.h"
+#include "features/briefing/briefing_ready_notice.h"
 #include "features/settings/briefing_settings_controller.h"
 #include "features/settings/briefing_time_dialog.h"
 #include "features/settings/settings_row.h"
 #include "support/accessible_tree.h"
 #include "support/app_window_test.h"
 #include "support/recording_launcher.h"
+#include "support/temp_dir.h"
 #include "support/test_loop.h"
 #include "support/widget_driver.h"
 
@@ -58,13 +61,16 @@ class SettingsScreenTest : public testing::AppWindowTest {
   }
 
   // A new run of the program, signed in, with its lookups on `updateHost`.
-  void start(const std::string& updateHost = "http://127.0.0.1:9") {
+  void start(const std::string& updateHost = "http://127.0.0.1:9",
+             std::shared_ptr<PreferencesStore> preferences = nullptr) {
     screen.reset();
     window->remove();
     services.reset();
     g_setenv("ORVANE_UPDATE_HOST", updateHost.c_str(), TRUE);
-    services = std::make_unique<ServiceContainer>(ServiceContainer::Overrides{
-        .installedVersion = "1.0.0", .platform = {.urlLauncher = launcher}});
+    services = std::make_unique<ServiceContainer>(
+        ServiceContainer::Overrides{.preferences = std::move(preferences),
+                                    .installedVersion = "1.0.0",
+                                    .platform = {.urlLauncher = launcher}});
     runTask(services->get<AuthController>().login(email, "una-password-di-prova"));
     messages.clear();
     services->get<TransientMessages>().signalShow().connect(
@@ -151,6 +157,7 @@ TEST_F(SettingsScreenTest, TheRowsComeInOrderWithTheUsersSettingsAndTheirLinks) 
       "gtkmm__GtkBox: Briefing del mattino / Un riepilogo delle notizie ogni mattina",
       "settings_briefing_time: Orario / 06:45",
       "settings_open_briefing: Apri il briefing / Leggi il briefing di oggi",
+      "gtkmm__GtkBox: Notifica quando il briefing è pronto / Quando Orvane non è in primo piano",
       "gtkmm__GtkSeparator",
       "settings_privacy: Informativa sulla privacy",
       "settings_site: Sito di Orvane",
@@ -172,6 +179,8 @@ TEST_F(SettingsScreenTest, TheRowsComeInOrderWithTheUsersSettingsAndTheirLinks) 
       {ATK_ROLE_TOGGLE_BUTTON, "Briefing del mattino", "Un riepilogo delle notizie ogni mattina"},
       {ATK_ROLE_PUSH_BUTTON, "Orario", "06:45"},
       {ATK_ROLE_PUSH_BUTTON, "Apri il briefing", "Leggi il briefing di oggi"},
+      {ATK_ROLE_TOGGLE_BUTTON, "Notifica quando il briefing è pronto",
+       "Quando Orvane non è in primo piano"},
       {ATK_ROLE_PUSH_BUTTON, "Informativa sulla privacy", ""},
   };
   for (const auto& each : read) {
@@ -189,6 +198,25 @@ TEST_F(SettingsScreenTest, TheRowsComeInOrderWithTheUsersSettingsAndTheirLinks) 
   click(*shown("settings_open_briefing"));
   EXPECT_EQ(services->get<Router>().current().location, "/briefing/today");
   EXPECT_EQ(saves(), 0);
+}
+
+TEST_F(SettingsScreenTest, TheNoticeSwitchIsAPreferenceOfThisDeviceOnly) {
+  testing::TempDir folder;
+  auto preferences = runTask(PreferencesStore::open(folder / "preferences.json"));
+  start("http://127.0.0.1:9", preferences);
+  open();
+  auto* notice = dynamic_cast<Gtk::Switch*>(shown("settings_briefing_notice"));
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->get_active());  // on until turned off
+  notice->set_active(false);
+  EXPECT_FALSE(notice->get_active());
+  EXPECT_EQ(preferences->getBool(BriefingReadyNotice::kPreferenceKey), false);
+  EXPECT_FALSE(BriefingReadyNotice::enabled(*services));
+  EXPECT_EQ(saves(), 0);
+  // The next run shows it off.
+  start("http://127.0.0.1:9", preferences);
+  open();
+  EXPECT_FALSE(dynamic_cast<Gtk::Switch*>(shown("settings_briefing_notice"))->get_active());
 }
 
 TEST_F(SettingsScreenTest, TheSwitchSendsOnlyItsValueAndARefusalPutsItBack) {
