@@ -4,8 +4,8 @@
 
 #include "app_start.h"
 #include "core/async/spawn.h"
-#include "core/utils/memory_policy.h"
 #include "engine/app_host.h"
+#include "process/memory_policy.h"
 
 extern "C" __attribute__((visibility("default"))) void engine_app_main(engine::AppHost* host) {
   orvane::returnLargeBlocksToTheSystem();

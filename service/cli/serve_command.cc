@@ -1,7 +1,6 @@
 #include "cli/serve_command.h"
 
 #include <glib-unix.h>
-#include <malloc.h>
 
 #include <csignal>
 
@@ -21,6 +20,7 @@
 #include "http/http_server.h"
 #include "log/print_line.h"
 #include "media/media_library.h"
+#include "process/memory_policy.h"
 #include "releases/release_files.h"
 #include "sources/source_endpoints.h"
 
@@ -36,9 +36,7 @@ gboolean quit(gpointer loop) {
 }  // namespace
 
 int runServe(const CommandLine& line) {
-  // Downloaded feeds (megabytes each, many at once) go back to the system when read; glibc
-  // would otherwise raise this threshold after the first and keep them in its heap.
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  returnLargeBlocksToTheSystem();
   Database db(line.database);
   AccountServices accounts(db, line.lifetimes);
   accounts.sessions.purgeStale();

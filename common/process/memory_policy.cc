@@ -1,4 +1,4 @@
-#include "core/utils/memory_policy.h"
+#include "process/memory_policy.h"
 
 #include <malloc.h>
 
@@ -6,7 +6,8 @@ namespace orvane {
 
 namespace {
 
-// Smaller than a card's image, larger than the texts and widgets of a screen.
+// Smaller than a card's image or a downloaded feed, larger than the texts and widgets of a
+// screen.
 constexpr int kLargeBlockBytes = 128 * 1024;
 
 }  // namespace
